@@ -1,0 +1,131 @@
+// party-backend: the stand-in Backend service for development, demos and tests.
+#include "seed.h"
+#include "server.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Options {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::filesystem::path data = ".";
+    bool demo = false;
+    std::optional<party::TlsFiles> tls;
+    std::filesystem::path cert, key;
+    int benchCustomers = -1;
+    int benchSales = -1;
+};
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::cerr << "party-backend: " << problem << "\n"
+              << "usage: party-backend [--port N] [--host ADDRESS] [--data DIR] [--demo]\n"
+              << "                     [--cert FILE --key FILE] [--bench-data CUSTOMERS,SALES]\n";
+    std::exit(2);
+}
+
+int toInt(const std::string& text, const std::string& option)
+{
+    try {
+        size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size() && value >= 0)
+            return value;
+    } catch (const std::exception&) {
+    }
+    usage("invalid value for " + option + ": " + text);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--port")
+            o.port = toInt(value(), arg);
+        else if (arg == "--host")
+            o.host = value();
+        else if (arg == "--data")
+            o.data = value();
+        else if (arg == "--demo")
+            o.demo = true;
+        else if (arg == "--cert")
+            o.cert = value();
+        else if (arg == "--key")
+            o.key = value();
+        else if (arg == "--bench-data") {
+            const std::string v = value();
+            const auto comma = v.find(',');
+            if (comma == std::string::npos)
+                usage("--bench-data expects CUSTOMERS,SALES");
+            o.benchCustomers = toInt(v.substr(0, comma), arg);
+            o.benchSales = toInt(v.substr(comma + 1), arg);
+        } else
+            usage("unknown option " + arg);
+    }
+    if (o.cert.empty() != o.key.empty())
+        usage("--cert and --key go together");
+    if (!o.cert.empty())
+        o.tls = party::TlsFiles{o.cert, o.key};
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+
+    // Signals are taken by one thread with sigwait, so none lands in httplib's workers.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        std::filesystem::create_directories(options.data);
+        party::Store store(options.data / "party.db");
+        const bool bench = options.benchCustomers >= 0;
+        if ((options.demo || bench) && party::isNewDatabase(store)) {
+            party::seedDemo(store, party::PasswordCost::interactive());
+            if (bench)
+                party::seedBench(store, options.benchCustomers, options.benchSales);
+        }
+
+        party::BackendServer server(store, options.data / "media", options.tls);
+        const int port = server.bind(options.host, options.port);
+        if (port < 0) {
+            std::cerr << "party-backend: cannot listen on " << options.host << ":" << options.port << std::endl;
+            return 1;
+        }
+        std::cout << "listening on " << (server.isTls() ? "https" : "http") << "://" << options.host << ":" << port
+                  << "/" << std::endl;
+        if (options.demo)
+            std::cout << "demo account: mobile " << party::kDemoMobile << ", password " << party::kDemoPassword
+                      << std::endl;
+
+        std::thread waiter([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.stop();
+        });
+        server.serve();
+        waiter.join();
+    } catch (const std::exception& e) {
+        std::cerr << "party-backend: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}

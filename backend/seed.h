@@ -1,0 +1,23 @@
+#pragma once
+
+#include "passwords.h"
+#include "store.h"
+
+namespace party {
+
+inline constexpr const char* kDemoMobile = "9876543210";
+inline constexpr const char* kDemoPassword = "demo1234";
+inline constexpr const char* kDemoPartyCode = "KIV1001";
+
+// True when the database holds no account yet.
+bool isNewDatabase(Store& store);
+
+// Demo accounts, customers, sales and wallet entries, dated relative to the
+// store's clock. Call on a new database only.
+void seedDemo(Store& store, PasswordCost cost);
+
+// Adds many customers and pending sales to the demo franchise for
+// benchmarks, in one transaction.
+void seedBench(Store& store, int customers, int sales);
+
+} // namespace party

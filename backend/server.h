@@ -1,0 +1,55 @@
+#pragma once
+
+#include "endpoint.h"
+#include "store.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+
+
+namespace party {
+
+struct TlsFiles {
+    std::filesystem::path certificate;
+    std::filesystem::path key;
+};
+
+// The HTTP front: "/API/<name>.php" goes to the router, any other path under
+// "/API/" is a stored media file below the media folder.
+class BackendServer {
+public:
+    BackendServer(Store& store, std::filesystem::path mediaDir, const std::optional<TlsFiles>& tls = std::nullopt);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Binds and starts listening on the socket; port 0 picks a free one.
+    // Returns the bound port, or -1 when the address cannot be bound.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); call after a successful bind().
+    void serve();
+    // Safe from any thread, also before serve() has started.
+    void stop();
+    bool isTls() const { return tls_; }
+    bool isRunning() const;
+
+private:
+    Store& store_;
+    std::filesystem::path mediaDir_;
+    bool tls_ = false;
+    Router router_;
+    std::unique_ptr<httplib::Server> http_;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> stopRequested_{false};
+};
+
+} // namespace party
