@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <utility>
+
+// What came back from one request. A call "fails" when no HTTP answer arrived or its body is not
+// JSON; then `error` holds a readable text for the screens' "Error: " messages.
+struct ApiReply {
+    int status = 0; // HTTP status, 0 when no answer arrived
+    QByteArray body;
+    QString text; // body decoded as UTF-8 or Latin-1, by content type
+    Json json;    // the decoded answer, null on failure
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+    // Only the JSON boolean true in "success" means success.
+    bool success() const { return !failed() && json::isTrue(json::at(json, "success")); }
+    // The answer's "message" when it has one, else `fallback`.
+    QString message(const QString& fallback) const { return json::textOr(json, "message", fallback); }
+};
+
+using ApiFields = QList<std::pair<QString, QString>>;
+
+struct ApiFile {
+    QString field;
+    QString path;
+};
+
+// The one gateway to the backend: forms addresses and sends the four kinds of request over one
+// long-lived QNetworkAccessManager. No client time-out: the screens wait as long as the server does.
+class Api : public QObject {
+    Q_OBJECT
+public:
+    explicit Api(const QString& baseUrl, QObject* parent = nullptr);
+    ~Api() override;
+
+    // Empty name: empty text; "http..." unchanged; otherwise base URL + "API/" + name (one leading "/" dropped).
+    QString getUrl(const QString& name) const;
+
+    QCoro::Task<ApiReply> postJson(QString name, Json body);
+    QCoro::Task<ApiReply> postForm(QString name, ApiFields fields);
+    QCoro::Task<ApiReply> get(QString name, ApiFields query = {});
+    QCoro::Task<ApiReply> postMultipart(QString name, ApiFields fields, QList<ApiFile> files);
+
+    // For tests against a local TLS server signed by their own CA.
+    void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
+
+    static QByteArray encodeFields(const ApiFields& fields);
+    static ApiReply decode(int status, const QByteArray& contentType, const QByteArray& body);
+
+private:
+    std::optional<QNetworkRequest> request(const QString& url, QString* error) const;
+    QCoro::Task<ApiReply> finish(QNetworkReply* reply);
+
+    QString m_base;
+    std::optional<QSslConfiguration> m_ssl;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,37 @@
+#include "app_context.h"
+
+#include "platform/dialogs.h"
+#include "widgets/messenger.h"
+#include "widgets/navigator.h"
+
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+AppWindow::AppWindow(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedWidget(this)) {
+    setWindowTitle(QStringLiteral("Party Franchise"));
+    setMinimumSize(360, 560);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+}
+
+AppContext::AppContext(const AppSettings& settings)
+    : m_settings(settings)
+    , m_clock(std::make_unique<Clock>())
+    , m_api(std::make_unique<Api>(settings.baseUrl))
+    , m_window(std::make_unique<AppWindow>())
+    , m_messenger(std::make_unique<Messenger>(*m_window))
+    , m_dialogs(std::make_unique<Dialogs>(*m_window))
+    , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger)) {
+    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
+    back->setContext(Qt::WindowShortcut);
+    QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);
+}
+
+AppContext::~AppContext() {
+    // Pages go first, while the services they use are still there.
+    m_window.reset();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "api.h"
+#include "core/clock.h"
+#include "core/session_store.h"
+#include "core/settings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class Dialogs;
+class Messenger;
+class Navigator;
+class QStackedWidget;
+
+// The one window: the navigation stack's pages fill it; messages float over it.
+class AppWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppWindow(QWidget* parent = nullptr);
+    QStackedWidget& stack() const { return *m_stack; }
+
+private:
+    QStackedWidget* m_stack;
+};
+
+// The services every screen is given. Production and tests wire the same real ones; tests replace
+// the clock and answer dialogs and pickers through their hooks.
+class AppContext {
+public:
+    explicit AppContext(const AppSettings& settings);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    AppWindow& window() const { return *m_window; }
+    Api& api() const { return *m_api; }
+    SessionStore& session() { return m_session; }
+    Navigator& navigator() const { return *m_navigator; }
+    Messenger& messenger() const { return *m_messenger; }
+    Dialogs& dialogs() const { return *m_dialogs; }
+    Clock& clock() const { return *m_clock; }
+    const AppSettings& settings() const { return m_settings; }
+
+    void setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+
+private:
+    AppSettings m_settings;
+    SessionStore m_session;
+    std::unique_ptr<Clock> m_clock;
+    // Declared before the window so it outlives every page: a page's late answer is then
+    // cancelled and dropped, never delivered to freed memory.
+    std::unique_ptr<Api> m_api;
+    std::unique_ptr<AppWindow> m_window;
+    std::unique_ptr<Messenger> m_messenger;
+    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<Navigator> m_navigator;
+};

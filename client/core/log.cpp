@@ -1,0 +1,5 @@
+#include "core/log.h"
+
+#include <QDebug>
+
+void logLine(const QString& line) { qInfo().noquote() << line; }

@@ -1,0 +1,43 @@
+#include "destinations.h"
+
+#include "franchise_dashboard.h"
+
+namespace {
+template <typename Screen> std::function<QWidget*(AppContext&)> screen() {
+    return [](AppContext& context) -> QWidget* { return new Screen(context); };
+}
+} // namespace
+
+namespace destinations {
+
+const QList<Destination>& all() {
+    static const QList<Destination> table = {
+        {0, QStringLiteral("Dashboard"), QStringLiteral("dashboard"), QStringLiteral("dashboard"),
+         screen<Franchisedashboard>()},
+        {1, QStringLiteral("Sell Manualy"), QStringLiteral("group"), QStringLiteral("group"), {}},
+        {19, QStringLiteral("Sell By QR Code"), QStringLiteral("qr_code_scanner"), QStringLiteral("qr_code_scanner"), {}},
+        {2, QStringLiteral("Our Sales History"), QStringLiteral("shopping_cart"), QStringLiteral("shopping_cart"), {}},
+        {6, QStringLiteral("Active Offer"), QStringLiteral("local_offer"), QStringLiteral("local_offer"), {}},
+        {7, QStringLiteral("Kivora Offer"), QStringLiteral("campaign"), QStringLiteral("campaign"), {}},
+        {8, QStringLiteral("Sub Party"), QStringLiteral("hub"), QStringLiteral("hub"), {}},
+        {9, QStringLiteral("Customer Wallet"), QStringLiteral("people"), QStringLiteral("people"), {}},
+        {11, QStringLiteral("Kivora Points"), QStringLiteral("payments"), QStringLiteral("payments"), {}},
+        {12, QStringLiteral("Balance Sheet"), QStringLiteral("account_balance"), QStringLiteral("account_balance"), {}},
+        {13, QStringLiteral("Sales Report"), QStringLiteral("analytics"), QStringLiteral("analytics"), {}},
+        {17, QStringLiteral("Celebrations"), QStringLiteral("celebration"), QStringLiteral("celebration"), {}},
+        {18, QStringLiteral("Send Notification"), QStringLiteral("notifications_active"),
+         QStringLiteral("notifications_active"), {}},
+        {14, QStringLiteral("Party Details"), QStringLiteral("info"), QStringLiteral("info"), {}},
+        {15, QStringLiteral("Party Profile"), QStringLiteral("person"), QStringLiteral("person_outline"), {}},
+    };
+    return table;
+}
+
+const Destination* find(int index) {
+    for (const Destination& destination : all())
+        if (destination.index == index)
+            return &destination;
+    return nullptr;
+}
+
+} // namespace destinations

@@ -1,0 +1,62 @@
+#include "platform/dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <QCoroSignal>
+
+Dialogs::Dialogs(QWidget& window, QObject* parent)
+    : QObject(parent)
+    , m_window(window) {}
+
+QCoro::Task<int> Dialogs::ask(QDialog* dialog) {
+    Q_EMIT presented(dialog);
+    if (m_nextAnswer) {
+        const int answer = *std::exchange(m_nextAnswer, std::nullopt);
+        delete dialog;
+        co_return answer;
+    }
+    QPointer<QDialog> guard(dialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, QString accept, bool destructive) {
+    auto* dialog = new QDialog(&m_window);
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(340);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    auto* heading = new QLabel(title, dialog);
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(15);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    auto* body = new QLabel(text, dialog);
+    body->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QPushButton* yes = buttons->addButton(accept, QDialogButtonBox::AcceptRole);
+    no->setProperty("link", true);
+    yes->setProperty(destructive ? "link" : "primary", true);
+    if (destructive)
+        yes->setStyleSheet(QStringLiteral("color: #D32F2F; font-weight: bold;"));
+    no->setAccessibleName(cancel);
+    yes->setAccessibleName(accept);
+    yes->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(heading);
+    layout->addWidget(body);
+    layout->addWidget(buttons);
+    co_return co_await ask(dialog) == QDialog::Accepted;
+}

@@ -1,0 +1,54 @@
+#include "startup.h"
+
+#include "core/log.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <exception>
+
+QStringList registerPlatformServices(const QList<PlatformService>& services) {
+    QStringList failed;
+    for (const PlatformService& service : services) {
+        QString error;
+        try {
+            error = service.registerService();
+        } catch (const std::exception& exception) {
+            error = QString::fromUtf8(exception.what());
+        } catch (...) {
+            error = QStringLiteral("unknown failure");
+        }
+        if (!error.isEmpty()) {
+            logLine(QStringLiteral("⚠️ %1 could not be registered: %2").arg(service.name, error));
+            failed << service.name;
+        }
+    }
+    return failed;
+}
+
+QList<PlatformService> desktopServices() {
+    return {
+        {QStringLiteral("file-open dialog"),
+         [] { return QStandardPaths::writableLocation(QStandardPaths::HomeLocation).isEmpty()
+                         ? QStringLiteral("no home folder to start browsing from")
+                         : QString(); }},
+        {QStringLiteral("image picker"),
+         [] { return QImageReader::supportedImageFormats().isEmpty() ? QStringLiteral("no image formats available")
+                                                                     : QString(); }},
+        {QStringLiteral("storage directories"),
+         [] {
+             const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+             return !data.isEmpty() && QDir().mkpath(data) ? QString()
+                                                           : QStringLiteral("cannot create %1").arg(data);
+         }},
+        {QStringLiteral("preferences store"),
+         [] {
+             const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
+                                   QStringLiteral("session"));
+             return store.status() == QSettings::NoError && store.isWritable() ? QString()
+                                                                              : QStringLiteral("not writable");
+         }},
+    };
+}

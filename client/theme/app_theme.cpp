@@ -1,0 +1,98 @@
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace {
+
+const char* const styleSheet = R"(
+QWidget { font-family: "Outfit"; }
+QLabel { background: transparent; }
+QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+
+QFrame[card="true"] { background: white; border-radius: 16px; }
+
+QPushButton[primary="true"] {
+    background: #0A4D3C; color: white; font-weight: bold; font-size: 16pt;
+    border: none; border-radius: 12px; padding: 10px 18px; min-height: 28px;
+}
+QPushButton[primary="true"]:hover { background: #0E6550; }
+QPushButton[primary="true"]:pressed { background: #083B2E; }
+QPushButton[primary="true"]:disabled { background: #9DB5AE; color: #F1F5F4; }
+QPushButton[primary="true"]:focus { outline: none; border: 2px solid #1D9A6C; }
+
+QPushButton[outlined="true"] {
+    background: white; color: #0A4D3C; font-weight: bold; border: 1px solid #0A4D3C;
+    border-radius: 12px; padding: 9px 16px;
+}
+QPushButton[outlined="true"]:hover { background: #EEF5F2; }
+
+QPushButton[link="true"] { background: transparent; border: none; color: #1A0A72; font-weight: 600; padding: 2px; }
+QPushButton[link="true"]:hover { text-decoration: underline; }
+QPushButton[link="true"]:focus { text-decoration: underline; }
+
+QLineEdit, QComboBox {
+    background: white; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
+    selection-background-color: #1D9A6C; color: #1F2933;
+}
+QLineEdit:focus, QComboBox:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
+QLineEdit[invalid="true"] { border: 1px solid #D32F2F; }
+QLineEdit[invalid="true"]:focus { border: 2px solid #D32F2F; }
+QLineEdit:read-only { background: #F2F4F5; color: #4A5560; }
+QLabel[role="fieldError"] { color: #D32F2F; font-size: 9pt; padding-left: 12px; }
+QLabel[role="fieldLabel"] { color: #344054; font-weight: 600; }
+
+QWidget#titleBar { background: #0A4D3C; }
+QWidget#titleBar QLabel { color: white; font-size: 15pt; font-weight: 600; }
+QWidget#titleBar QToolButton { border: none; color: white; background: transparent; border-radius: 18px; }
+QWidget#titleBar QToolButton:hover { background: rgba(255,255,255,0.15); }
+
+QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
+)";
+
+} // namespace
+
+// The resources live in the static library; a linker may drop their self-registration.
+static void loadResources() { Q_INIT_RESOURCE(client); }
+
+void AppTheme::lightTheme(QApplication& app) {
+    loadResources();
+    for (const char* file : {":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
+                             ":/fonts/Outfit_700Bold.ttf", ":/fonts/MaterialIcons-Regular.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            qWarning("Font %s could not be loaded", file);
+    }
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, page);
+    palette.setColor(QPalette::WindowText, QColor(0x1F, 0x29, 0x33));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xF4, 0xF7, 0xF6));
+    palette.setColor(QPalette::Text, QColor(0x1F, 0x29, 0x33));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0xA2, 0xB3));
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::ButtonText, brand);
+    palette.setColor(QPalette::Highlight, secondary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x1F, 0x29, 0x33));
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::Link, recovery);
+    app.setPalette(palette);
+    app.setFont(font(11));
+    app.setStyleSheet(QString::fromLatin1(styleSheet));
+}
+
+QFont AppTheme::font(int pointSize, QFont::Weight weight) {
+    QFont font(QStringLiteral("Outfit"), pointSize, weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont AppTheme::iconFont(int pixelSize) {
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(pixelSize);
+    return font;
+}

@@ -1,0 +1,63 @@
+#include "theme/icons.h"
+
+#include "theme/app_theme.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace icons {
+
+QString glyph(const QString& name) {
+    static const QHash<QString, char16_t> codes = {
+        {QStringLiteral("dashboard"), 0xe871}, {QStringLiteral("group"), 0xe7ef},
+        {QStringLiteral("qr_code_scanner"), 0xf206}, {QStringLiteral("shopping_cart"), 0xe8cc},
+        {QStringLiteral("local_offer"), 0xe54e}, {QStringLiteral("campaign"), 0xef49},
+        {QStringLiteral("hub"), 0xe9f4}, {QStringLiteral("people"), 0xe7fb},
+        {QStringLiteral("payments"), 0xef63}, {QStringLiteral("account_balance"), 0xe84f},
+        {QStringLiteral("analytics"), 0xef3e}, {QStringLiteral("celebration"), 0xea65},
+        {QStringLiteral("notifications_active"), 0xe7f7}, {QStringLiteral("info"), 0xe88e},
+        {QStringLiteral("person"), 0xe7fd}, {QStringLiteral("person_outline"), 0xe7ff},
+        {QStringLiteral("logout"), 0xe9ba}, {QStringLiteral("phone"), 0xe0cd},
+        {QStringLiteral("lock"), 0xe897}, {QStringLiteral("visibility"), 0xe8f4},
+        {QStringLiteral("visibility_off"), 0xe8f5}, {QStringLiteral("search"), 0xe8b6},
+        {QStringLiteral("clear"), 0xe14c}, {QStringLiteral("close"), 0xe5cd},
+        {QStringLiteral("delete"), 0xe872}, {QStringLiteral("delete_outline"), 0xe92e},
+        {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("check_circle"), 0xe86c},
+        {QStringLiteral("qr_code_2"), 0xe00a}, {QStringLiteral("qr_code"), 0xef6b},
+        {QStringLiteral("history"), 0xe889}, {QStringLiteral("trending_up"), 0xe8e5},
+        {QStringLiteral("trending_down"), 0xe8e3}, {QStringLiteral("account_balance_wallet"), 0xe850},
+        {QStringLiteral("picture_as_pdf"), 0xe415}, {QStringLiteral("warning"), 0xe002},
+        {QStringLiteral("warning_amber"), 0xf083}, {QStringLiteral("error"), 0xe000},
+        {QStringLiteral("dangerous"), 0xe99a}, {QStringLiteral("today"), 0xe8df},
+        {QStringLiteral("calendar_today"), 0xe935}, {QStringLiteral("date_range"), 0xe916},
+        {QStringLiteral("calendar_month"), 0xebcc}, {QStringLiteral("bar_chart"), 0xe26b},
+        {QStringLiteral("star"), 0xe838}, {QStringLiteral("add_shopping_cart"), 0xe854},
+        {QStringLiteral("monetization_on"), 0xe263}, {QStringLiteral("refresh"), 0xe5d5},
+    };
+    const auto it = codes.constFind(name);
+    return it == codes.constEnd() ? QString() : QString(QChar(*it));
+}
+
+QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(glyph(name), parent);
+    label->setFont(AppTheme::iconFont(pixelSize));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAccessibleName(name);
+    return label;
+}
+
+QIcon icon(const QString& name, const QColor& color, int pixelSize) {
+    QPixmap pixmap(pixelSize * 2, pixelSize * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(AppTheme::iconFont(pixelSize));
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(name));
+    return QIcon(pixmap);
+}
+
+} // namespace icons

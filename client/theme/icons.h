@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+// Material icons, drawn from the bundled icon font by code point.
+namespace icons {
+
+// The glyph of a Material icon name ("dashboard", "qr_code_scanner", ...); empty for an unknown name.
+QString glyph(const QString& name);
+
+// A label showing one icon at `pixelSize` in `color`.
+QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* parent = nullptr);
+
+// An icon rendered from the font, for buttons and actions.
+QIcon icon(const QString& name, const QColor& color, int pixelSize = 24);
+
+} // namespace icons

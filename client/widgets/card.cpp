@@ -1,0 +1,16 @@
+#include "widgets/card.h"
+
+#include <QGraphicsDropShadowEffect>
+
+Card::Card(QWidget* parent, int elevation)
+    : QFrame(parent) {
+    setProperty("card", true);
+    setAttribute(Qt::WA_StyledBackground);
+    if (elevation > 0) {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(4.0 * elevation);
+        shadow->setOffset(0, elevation / 2.0);
+        shadow->setColor(QColor(16, 24, 40, 28));
+        setGraphicsEffect(shadow);
+    }
+}

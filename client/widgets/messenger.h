@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+
+class QLabel;
+class QTimer;
+class QWidget;
+class QFrame;
+
+// Transient messages over the window: snackbars, shown one after another, and titled banners.
+class Messenger : public QObject {
+    Q_OBJECT
+public:
+    enum class Look {
+        Default,  // full-width dark bar at the bottom
+        Floating, // dark, rounded, floating above the bottom edge
+        Success,  // floating, green
+        Failure,  // floating, red
+    };
+    enum class Edge { Top, Bottom };
+
+    explicit Messenger(QWidget& host, QObject* parent = nullptr);
+
+    void showSnack(const QString& text, Look look = Look::Default);
+    void showBanner(const QString& title, const QString& message, const QColor& background, Edge edge = Edge::Top,
+                    int milliseconds = 3000);
+    // Closes the banner if one is open; returns whether one was.
+    bool closeBanner();
+
+    QString currentSnack() const;
+    bool bannerOpen() const;
+
+    static constexpr int snackMilliseconds = 4000;
+
+Q_SIGNALS:
+    void snackShown(const QString& text, Messenger::Look look);
+    void bannerShown(const QString& title, const QString& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Snack {
+        QString text;
+        Look look;
+    };
+    void showNext();
+    void place();
+
+    QWidget& m_host;
+    QQueue<Snack> m_waiting;
+    QPointer<QLabel> m_snack;
+    Look m_snackLook = Look::Default;
+    QTimer* m_snackTimer;
+    QPointer<QFrame> m_banner;
+    Edge m_bannerEdge = Edge::Top;
+    QTimer* m_bannerTimer;
+};

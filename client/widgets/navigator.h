@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QStackedWidget;
+class QWidget;
+class Messenger;
+
+// The stack of pages in the one window. Pages are owned by the stack; a page taken off it is deleted.
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    Navigator(QStackedWidget& stack, Messenger& messenger, QObject* parent = nullptr);
+
+    // Open on top: Back returns to the page below.
+    void push(QWidget* page);
+    // Swap the current page for another.
+    void replace(QWidget* page);
+    // Empty the stack and show one page, so Back cannot return anywhere.
+    void clearAndShow(QWidget* page);
+    // Close the current page; the bottom page stays. Returns whether a page was closed.
+    bool pop();
+    // Back gesture (Esc, back arrow): closes an open titled banner first, otherwise the top page.
+    bool goBack();
+    // Pop everything above the bottom page.
+    void backToFirst();
+
+    QWidget* top() const;
+    int depth() const;
+    QList<QWidget*> pages() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void show(QWidget* page);
+    void discard(QWidget* page);
+
+    QStackedWidget& m_stack;
+    Messenger& m_messenger;
+};

@@ -1,0 +1,96 @@
+#include "widgets/pull_refresh.h"
+
+#include "widgets/spinner.h"
+
+#include <QAbstractScrollArea>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+constexpr int wheelToRefresh = 240; // two notches of a wheel past the top
+constexpr int dragToRefresh = 80;   // pixels dragged down past the top
+} // namespace
+
+PullToRefresh::PullToRefresh(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+    , m_indicator(new QWidget(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    auto* indicatorLayout = new QVBoxLayout(m_indicator);
+    indicatorLayout->setContentsMargins(0, 10, 0, 10);
+    indicatorLayout->addWidget(new Spinner(m_indicator, 28), 0, Qt::AlignHCenter);
+    m_indicator->hide();
+    m_layout->addWidget(m_indicator);
+    auto* reload = new QShortcut(QKeySequence::Refresh, this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, &PullToRefresh::trigger);
+}
+
+void PullToRefresh::setContent(QAbstractScrollArea* content) {
+    if (m_content == content)
+        return;
+    if (m_content) {
+        m_content->viewport()->removeEventFilter(this);
+        m_layout->removeWidget(m_content);
+    }
+    m_content = content;
+    if (content) {
+        m_layout->addWidget(content, 1);
+        content->viewport()->installEventFilter(this);
+    }
+}
+
+void PullToRefresh::setRefreshing(bool refreshing) {
+    m_refreshing = refreshing;
+    m_indicator->setVisible(refreshing);
+}
+
+void PullToRefresh::trigger() {
+    if (m_refreshing)
+        return;
+    setRefreshing(true);
+    Q_EMIT refreshRequested();
+}
+
+bool PullToRefresh::atTop() const {
+    return !m_content || m_content->verticalScrollBar()->value() == m_content->verticalScrollBar()->minimum();
+}
+
+bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_content || watched != m_content->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta > 0 && atTop()) {
+            m_pulled += delta;
+            if (m_pulled >= wheelToRefresh) {
+                m_pulled = 0;
+                trigger();
+            }
+        } else {
+            m_pulled = 0;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        m_pressY = atTop() ? static_cast<QMouseEvent*>(event)->position().toPoint().y() : -1;
+        break;
+    case QEvent::MouseMove:
+        if (m_pressY >= 0 && static_cast<QMouseEvent*>(event)->position().y() - m_pressY >= dragToRefresh) {
+            m_pressY = -1;
+            trigger();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_pressY = -1;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

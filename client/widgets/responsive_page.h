@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/width_class.h"
+
+#include <QWidget>
+
+// A page that lays itself out for its width class and switches live when a resize crosses a class edge.
+class ResponsivePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ResponsivePage(QWidget* parent = nullptr);
+
+    WidthClass widthClass() const { return m_class; }
+    bool wide() const { return m_class == WidthClass::Desktop; }
+
+protected:
+    // Called once the page first gets a size, and again whenever the class changes.
+    virtual void applyWidthClass(WidthClass widthClass) = 0;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    WidthClass m_class = WidthClass::Mobile;
+    bool m_applied = false;
+};

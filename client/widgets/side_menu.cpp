@@ -1,0 +1,230 @@
+#include "widgets/side_menu.h"
+
+#include "app_context.h"
+#include "destinations.h"
+#include "login.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/navigator.h"
+
+#include <QEnterEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+MenuItem::MenuItem(const QString& icon, const QString& label, bool selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_selected(selected) {
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize MenuItem::sizeHint() const { return {248, 46}; }
+
+void MenuItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0, 2, 0, -2);
+    if (m_selected || m_hovered || hasFocus()) {
+        QPainterPath path;
+        path.addRoundedRect(box, 10, 10);
+        painter.fillPath(path, QColor(255, 255, 255, m_selected ? 38 : 18));
+    }
+    const QColor ink = !isEnabled() ? QColor(255, 255, 255, 90) : m_selected ? Qt::white : QColor(255, 255, 255, 179);
+    painter.setPen(ink);
+    painter.setFont(AppTheme::iconFont(22));
+    painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter, icons::glyph(m_icon));
+    painter.setFont(AppTheme::font(11, m_selected ? QFont::Bold : QFont::Normal));
+    painter.drawText(box.adjusted(52, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void MenuItem::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MenuItem::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_index(index)
+    , m_onNavigated(std::move(onNavigated))
+    , m_status(QStringLiteral("Loading...")) {
+    setObjectName(QStringLiteral("sideMenu"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }").arg(AppTheme::brand.name()));
+    setFixedWidth(280);
+    setAccessibleName(QStringLiteral("Side menu"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_buildHeader());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* entries = new QWidget(scroll);
+    auto* list = new QVBoxLayout(entries);
+    list->setContentsMargins(16, 8, 16, 16);
+    list->setSpacing(2);
+    for (const Destination& destination : destinations::all()) {
+        auto* item = new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
+        const int target = destination.index;
+        if (destination.open)
+            connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
+        else {
+            item->setEnabled(false);
+            item->setToolTip(QStringLiteral("Coming soon"));
+        }
+        list->addWidget(item);
+    }
+    auto* divider = new QFrame(entries);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.24);"));
+    list->addSpacing(8);
+    list->addWidget(divider);
+    list->addSpacing(8);
+    auto* logout = new MenuItem(QStringLiteral("logout"), QStringLiteral("Logout"), false, entries);
+    connect(logout, &MenuItem::clicked, this, [this] { _navigateTo(destinations::logout); });
+    list->addWidget(logout);
+    list->addStretch();
+    scroll->setWidget(entries);
+    layout->addWidget(scroll, 1);
+}
+
+QWidget* SideMenu::_buildHeader() {
+    auto* header = new QWidget(this);
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(16, 28, 16, 16);
+    layout->setSpacing(12);
+    auto* circle = new QLabel(header);
+    circle->setFixedSize(84, 84);
+    circle->setStyleSheet(QStringLiteral("background: white; border-radius: 42px;"));
+    circle->setPixmap(QPixmap(QStringLiteral(":/images/applogo.png"))
+                          .scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
+    layout->addWidget(circle, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("PARTY PANEL"), header);
+    QFont titleFont = AppTheme::font(15, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    m_chip = new QLabel(header);
+    m_chip->setFont(AppTheme::font(9, QFont::Bold));
+    layout->addWidget(m_chip, 0, Qt::AlignHCenter);
+    showStatus(m_status);
+    return header;
+}
+
+void SideMenu::showStatus(const QString& status) {
+    m_status = status;
+    QString colour = QStringLiteral("#9E9E9E");
+    if (status == QStringLiteral("Active"))
+        colour = QStringLiteral("#2E7D32");
+    else if (status == QStringLiteral("Deactive"))
+        colour = QStringLiteral("#C62828");
+    m_chip->setText(QStringLiteral("Party Status: ") + status);
+    m_chip->setAccessibleName(m_chip->text());
+    m_chip->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 12px; padding: 5px 12px;").arg(colour));
+    Q_EMIT statusChanged(status);
+}
+
+void SideMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_checked, true))
+        checkAPIStatus();
+}
+
+void SideMenu::_navigateTo(int index) {
+    if (index == m_index)
+        return;
+    // Copied out: showing another page deletes this menu along with the page that holds it.
+    AppContext& context = m_context;
+    const auto onNavigated = m_onNavigated;
+    if (index == destinations::logout) {
+        context.navigator().clearAndShow(new Login(context));
+    } else if (const Destination* destination = destinations::find(index); destination && destination->open) {
+        context.navigator().clearAndShow(destination->open(context));
+    } else {
+        return;
+    }
+    if (onNavigated)
+        onNavigated(index);
+}
+
+namespace {
+
+bool present(const Json& value) {
+    if (value.is_null())
+        return false;
+    if (value.is_array() || value.is_object() || value.is_string())
+        return !value.empty() && !(value.is_string() && value.get_ref<const std::string&>().empty());
+    return true;
+}
+
+bool commissionActive(const Json& answer) {
+    return json::isTrue(json::at(answer, "success")) && present(json::at(answer, "general"));
+}
+
+bool diamondActive(const Json& answer) {
+    if (answer.is_array())
+        return !answer.empty();
+    if (!answer.is_object() || !json::isTrue(json::at(answer, "success")))
+        return false;
+    for (const char* key : {"general", "data", "diamond"}) {
+        const auto it = answer.find(key);
+        if (it != answer.end() && (it->is_null() || (it->is_array() && it->empty())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SideMenu::statusOf(const QList<ApiReply>& answers) {
+    bool active = false;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        if (answers[i].failed())
+            return QStringLiteral("Deactive");
+        active = active || (i < 3 ? commissionActive(answers[i].json) : diamondActive(answers[i].json));
+    }
+    return active ? QStringLiteral("Active") : QStringLiteral("Deactive");
+}
+
+QCoro::Task<> SideMenu::checkAPIStatus() {
+    const QString party = m_context.session().readOr(QStringLiteral("user_id"), QStringLiteral("N/A"));
+    Api& api = m_context.api();
+    QPointer self(this);
+    QList<ApiReply> answers;
+    for (const char* endpoint :
+         {"fetch_general_commission.php", "fetch_gold_commission.php", "fetch_silver_commission.php"}) {
+        ApiFields fields{{QStringLiteral("franchise_id"), party}};
+        answers << co_await api.postForm(QString::fromLatin1(endpoint), std::move(fields));
+        if (!self)
+            co_return;
+    }
+    ApiFields query{{QStringLiteral("franchise_id"), party}};
+    answers << co_await api.get(QStringLiteral("diamond_show.php"), std::move(query));
+    if (!self)
+        co_return;
+    showStatus(statusOf(answers));
+}
