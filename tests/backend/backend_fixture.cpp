@@ -35,10 +35,10 @@ void BackendTest::SetUp()
     });
     seedDemo(*store_, PasswordCost::minimal());
     server_ = std::make_unique<BackendServer>(*store_, dir_ / "media");
-    const int port = server_->bind("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
+    port_ = server_->bind("127.0.0.1", 0);
+    ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->serve(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
 }
 
 void BackendTest::TearDown()

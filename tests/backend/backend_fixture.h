@@ -40,6 +40,7 @@ protected:
     std::unique_ptr<BackendServer> server_;
     std::thread thread_;
     std::unique_ptr<httplib::Client> client_;
+    int port_ = 0;
     std::chrono::system_clock::time_point now_;
     std::mutex nowMutex_;
 };
