@@ -1,0 +1,105 @@
+#include "backend_fixture.h"
+
+#include <fstream>
+
+namespace party::test {
+namespace {
+
+class RobustnessTest : public BackendTest {};
+
+const char* const kEndpoints[] = {
+    "party_login", "fetch_general_commission", "fetch_gold_commission", "fetch_silver_commission", "diamond_show",
+    "user_purchase_by_qr", "alluserdata", "fetch_franchise_code", "user_purchase", "cronjob_silver",
+    "cronjob_general", "cronjob_gold", "franchise_history", "delete_purchase", "for_franchise_adminamount",
+    "limit_over_general", "limit_over", "franchise_wallet_history", "balance_sheet_admin_data2", "party_report",
+    "franchise_all_user",
+};
+
+// Endpoints that need no input answer success to anything.
+bool needsInput(const std::string& name)
+{
+    return name != "alluserdata" && name.rfind("cronjob_", 0) != 0;
+}
+
+TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
+{
+    struct Body {
+        const char* what;
+        std::string content;
+        const char* type;
+    };
+    const Body bodies[] = {
+        {"broken JSON", R"({"franchise_id": "1",)", "application/json"},
+        {"JSON list", R"(["franchise_id", 1])", "application/json"},
+        {"JSON text", R"("hello")", "application/json"},
+        {"empty JSON body", "", "application/json"},
+        {"wrong types", R"({"franchise_id": {"a": 1}, "mobile": [1], "password": null, "id": true, "amount": []})",
+         "application/json"},
+        {"huge numbers", R"({"franchise_id": 1e400, "id": 99999999999999999999999, "amount": "1e999"})",
+         "application/json"},
+        {"invalid UTF-8", "{\"franchise_id\": \"\xff\xfe\", \"mobile\": \"\xc3\", \"password\": \"x\"}",
+         "application/json"},
+        {"form garbage", "%%%&&&===&franchise_id=%zz&limit=-1", "application/x-www-form-urlencoded"},
+        {"plain text", "franchise_id: 1", "text/plain"},
+    };
+    for (const char* name : kEndpoints) {
+        for (const auto& b : bodies) {
+            SCOPED_TRACE(std::string(name) + ": " + b.what);
+            const auto result = client_->Post((std::string("/API/") + name + ".php").c_str(), b.content, b.type);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 200);
+            const Json answer = parseAnswer(result);
+            if (needsInput(name)) {
+                EXPECT_EQ(answer["success"], false) << result->body;
+            }
+        }
+    }
+    // Still serving after all of it.
+    EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
+}
+
+TEST_F(RobustnessTest, UnknownEndpointIsAJsonNotFound)
+{
+    const auto result = client_->Post("/API/no_such_endpoint.php", "{}", "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+    EXPECT_EQ(parseAnswer(result)["success"], false);
+}
+
+TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused)
+{
+    const std::string picture = "\x89PNG\r\n\x1a\nnot really a picture";
+    std::filesystem::create_directories(dir_ / "media/uploads/offer");
+    std::ofstream(dir_ / "media/uploads/offer/sale poster.png", std::ios::binary) << picture;
+    std::ofstream(dir_ / "secret.txt") << "outside the media folder";
+    std::filesystem::create_symlink(dir_ / "secret.txt", dir_ / "media/uploads/link.txt");
+
+    const auto ok = client_->Get("/API/uploads/offer/sale%20poster.png");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(ok->body, picture);
+    EXPECT_EQ(ok->get_header_value("Content-Type"), "image/png");
+
+    const char* const attacks[] = {
+        "/API/../secret.txt",
+        "/API/uploads/../../secret.txt",
+        "/API/uploads/%2e%2e/%2e%2e/secret.txt",
+        "/API/uploads/..%2f..%2fsecret.txt",
+        "/API/%2e%2e%2fparty.db",
+        "/API/uploads/link.txt",
+        "/API/uploads//offer/sale%20poster.png",
+        "/API/uploads/offer/..%5c..%5c..%5csecret.txt",
+        "/API/uploads/offer/missing.png",
+    };
+    for (const char* path : attacks) {
+        SCOPED_TRACE(path);
+        const auto result = client_->Get(path);
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->status, 200);
+        EXPECT_EQ(result->body.find("outside the media folder"), std::string::npos);
+        EXPECT_EQ(result->body.find("SQLite format"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace party::test
