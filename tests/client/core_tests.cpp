@@ -1,0 +1,133 @@
+#include "app_fixture.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "core/session_store.h"
+#include "core/width_class.h"
+#include "startup.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+class CoreTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void widthClasses_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("0") << 0 << int(WidthClass::Mobile) << false;
+        QTest::newRow("450") << 450 << int(WidthClass::Mobile) << false;
+        QTest::newRow("451") << 451 << int(WidthClass::Tablet) << false;
+        QTest::newRow("800") << 800 << int(WidthClass::Tablet) << false;
+        QTest::newRow("801") << 801 << int(WidthClass::Desktop) << true;
+        QTest::newRow("1920") << 1920 << int(WidthClass::Desktop) << true;
+        QTest::newRow("1921") << 1921 << int(WidthClass::FourK) << false;
+    }
+    void widthClasses() {
+        QFETCH(int, width);
+        QFETCH(int, expected);
+        QFETCH(bool, desktop);
+        QCOMPARE(int(widthClassOf(width)), expected);
+        QCOMPARE(isDesktop(width), desktop);
+    }
+
+    void sessionStoreSurvivesARestart() {
+        QTemporaryDir folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        {
+            SessionStore store;
+            QCOMPARE(store.read(QStringLiteral("user_id")), std::nullopt);
+            QCOMPARE(store.readOr(QStringLiteral("user_id"), QStringLiteral("N/A")), QStringLiteral("N/A"));
+            store.write(QStringLiteral("user_id"), QStringLiteral("42"));
+            store.write(QStringLiteral("name"), QStringLiteral("Shree Ganesh Traders"));
+        }
+        // A new store, as after a restart, reads what the file on disk holds.
+        const SessionStore reopened;
+        QCOMPARE(reopened.read(QStringLiteral("user_id")), QStringLiteral("42"));
+        QCOMPARE(reopened.read(QStringLiteral("name")), QStringLiteral("Shree Ganesh Traders"));
+        QVERIFY(!QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void jsonText_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("whole number") << "1500" << "1500" << 1500.0;
+        QTest::newRow("decimal") << "1500.50" << "1500.5" << 1500.5;
+        QTest::newRow("whole decimal") << "12.0" << "12" << 12.0;
+        QTest::newRow("numeric text") << "\"12.5\"" << "12.5" << 12.5;
+        QTest::newRow("junk text") << "\"12.5x\"" << "12.5x" << 0.0;
+        QTest::newRow("null") << "null" << "" << 0.0;
+        QTest::newRow("object") << "{\"a\":1}" << "{\"a\":1}" << 0.0;
+        QTest::newRow("negative") << "-250" << "-250" << -250.0;
+        QTest::newRow("huge") << "1e400" << "" << 0.0;
+    }
+    void jsonText() {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        const Json value = Json::parse(source.toStdString(), nullptr, false);
+        if (source != QStringLiteral("1e400"))
+            QCOMPARE(json::text(value), text);
+        QCOMPARE(json::number(value), number);
+    }
+
+    void formats_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("indian 7 digits") << "indian" << "1234567" << "12,34,567";
+        QTest::newRow("indian 3 digits") << "indian" << "999" << "999";
+        QTest::newRow("indian 4 digits") << "indian" << "1000" << "1,000";
+        QTest::newRow("indian 9 digits") << "indian" << "123456789" << "12,34,56,789";
+        QTest::newRow("indian decimals as typed") << "indian" << "1500.50" << "1500.50";
+        QTest::newRow("indian junk as typed") << "indian" << "12a" << "12a";
+        QTest::newRow("date with blank") << "date" << "2024-12-31 23:05:00" << "31-12-2024 23:05";
+        QTest::newRow("date with T") << "date" << "2024-05-01T14:30:00" << "01-05-2024 14:30";
+        QTest::newRow("date unparseable") << "date" << "yesterday" << "yesterday";
+        QTest::newRow("date missing") << "date" << "" << "-";
+        QTest::newRow("shortest whole") << "shortest" << "1250" << "1250.0";
+        QTest::newRow("shortest decimal") << "shortest" << "12.75" << "12.75";
+        QTest::newRow("shortest big") << "shortest" << "10000000" << "10000000.0";
+        QTest::newRow("two decimals") << "two" << "1234.5" << "1234.50";
+        QTest::newRow("two decimals negative zero") << "two" << "-0.001" << "0.00";
+        QTest::newRow("whole rounds") << "whole" << "1234.4" << "1234";
+        QTest::newRow("whole rounds up") << "whole" << "1234.5" << "1235";
+    }
+    void formats() {
+        QFETCH(QString, kind);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        if (kind == QStringLiteral("indian"))
+            QCOMPARE(format::indianGrouping(input), expected);
+        else if (kind == QStringLiteral("date"))
+            QCOMPARE(format::dateTime(input), expected);
+        else if (kind == QStringLiteral("shortest"))
+            QCOMPARE(format::shortestDecimal(input.toDouble(), true), expected);
+        else if (kind == QStringLiteral("two"))
+            QCOMPARE(format::twoDecimals(input.toDouble()), expected);
+        else
+            QCOMPARE(format::wholeNumber(input.toDouble()), expected);
+    }
+
+    void aFailingServiceDoesNotStopStartUp() {
+        QStringList registered;
+        const QList<PlatformService> services = {
+            {QStringLiteral("file-open dialog"), [&] { registered << QStringLiteral("file"); return QString(); }},
+            {QStringLiteral("image picker"), []() -> QString { throw std::runtime_error("no codec"); }},
+            {QStringLiteral("storage directories"), [] { return QStringLiteral("read-only disk"); }},
+            {QStringLiteral("preferences store"), [&] { registered << QStringLiteral("prefs"); return QString(); }},
+        };
+        QTest::ignoreMessage(QtInfoMsg, "⚠️ image picker could not be registered: no codec");
+        QTest::ignoreMessage(QtInfoMsg, "⚠️ storage directories could not be registered: read-only disk");
+        const QStringList failed = registerPlatformServices(services);
+        QCOMPARE(failed, (QStringList{QStringLiteral("image picker"), QStringLiteral("storage directories")}));
+        QCOMPARE(registered, (QStringList{QStringLiteral("file"), QStringLiteral("prefs")}));
+    }
+};
+
+QTEST_MAIN(CoreTests)
+#include "core_tests.moc"

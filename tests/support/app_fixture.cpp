@@ -1,0 +1,113 @@
+#include "app_fixture.h"
+
+#include "theme/app_theme.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QSettings>
+
+namespace {
+
+QMutex logMutex;
+QStringList capturedLog;
+QtMessageHandler previousHandler = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    {
+        const QMutexLocker lock(&logMutex);
+        capturedLog << message;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+void useAppTheme() {
+    static bool applied = false;
+    if (!std::exchange(applied, true))
+        AppTheme::lightTheme(*qApp);
+}
+
+AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
+    useAppTheme();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    {
+        const QMutexLocker lock(&logMutex);
+        capturedLog.clear();
+    }
+    if (!previousHandler)
+        previousHandler = qInstallMessageHandler(capture);
+    AppSettings settings;
+    settings.baseUrl = baseUrl;
+    m_context = std::make_unique<AppContext>(settings);
+    QObject::connect(&m_context->messenger(), &Messenger::snackShown, &m_context->messenger(),
+                     [this](const QString& text) { snacks << text; });
+    QObject::connect(&m_context->messenger(), &Messenger::bannerShown, &m_context->messenger(),
+                     [this](const QString& title, const QString& message) { banners << title + QLatin1Char('\n') + message; });
+    window().resize(windowSize);
+    window().show();
+}
+
+AppFixture::~AppFixture() {
+    m_context.reset();
+    QApplication::processEvents();
+}
+
+void AppFixture::resize(int width, int height) {
+    window().resize(width, height);
+    QApplication::processEvents();
+}
+
+void AppFixture::show(QWidget* page) {
+    m_context->navigator().clearAndShow(page);
+    QApplication::processEvents();
+}
+
+QStringList AppFixture::logLines() const {
+    const QMutexLocker lock(&logMutex);
+    return capturedLog;
+}
+
+bool AppFixture::logged(const QString& start) const {
+    for (const QString& line : logLines())
+        if (line.startsWith(start))
+            return true;
+    return false;
+}
+
+namespace find {
+
+QLineEdit* field(QWidget* root, const QString& accessibleName) {
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>())
+        if (edit->accessibleName() == accessibleName && edit->isVisibleTo(root))
+            return edit;
+    return nullptr;
+}
+
+QAbstractButton* button(QWidget* root, const QString& text) {
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>())
+        if ((candidate->text() == text || candidate->accessibleName() == text) && candidate->isVisibleTo(root))
+            return candidate;
+    return nullptr;
+}
+
+QLabel* label(QWidget* root, const QString& text) {
+    for (QLabel* candidate : root->findChildren<QLabel*>())
+        if (candidate->text() == text && candidate->isVisibleTo(root))
+            return candidate;
+    return nullptr;
+}
+
+QStringList visibleTexts(QWidget* root) {
+    QStringList texts;
+    for (QLabel* candidate : root->findChildren<QLabel*>())
+        if (candidate->isVisibleTo(root))
+            texts << candidate->text();
+    return texts;
+}
+
+bool shows(QWidget* root, const QString& text) { return visibleTexts(root).contains(text); }
+
+} // namespace find

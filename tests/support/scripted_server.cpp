@@ -1,0 +1,125 @@
+#include "scripted_server.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <httplib.h>
+
+QList<std::pair<QString, QString>> ScriptedServer::Request::fields() const {
+    QList<std::pair<QString, QString>> list;
+    const QByteArray source = method == QStringLiteral("GET") ? query.toUtf8() : body;
+    if (source.isEmpty())
+        return list;
+    for (const QByteArray& pair : source.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        auto decode = [](QByteArray text) { return QUrl::fromPercentEncoding(text.replace('+', ' ')); };
+        list.append({decode(key), decode(value)});
+    }
+    return list;
+}
+
+ScriptedServer::ScriptedServer()
+    : m_server(std::make_unique<httplib::Server>()) {
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string none;
+        const QList<Part> noParts;
+        handle("GET", &request, &none, &noParts, &response);
+    });
+    // Read with a content reader so multipart bodies arrive as raw bytes, parts in their order.
+    m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& reader) {
+        std::string body;
+        QList<Part> parts;
+        if (request.is_multipart_form_data()) {
+            reader(
+                [&parts](const httplib::MultipartFormData& file) {
+                    parts << Part{QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                                  QString::fromStdString(file.content_type), {}};
+                    return true;
+                },
+                [&parts](const char* data, size_t length) {
+                    parts.last().body.append(data, qsizetype(length));
+                    return true;
+                });
+        } else {
+            reader([&body](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
+        handle("POST", &request, &body, &parts, &response);
+    });
+    m_server->set_keep_alive_max_count(1);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::yield();
+}
+
+ScriptedServer::~ScriptedServer() {
+    release();
+    m_server->stop();
+    m_thread.join();
+}
+
+QString ScriptedServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+
+void ScriptedServer::answer(const QString& path, const Answer& answer) {
+    const std::lock_guard lock(m_mutex);
+    m_answers[path].push_back(answer);
+}
+
+void ScriptedServer::release() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+    }
+    m_released.notify_all();
+}
+
+QList<ScriptedServer::Request> ScriptedServer::requests() const {
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+QList<ScriptedServer::Request> ScriptedServer::requests(const QString& path) const {
+    QList<Request> matching;
+    for (const Request& request : requests())
+        if (request.path == path)
+            matching << request;
+    return matching;
+}
+
+void ScriptedServer::handle(const std::string& method, const void* in, const void* rawBody, const QList<Part>* parts,
+                            void* out) {
+    const auto& request = *static_cast<const httplib::Request*>(in);
+    auto& response = *static_cast<httplib::Response*>(out);
+    Request recorded;
+    recorded.method = QString::fromStdString(method);
+    recorded.path = QString::fromStdString(request.path);
+    const auto queryStart = request.target.find('?');
+    if (queryStart != std::string::npos)
+        recorded.query = QString::fromStdString(request.target.substr(queryStart + 1));
+    for (const auto& [name, value] : request.headers)
+        recorded.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+    recorded.body = QByteArray::fromStdString(*static_cast<const std::string*>(rawBody));
+    recorded.parts = *parts;
+
+    Answer answer{R"({"success":false,"message":"no scripted answer"})", "application/json", 404};
+    {
+        std::unique_lock lock(m_mutex);
+        m_requests << recorded;
+        auto it = m_answers.find(recorded.path);
+        if (it != m_answers.end() && !it->second.empty()) {
+            answer = it->second.front();
+            if (it->second.size() > 1)
+                it->second.pop_front();
+        }
+        if (answer.hold)
+            m_released.wait(lock, [this] { return m_open; });
+    }
+    response.status = answer.status;
+    response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+}

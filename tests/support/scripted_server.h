@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// A loopback HTTP server inside the test process that answers each path with the exact bytes a
+// case gives and records every request, so a test can assert what the client sent.
+class ScriptedServer {
+public:
+    struct Part {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray body;
+    };
+    struct Request {
+        QString method;
+        QString path;  // without the query
+        QString query; // raw, as sent
+        QMap<QString, QString> headers;
+        QByteArray body;
+        QList<Part> parts; // multipart bodies, in order
+        QString header(const QString& name) const { return headers.value(name.toLower()); }
+        // Form fields (or query parameters) in the order sent, decoded.
+        QList<std::pair<QString, QString>> fields() const;
+    };
+    struct Answer {
+        QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
+        int status = 200;
+        bool hold = false; // wait for release() before answering
+    };
+
+    ScriptedServer();
+    ~ScriptedServer();
+
+    QString baseUrl() const; // "http://127.0.0.1:PORT/"
+
+    // Answers `path` ("/API/party_login.php") with `answer`: queued answers go out one per request,
+    // the last one keeps answering.
+    void answer(const QString& path, const Answer& answer);
+    void answer(const QString& path, const QByteArray& json) { answer(path, Answer{json}); }
+    // Lets every held answer go.
+    void release();
+
+    QList<Request> requests() const;
+    QList<Request> requests(const QString& path) const;
+    int count(const QString& path) const { return int(requests(path).size()); }
+
+private:
+    void handle(const std::string& method, const void* request, const void* rawBody, const QList<Part>* parts,
+                void* response);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_open = false;
+    std::map<QString, std::deque<Answer>> m_answers;
+    QList<Request> m_requests;
+};
