@@ -1,0 +1,44 @@
+#include "widgets/record_table_model.h"
+
+#include <numeric>
+
+RecordTableModel::RecordTableModel(QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_columns(std::move(columns)) {}
+
+void RecordTableModel::setRecords(std::shared_ptr<const Json> records, QList<int> shown) {
+    beginResetModel();
+    m_records = std::move(records);
+    m_shown = std::move(shown);
+    endResetModel();
+}
+
+const Json& RecordTableModel::record(int row) const {
+    static const Json none;
+    const int index = recordIndex(row);
+    if (!m_records || !m_records->is_array() || index < 0 || index >= int(m_records->size()))
+        return none;
+    return (*m_records)[size_t(index)];
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return {};
+    return m_columns[index.column()].data(record(index.row()), role);
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns[section].header;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QList<int> allIndices(const Json& records) {
+    QList<int> indices(records.is_array() ? qsizetype(records.size()) : 0);
+    std::iota(indices.begin(), indices.end(), 0);
+    return indices;
+}

@@ -1,0 +1,19 @@
+#include "widgets/search_field.h"
+
+#include "theme/icons.h"
+
+#include <QAction>
+#include <QToolButton>
+
+SearchField::SearchField(const QString& hint, QWidget* parent)
+    : QLineEdit(parent) {
+    setPlaceholderText(hint);
+    setAccessibleName(hint);
+    addAction(icons::icon(QStringLiteral("search"), QColor(0x66, 0x70, 0x85)), QLineEdit::LeadingPosition);
+    setClearButtonEnabled(true);
+    // The built-in clear button has no name of its own; give it one for screen readers and tests.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        button->setAccessibleName(QStringLiteral("Clear search"));
+        button->setToolTip(QStringLiteral("Clear search"));
+    }
+}
