@@ -157,7 +157,8 @@ QWidget* Login::_buildBrandPane() {
     layout->setSpacing(18);
     layout->addStretch();
     auto* box = new QFrame(pane);
-    box->setStyleSheet(QStringLiteral("background: white; border-radius: 28px;"));
+    box->setObjectName(QStringLiteral("logoBox"));
+    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: white; border-radius: 28px; }"));
     box->setFixedSize(150, 150);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
@@ -185,7 +186,8 @@ QWidget* Login::_buildForm() {
     layout->setSpacing(16);
 
     m_logoCircle = new QFrame(form);
-    m_logoCircle->setStyleSheet(QStringLiteral("background: white; border-radius: 55px;"));
+    m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
+    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: white; border-radius: 55px; }"));
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));

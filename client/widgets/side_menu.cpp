@@ -66,7 +66,13 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     , m_status(QStringLiteral("Loading...")) {
     setObjectName(QStringLiteral("sideMenu"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }").arg(AppTheme::brand.name()));
+    setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }"
+                                 " QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                                 " QScrollBar::handle:vertical { background: rgba(255,255,255,0.25); border-radius: 3px;"
+                                 " min-height: 24px; }"
+                                 " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                 " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                      .arg(AppTheme::brand.name()));
     setFixedWidth(280);
     setAccessibleName(QStringLiteral("Side menu"));
 
