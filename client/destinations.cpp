@@ -1,6 +1,9 @@
 #include "destinations.h"
 
+#include "all_user/all_user.h"
 #include "franchise_dashboard.h"
+#include "our_purchases/our_purchases.h"
+#include "sell_by_qr/sell_by_qr.h"
 
 namespace {
 template <typename Screen> std::function<QWidget*(AppContext&)> screen() {
@@ -14,9 +17,11 @@ const QList<Destination>& all() {
     static const QList<Destination> table = {
         {0, QStringLiteral("Dashboard"), QStringLiteral("dashboard"), QStringLiteral("dashboard"),
          screen<Franchisedashboard>()},
-        {1, QStringLiteral("Sell Manualy"), QStringLiteral("group"), QStringLiteral("group"), {}},
-        {19, QStringLiteral("Sell By QR Code"), QStringLiteral("qr_code_scanner"), QStringLiteral("qr_code_scanner"), {}},
-        {2, QStringLiteral("Our Sales History"), QStringLiteral("shopping_cart"), QStringLiteral("shopping_cart"), {}},
+        {1, QStringLiteral("Sell Manualy"), QStringLiteral("group"), QStringLiteral("group"), screen<AllUser>()},
+        {19, QStringLiteral("Sell By QR Code"), QStringLiteral("qr_code_scanner"), QStringLiteral("qr_code_scanner"),
+         screen<SellByQR>()},
+        {2, QStringLiteral("Our Sales History"), QStringLiteral("shopping_cart"), QStringLiteral("shopping_cart"),
+         screen<OurPurchase>()},
         {6, QStringLiteral("Active Offer"), QStringLiteral("local_offer"), QStringLiteral("local_offer"), {}},
         {7, QStringLiteral("Kivora Offer"), QStringLiteral("campaign"), QStringLiteral("campaign"), {}},
         {8, QStringLiteral("Sub Party"), QStringLiteral("hub"), QStringLiteral("hub"), {}},

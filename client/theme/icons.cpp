@@ -35,6 +35,9 @@ QString glyph(const QString& name) {
         {QStringLiteral("calendar_month"), 0xebcc}, {QStringLiteral("bar_chart"), 0xe26b},
         {QStringLiteral("star"), 0xe838}, {QStringLiteral("add_shopping_cart"), 0xe854},
         {QStringLiteral("monetization_on"), 0xe263}, {QStringLiteral("refresh"), 0xe5d5},
+        {QStringLiteral("currency_rupee"), 0xeaf7}, {QStringLiteral("receipt"), 0xe8b0},
+        {QStringLiteral("shopping_bag"), 0xf1cc}, {QStringLiteral("badge"), 0xea67},
+        {QStringLiteral("add"), 0xe145},
     };
     const auto it = codes.constFind(name);
     return it == codes.constEnd() ? QString() : QString(QChar(*it));

@@ -1,0 +1,310 @@
+#include "all_user/all_user.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "destinations.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "user_purchase/user_purchase.h"
+#include "widgets/navigator.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/record_table_model.h"
+#include "widgets/row_button.h"
+#include "widgets/scaffold.h"
+#include "widgets/search_field.h"
+#include "widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { NameColumn, MobileColumn, IdColumn, ActionColumn };
+const QString unknown = QStringLiteral("Unknown");
+
+QList<RecordTableModel::Column> userColumns() {
+    auto text = [](const char* key, QString fallback) {
+        return [key, fallback](const Json& record, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                return json::textOr(record, key, fallback);
+            return {};
+        };
+    };
+    return {
+        {QStringLiteral("USER NAME"), text("name", unknown)},
+        {QStringLiteral("MOBILE"), text("mobile", QString())},
+        {QStringLiteral("ID"), text("id", QString())},
+        {QStringLiteral("ACTIONS"),
+         [](const Json&, int role) -> QVariant {
+             return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Add Purchase")) : QVariant();
+         }},
+    };
+}
+
+// A customer as a card: avatar, name and mobile number, and an "Add" button at the end.
+class UserCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
+    static QRect addRect(const QRect& item) {
+        const QRect card = cardRect(item);
+        return QRect(card.right() - 16 - 72, card.center().y() - 18, 72, 36);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {320, 84}; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect card = cardRect(option.rect);
+        QPainterPath shadow;
+        shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
+        painter->fillPath(shadow, QColor(16, 24, 40, 18));
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card), 14, 14);
+        painter->fillPath(shape, Qt::white);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(AppTheme::secondary, 1.5));
+            painter->drawPath(shape);
+        }
+        const QRect avatar(card.left() + 16, card.center().y() - 22, 44, 44);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppTheme::brand);
+        painter->drawEllipse(avatar);
+        painter->setPen(Qt::white);
+        painter->setFont(AppTheme::iconFont(26));
+        painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
+
+        const QRect button = addRect(option.rect);
+        const int textLeft = avatar.right() + 14;
+        const int textWidth = button.left() - 12 - textLeft;
+        painter->setPen(QColor(0x1F, 0x29, 0x33));
+        painter->setFont(AppTheme::font(12, QFont::Bold));
+        const QString name = index.siblingAtColumn(NameColumn).data().toString();
+        const QFontMetrics nameMetrics(painter->font());
+        painter->drawText(QRect(textLeft, card.top() + 14, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                          nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
+        painter->setPen(QColor(0x66, 0x70, 0x85));
+        painter->setFont(AppTheme::font(10));
+        painter->drawText(QRect(textLeft, card.top() + 40, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.siblingAtColumn(MobileColumn).data().toString());
+        rowbutton::paint(painter, button, QStringLiteral("Add"), QStringLiteral("add"), rowbutton::Look::Filled,
+                         false);
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && addRect(option.rect).contains(mouse->position().toPoint())) {
+                Q_EMIT triggered(index.row());
+                return true;
+            }
+        }
+        return false;
+    }
+
+Q_SIGNALS:
+    void triggered(int row);
+};
+
+QLabel* centredText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #667085; font-size: 12pt;"));
+    return label;
+}
+
+} // namespace
+
+AllUserState::AllUserState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+QCoro::Task<> AllUserState::fetchUsers() {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    ApiReply reply = co_await m_context.api().get(QStringLiteral("alluserdata.php"));
+    if (!self)
+        co_return;
+    if (reply.failed())
+        logLine(QStringLiteral("Error: ") + reply.error);
+    else if (reply.success())
+        applyUsers(std::move(reply.json["data"]));
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void AllUserState::applyUsers(Json data) {
+    if (!data.is_array())
+        data = Json::array();
+    m_names.clear();
+    m_mobiles.clear();
+    m_names.reserve(qsizetype(data.size()));
+    m_mobiles.reserve(qsizetype(data.size()));
+    for (const Json& user : data) {
+        m_names << json::text(json::at(user, "name")).toLower();
+        m_mobiles << json::text(json::at(user, "mobile")).toLower();
+    }
+    m_users = std::make_shared<const Json>(std::move(data));
+    // A reload keeps the search the field shows, rather than an empty list under a search text.
+    onSearch(m_query);
+}
+
+void AllUserState::onSearch(const QString& text) {
+    m_query = text;
+    const QString needle = text.toLower();
+    m_matches.clear();
+    if (!needle.isEmpty()) {
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            if (m_names[i].contains(needle) || m_mobiles[i].contains(needle))
+                m_matches << int(i);
+    }
+    Q_EMIT matchesChanged();
+    Q_EMIT changed();
+}
+
+AllUser::AllUser(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new AllUserState(context, this))
+    , m_scaffold(new Scaffold(context, 1, {QStringLiteral("All Users"), true, true}, this))
+    , m_model(new RecordTableModel(userColumns(), this))
+    , m_header(new QWidget(this))
+    , m_title(new QLabel(QStringLiteral("All Registered Users"), m_header))
+    , m_search(new SearchField(QStringLiteral("Search by name or mobile..."), m_header))
+    , m_body(new QStackedWidget(this))
+    , m_spinner(Spinner::centred(m_body))
+    , m_hint(centredText(QStringLiteral("Please search by name or mobile to see user data"), m_body))
+    , m_empty(centredText(QStringLiteral("No Users Found"), m_body))
+    , m_refresh(new PullToRefresh(m_body))
+    , m_cards(new QListView(m_refresh))
+    , m_table(new QTableView(m_body)) {
+    setAccessibleName(QStringLiteral("All Users"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF5, 0xF7, 0xF8));
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(16);
+    auto* headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    m_title->setFont(AppTheme::font(20, QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    headerRow->addWidget(m_title, 1);
+    headerRow->addWidget(m_search);
+    column->addWidget(m_header);
+    column->addWidget(m_body, 1);
+
+    auto* delegate = new UserCardDelegate(m_cards);
+    m_cards->setModel(m_model);
+    m_cards->setModelColumn(NameColumn);
+    m_cards->setItemDelegate(delegate);
+    m_cards->setUniformItemSizes(true);
+    m_cards->setFrameShape(QFrame::NoFrame);
+    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cards->setMouseTracking(true);
+    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_cards->setAccessibleName(QStringLiteral("Users"));
+    m_refresh->setContent(m_cards);
+
+    auto* action = new RowActionDelegate(QStringLiteral("Add Purchase"), QStringLiteral("add_shopping_cart"),
+                                         rowbutton::Look::Filled, {150, 34}, m_table);
+    m_table->setModel(m_model);
+    m_table->setItemDelegateForColumn(ActionColumn, action);
+    m_table->setAccessibleName(QStringLiteral("Users"));
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setMouseTracking(true);
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(52);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setMinimumSectionSize(150);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }"
+        "QHeaderView::section { background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold;"
+        " border: none; padding: 12px 10px; }"
+        "QTableView::item { padding: 0 10px; }"));
+
+    for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
+                          static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})
+        m_body->addWidget(page);
+    m_scaffold->setContent(content);
+
+    connect(m_search, &QLineEdit::textChanged, m_state, &AllUserState::onSearch);
+    connect(m_state, &AllUserState::changed, this, &AllUser::render);
+    connect(m_state, &AllUserState::matchesChanged, this,
+            [this] { m_model->setRecords(m_state->users(), m_state->matches()); });
+    connect(delegate, &UserCardDelegate::triggered, this, &AllUser::_goToPurchase);
+    connect(action, &RowActionDelegate::triggered, this, &AllUser::_goToPurchase);
+    connect(m_cards, &QListView::activated, this, [this](const QModelIndex& index) { _goToPurchase(index.row()); });
+    connect(m_table, &QTableView::activated, this, [this](const QModelIndex& index) { _goToPurchase(index.row()); });
+    connect(m_refresh, &PullToRefresh::refreshRequested, this, [this]() -> QCoro::Task<> {
+        QPointer self(this);
+        co_await m_state->fetchUsers();
+        if (self)
+            m_refresh->setRefreshing(false);
+    });
+    setFocusProxy(m_search);
+    render();
+    m_state->fetchUsers();
+}
+
+void AllUser::render() {
+    QWidget* shown = nullptr;
+    if (m_state->loading() && !m_refresh->refreshing())
+        shown = m_spinner;
+    else if (m_state->query().isEmpty())
+        shown = m_hint;
+    else if (wide())
+        shown = m_table;
+    else
+        shown = m_state->matches().isEmpty() ? static_cast<QWidget*>(m_empty) : m_refresh;
+    m_body->setCurrentWidget(shown);
+}
+
+void AllUser::_goToPurchase(int row) {
+    const Json& user = m_model->record(row);
+    if (user.is_null())
+        return;
+    m_context.navigator().push(new UserPurchase(m_context, json::text(json::at(user, "id")),
+                                                json::text(json::at(user, "name")),
+                                                json::text(json::at(user, "mobile"))));
+}
+
+void AllUser::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_scaffold->setWide(wideLayout);
+    m_title->setVisible(wideLayout);
+    m_search->setMinimumWidth(wideLayout ? 400 : 0);
+    m_search->setMaximumWidth(wideLayout ? 400 : QWIDGETSIZE_MAX);
+    const int margin = wideLayout ? 32 : 14;
+    static_cast<QVBoxLayout*>(m_header->parentWidget()->layout())
+        ->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 28 : 0);
+    render();
+}
+
+#include "all_user.moc"

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "api.h"
+#include "widgets/responsive_page.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class AppContext;
+class QLabel;
+class QListView;
+class QStackedWidget;
+class QTableView;
+class QVBoxLayout;
+class RecordTableModel;
+class Scaffold;
+class SearchField;
+
+// The party's sales as the backend sent them, the search by bill number, and deletion.
+class OurPurchaseState : public QObject {
+    Q_OBJECT
+public:
+    explicit OurPurchaseState(AppContext& context, QObject* parent = nullptr);
+
+    const QString& partyId() const { return m_partyId; }
+    bool loading() const { return m_loading; }
+    double totalSales() const { return m_totalSales; }
+    const std::shared_ptr<const Json>& records() const { return m_records; }
+    // Indices into records() of the shown list, in order.
+    const QList<int>& shown() const { return m_shown; }
+    const QString& query() const { return m_query; }
+
+    void getUserId();
+    QCoro::Task<> fetchFranchiseHistory();
+    // Takes a history answer as the lists and the total (what a fetch does with the answer).
+    void applyHistory(ApiReply reply);
+    void searchBill(const QString& text);
+    QCoro::Task<> confirmDelete(int index);
+    QCoro::Task<> deletePurchase(QString id);
+
+    static QString formatDateTime(const QString& text);
+
+Q_SIGNALS:
+    void changed();
+    void recordsChanged();
+
+private:
+    void setRecords(Json records);
+
+    AppContext& m_context;
+    QString m_partyId;
+    bool m_loading = true;
+    double m_totalSales = 0;
+    std::shared_ptr<const Json> m_records = std::make_shared<const Json>(Json::array());
+    QStringList m_billKeys; // lower-cased bill numbers, by record
+    QList<int> m_shown;
+    QString m_query;
+};
+
+// Sales history: summary, search by bill number, table (wide) or cards (compact), delete.
+class OurPurchase : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit OurPurchase(AppContext& context, QWidget* parent = nullptr);
+
+    OurPurchaseState& state() { return *m_state; }
+    QTableView* table() const { return m_table; }
+    QListView* cards() const { return m_cards; }
+    SearchField* searchField() const { return m_search; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    QWidget* _buildSummaryCard();
+    void render();
+
+    AppContext& m_context;
+    OurPurchaseState* m_state;
+    Scaffold* m_scaffold;
+    RecordTableModel* m_model;
+    QVBoxLayout* m_column;
+    QLabel* m_title;
+    QWidget* m_summary;
+    QLabel* m_total;
+    SearchField* m_search;
+    QStackedWidget* m_body;
+    QWidget* m_spinner;
+    QLabel* m_empty;
+    QTableView* m_table;
+    QListView* m_cards;
+};

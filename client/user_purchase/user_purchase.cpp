@@ -1,0 +1,372 @@
+#include "user_purchase/user_purchase.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "sell_by_qr/purchase_categories.h"
+#include "theme/app_theme.h"
+#include "widgets/form_field.h"
+#include "widgets/messenger.h"
+#include "widgets/navigator.h"
+#include "widgets/scaffold.h"
+#include "widgets/spinner.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QColor darkRed(0x8B, 0x00, 0x00);
+}
+
+UserPurchaseState::UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_userId(std::move(userId))
+    , m_name(std::move(name))
+    , m_mobile(std::move(mobile))
+    , m_franchiseId(context.session().readOr(QStringLiteral("user_id"), QString())) {}
+
+QString UserPurchaseState::warning() const {
+    if (m_busy || (m_codeValid && m_paidValid))
+        return {};
+    if (!m_codeValid && !m_paidValid)
+        return QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
+    if (!m_codeValid)
+        return QStringLiteral("❌ Party Code is incorrect");
+    return QStringLiteral("❌ Paid Amount must equal Bill Amount");
+}
+
+void UserPurchaseState::setBillAmount(const QString& text) {
+    m_form.billAmount = text;
+    _validatePaidAmount();
+}
+
+void UserPurchaseState::setBillNo(const QString& text) { m_form.billNo = text; }
+
+void UserPurchaseState::setPartyCode(const QString& text) {
+    m_form.partyCode = text;
+    // Exact comparison: letter case and blanks count.
+    const bool valid = text == m_franchiseCode;
+    if (valid != m_codeValid) {
+        m_codeValid = valid;
+        Q_EMIT changed();
+    }
+}
+
+void UserPurchaseState::setPaidAmount(const QString& text) {
+    m_form.paidAmount = text;
+    _validatePaidAmount();
+}
+
+void UserPurchaseState::setBuyingItem(const QString& category) { m_form.buyingItem = category; }
+
+void UserPurchaseState::_validatePaidAmount() {
+    const auto bill = sales::parseAmount(m_form.billAmount);
+    const auto paid = sales::parseAmount(m_form.paidAmount);
+    const bool valid = bill && paid && *bill == *paid;
+    if (valid != m_paidValid) {
+        m_paidValid = valid;
+        Q_EMIT changed();
+    }
+}
+
+PurchaseErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid) {
+    PurchaseErrors errors;
+    const auto bill = sales::parseAmount(form.billAmount);
+    const auto category = sales::categoryOf(form.buyingItem);
+    if (form.billAmount.trimmed().isEmpty())
+        errors.billAmount = QStringLiteral("Enter amount");
+    else if (!bill)
+        errors.billAmount = QStringLiteral("Invalid number");
+    else if (form.buyingItem.isEmpty() || !category)
+        errors.billAmount = QStringLiteral("Select item first");
+    else if (*bill < category->minimum)
+        errors.billAmount = QStringLiteral("Minimum ") + format::shortestDecimal(category->minimum, true) +
+                            QStringLiteral(" required");
+
+    if (form.billNo.trimmed().isEmpty())
+        errors.billNo = QStringLiteral("Enter Bill No");
+
+    if (form.partyCode.trimmed().isEmpty())
+        errors.partyCode = QStringLiteral("Enter code");
+    else if (!codeValid)
+        errors.partyCode = QStringLiteral("Invalid code");
+
+    const auto paid = sales::parseAmount(form.paidAmount);
+    if (form.paidAmount.trimmed().isEmpty())
+        errors.paidAmount = QStringLiteral("Enter paid amount");
+    else if (!paid)
+        errors.paidAmount = QStringLiteral("Invalid number");
+    else if (!bill)
+        errors.paidAmount = QStringLiteral("Bill amount is empty or invalid");
+    else if (*paid != *bill)
+        errors.paidAmount = QStringLiteral("Paid amount must equal Bill amount");
+
+    if (form.buyingItem.isEmpty())
+        errors.buyingItem = QStringLiteral("Select item");
+    return errors;
+}
+
+QString UserPurchaseState::formatAmount(const QString& amount) { return format::indianGrouping(amount.trimmed()); }
+
+void UserPurchaseState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> UserPurchaseState::_fetchFranchiseCode() {
+    QPointer self(this);
+    ApiFields fields{{QStringLiteral("franchise_id"), m_franchiseId}};
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("fetch_franchise_code.php"), std::move(fields));
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching franchise code: ") + reply.error);
+        co_return;
+    }
+    if (reply.success()) {
+        m_franchiseCode = json::text(json::at(reply.json, "franchise_code"));
+        // A code typed before the answer came is checked against it now.
+        setPartyCode(m_form.partyCode);
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<> UserPurchaseState::_submitForm() {
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    ApiFields fields{
+        {QStringLiteral("user_id"), m_userId.trimmed()},
+        {QStringLiteral("franchise_id"), m_franchiseId.trimmed()},
+        {QStringLiteral("name"), m_name.trimmed()},
+        {QStringLiteral("contact"), m_mobile.trimmed()},
+        {QStringLiteral("amount"), m_form.billAmount.trimmed()},
+        {QStringLiteral("billno"), m_form.billNo.trimmed()},
+        {QStringLiteral("fcode"), m_form.partyCode.trimmed()},
+        {QStringLiteral("buying_item"), m_form.buyingItem.trimmed()},
+        {QStringLiteral("paid_amount"), m_form.paidAmount.trimmed()},
+    };
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("user_purchase.php"), std::move(fields));
+    if (!self)
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (reply.success()) {
+        _callCronJobs(m_context.api());
+        messenger.showSnack(QStringLiteral("Purchase successful"));
+        setBusy(false);
+        Q_EMIT finished();
+        co_return;
+    } else {
+        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> _callCronJobs(Api& api) {
+    // Started together; the Api outlives every screen, so the answers may come after the page closed.
+    auto silver = api.get(QStringLiteral("cronjob_silver.php"));
+    auto general = api.get(QStringLiteral("cronjob_general.php"));
+    auto gold = api.get(QStringLiteral("cronjob_gold.php"));
+    const ApiReply replies[] = {co_await silver, co_await general, co_await gold};
+    // Only a missing answer is a failure here: the bodies are logged whatever they say.
+    for (const ApiReply& reply : replies) {
+        if (reply.status == 0) {
+            logLine(QStringLiteral("❌ Cron API error: ") + reply.error);
+            co_return;
+        }
+    }
+    logLine(QStringLiteral("✅ cronjob_silver: ") + replies[0].text);
+    logLine(QStringLiteral("✅ cronjob_general: ") + replies[1].text);
+    logLine(QStringLiteral("✅ cronjob_gold: ") + replies[2].text);
+}
+
+UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QString& name, const QString& mobile,
+                           QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new UserPurchaseState(context, userId, name, mobile, this))
+    , m_scaffold(new Scaffold(context, -1, {QStringLiteral("Purchase Now"), true, true}, this)) {
+    setAccessibleName(QStringLiteral("Purchase Now"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(_buildForm());
+    m_scaffold->setContent(scroll);
+    m_scaffold->setWide(false);
+
+    connect(m_state, &UserPurchaseState::changed, this, &UserPurchase::render);
+    connect(m_state, &UserPurchaseState::finished, this, &UserPurchase::close);
+    render();
+    setFocusProxy(m_billAmount->edit());
+    m_state->_fetchFranchiseCode();
+}
+
+QWidget* UserPurchase::_buildForm() {
+    auto* holder = new QWidget;
+    auto* outer = new QHBoxLayout(holder);
+    outer->setContentsMargins(20, 24, 20, 32);
+    auto* form = new QWidget(holder);
+    form->setMaximumWidth(640);
+    outer->addStretch(0);
+    outer->addWidget(form, 1);
+    outer->addStretch(0);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    m_fullName = new FormField(QStringLiteral("Full Name"), {}, QStringLiteral("person"), form);
+    m_fullName->edit()->setText(m_state->name());
+    m_fullName->edit()->setReadOnly(true);
+    m_contact = new FormField(QStringLiteral("Contact Number"), {}, QStringLiteral("phone"), form);
+    m_contact->edit()->setText(m_state->mobile());
+    m_contact->edit()->setReadOnly(true);
+    m_billAmount = new FormField(QStringLiteral("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
+    m_billAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_billNo = new FormField(QStringLiteral("Bill No"), {}, QStringLiteral("receipt"), form);
+    m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("qr_code"), form);
+    m_paidAmount = new FormField(QStringLiteral("Paid Amount"), {}, QStringLiteral("payments"), form);
+    m_paidAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    for (FormField* field : {m_fullName, m_contact, m_billAmount, m_billNo, m_partyCode, m_paidAmount})
+        layout->addWidget(field);
+
+    auto* itemBox = new QWidget(form);
+    auto* itemLayout = new QVBoxLayout(itemBox);
+    itemLayout->setContentsMargins(0, 0, 0, 0);
+    itemLayout->setSpacing(6);
+    auto* itemCaption = new QLabel(QStringLiteral("Buying Item"), itemBox);
+    itemCaption->setProperty("role", "fieldLabel");
+    m_buyingItem = new QComboBox(itemBox);
+    m_buyingItem->setAccessibleName(QStringLiteral("Buying Item"));
+    m_buyingItem->setPlaceholderText(QStringLiteral("Select item"));
+    for (const sales::PurchaseCategory& category : sales::purchaseCategories())
+        m_buyingItem->addItem(category.name);
+    m_buyingItem->setCurrentIndex(-1);
+    itemCaption->setBuddy(m_buyingItem);
+    m_buyingItemError = new QLabel(itemBox);
+    m_buyingItemError->setProperty("role", "fieldError");
+    m_buyingItemError->hide();
+    itemLayout->addWidget(itemCaption);
+    itemLayout->addWidget(m_buyingItem);
+    itemLayout->addWidget(m_buyingItemError);
+    layout->addWidget(itemBox);
+
+    layout->addSpacing(6);
+    m_submit = new QPushButton(QStringLiteral("Submit"), form);
+    m_submit->setProperty("primary", true);
+    m_submit->setAccessibleName(QStringLiteral("Submit"));
+    m_submit->setFixedHeight(54);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    auto* spinnerLayout = new QHBoxLayout(m_submit);
+    m_submitSpinner = new Spinner(m_submit, 26, Qt::white);
+    spinnerLayout->addWidget(m_submitSpinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_submit);
+    m_warning = new QLabel(form);
+    m_warning->setAlignment(Qt::AlignCenter);
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkRed.name()));
+    layout->addWidget(m_warning);
+    layout->addStretch();
+
+    connect(m_billAmount->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setBillAmount);
+    connect(m_billNo->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setBillNo);
+    connect(m_partyCode->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPartyCode);
+    connect(m_paidAmount->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPaidAmount);
+    connect(m_buyingItem, &QComboBox::currentTextChanged, m_state, &UserPurchaseState::setBuyingItem);
+    connect(m_submit, &QPushButton::clicked, this, &UserPurchase::submit);
+    // Enter in any field does what the Submit button does, and only when it could be pressed.
+    for (FormField* field : {m_billAmount, m_billNo, m_partyCode, m_paidAmount})
+        connect(field->edit(), &QLineEdit::returnPressed, this, [this] {
+            if (m_submit->isEnabled())
+                submit();
+        });
+    return holder;
+}
+
+QCoro::Task<> UserPurchase::submit() {
+    const PurchaseErrors errors = UserPurchaseState::validate(m_state->form(), m_state->codeValid());
+    m_billAmount->setError(errors.billAmount);
+    m_billNo->setError(errors.billNo);
+    m_partyCode->setError(errors.partyCode);
+    m_paidAmount->setError(errors.paidAmount);
+    m_buyingItemError->setText(errors.buyingItem);
+    m_buyingItemError->setVisible(!errors.buyingItem.isEmpty());
+    m_buyingItem->setAccessibleDescription(errors.buyingItem);
+    if (!errors.ok() || m_state->busy())
+        co_return;
+    co_await _showConfirmDialog();
+}
+
+QCoro::Task<> UserPurchase::_showConfirmDialog() {
+    auto* dialog = new QDialog(&m_context.window());
+    dialog->setWindowTitle(QStringLiteral("Confirm Purchase"));
+    dialog->setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    auto* heading = new QLabel(QStringLiteral("Confirm Purchase"), dialog);
+    heading->setFont(AppTheme::font(15, QFont::Bold));
+    layout->addWidget(heading);
+    const QString amount = UserPurchaseState::formatAmount(m_state->form().billAmount);
+    layout->addWidget(new QLabel(QStringLiteral("Name: ") + m_state->name(), dialog));
+    layout->addWidget(new QLabel(QStringLiteral("Mobile: ") + m_state->mobile(), dialog));
+    auto* bill = new QLabel(QStringLiteral("Bill Amount: ₹ ") + amount, dialog);
+    bill->setFont(AppTheme::font(17, QFont::Bold));
+    bill->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(bill);
+    layout->addWidget(new QLabel(QStringLiteral("Paid Amount: ₹ ") + amount, dialog));
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* confirm = buttons->addButton(QStringLiteral("Confirm"), QDialogButtonBox::AcceptRole);
+    cancel->setProperty("link", true);
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    confirm->setProperty("primary", true);
+    confirm->setAccessibleName(QStringLiteral("Confirm"));
+    confirm->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+
+    QPointer self(this);
+    const int answer = co_await m_context.dialogs().ask(dialog);
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    co_await m_state->_submitForm();
+}
+
+void UserPurchase::render() {
+    const bool busy = m_state->busy();
+    m_submit->setEnabled(m_state->canSubmit());
+    m_submit->setText(busy ? QString() : QStringLiteral("Submit"));
+    m_submitSpinner->setVisible(busy);
+    const QString warning = m_state->warning();
+    m_warning->setText(warning);
+    m_warning->setVisible(!warning.isEmpty());
+}
+
+void UserPurchase::close() {
+    Navigator& navigator = m_context.navigator();
+    if (navigator.top() == this)
+        navigator.pop();
+}
+
+void UserPurchase::applyWidthClass(WidthClass) {}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "widgets/responsive_page.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class Api;
+class FormField;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class Scaffold;
+class Spinner;
+
+// The typed purchase form, as the Submit button checks it.
+struct PurchaseForm {
+    QString billAmount;
+    QString billNo;
+    QString partyCode;
+    QString paidAmount;
+    QString buyingItem; // a category name, empty for none
+};
+
+// Messages under the fields; empty where a field passes.
+struct PurchaseErrors {
+    QString billAmount;
+    QString billNo;
+    QString partyCode;
+    QString paidAmount;
+    QString buyingItem;
+    bool ok() const {
+        return billAmount.isEmpty() && billNo.isEmpty() && partyCode.isEmpty() && paidAmount.isEmpty() &&
+               buyingItem.isEmpty();
+    }
+};
+
+class UserPurchaseState : public QObject {
+    Q_OBJECT
+public:
+    UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile, QObject* parent = nullptr);
+
+    const QString& userId() const { return m_userId; }
+    const QString& name() const { return m_name; }
+    const QString& mobile() const { return m_mobile; }
+    const QString& franchiseCode() const { return m_franchiseCode; }
+    const PurchaseForm& form() const { return m_form; }
+    bool codeValid() const { return m_codeValid; }
+    bool paidValid() const { return m_paidValid; }
+    bool busy() const { return m_busy; }
+    bool canSubmit() const { return m_codeValid && m_paidValid && !m_busy; }
+    // The dark-red line under Submit; empty when none shows.
+    QString warning() const;
+
+    void setBillAmount(const QString& text);
+    void setBillNo(const QString& text);
+    void setPartyCode(const QString& text);
+    void setPaidAmount(const QString& text);
+    void setBuyingItem(const QString& category);
+
+    static PurchaseErrors validate(const PurchaseForm& form, bool codeValid);
+    // Whole bill amounts in Indian digit grouping, anything else as typed.
+    static QString formatAmount(const QString& amount);
+
+    QCoro::Task<> _fetchFranchiseCode();
+    void _validatePaidAmount();
+    // Sends the sale; on success starts the cron requests and asks the page to close.
+    QCoro::Task<> _submitForm();
+
+Q_SIGNALS:
+    void changed();
+    void finished();
+
+private:
+    void setBusy(bool busy);
+
+    AppContext& m_context;
+    QString m_userId;
+    QString m_name;
+    QString m_mobile;
+    QString m_franchiseId;
+    QString m_franchiseCode;
+    PurchaseForm m_form;
+    bool m_codeValid = false;
+    bool m_paidValid = false;
+    bool m_busy = false;
+};
+
+// Settles what the new sale left pending: the three cron requests at once, answers only logged.
+QCoro::Task<> _callCronJobs(Api& api);
+
+// The purchase form of a manual sale for one customer, the same in every width class.
+class UserPurchase : public ResponsivePage {
+    Q_OBJECT
+public:
+    UserPurchase(AppContext& context, const QString& userId, const QString& name, const QString& mobile,
+                 QWidget* parent = nullptr);
+
+    UserPurchaseState& state() { return *m_state; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    QWidget* _buildForm();
+    QCoro::Task<> submit();
+    QCoro::Task<> _showConfirmDialog();
+    void render();
+    void close();
+
+    AppContext& m_context;
+    UserPurchaseState* m_state;
+    Scaffold* m_scaffold;
+    FormField* m_fullName = nullptr;
+    FormField* m_contact = nullptr;
+    FormField* m_billAmount = nullptr;
+    FormField* m_billNo = nullptr;
+    FormField* m_partyCode = nullptr;
+    FormField* m_paidAmount = nullptr;
+    QComboBox* m_buyingItem = nullptr;
+    QLabel* m_buyingItemError = nullptr;
+    QPushButton* m_submit = nullptr;
+    Spinner* m_submitSpinner = nullptr;
+    QLabel* m_warning = nullptr;
+};
