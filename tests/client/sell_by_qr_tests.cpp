@@ -1,0 +1,326 @@
+#include "app_fixture.h"
+#include "franchise_dashboard.h"
+#include "scripted_server.h"
+#include "sell_by_qr/sell_by_qr.h"
+#include "widgets/navigator.h"
+#include "widgets/side_menu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace {
+const QString salePath = QStringLiteral("/API/user_purchase_by_qr.php");
+const QStringList formLabels = {"Contact Number", "Bill Amount", "Bill No", "Party Code", "Buying Item"};
+
+QStringList formOf(const SellByQRState& state) {
+    const SaleForm& form = state.form();
+    return {form.contact, form.amount, form.billno, form.partyCode, form.buyingItem};
+}
+
+QStringList shownForm(QWidget* page) {
+    QStringList texts;
+    for (const QString& label : formLabels)
+        texts << find::field(page, label)->text();
+    return texts;
+}
+
+void type(QWidget* page, const QString& label, const QString& text) {
+    QLineEdit* field = find::field(page, label);
+    QVERIFY2(field, qPrintable(label));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// A keyboard-mode scanner: every character as a key press, each line break as Enter, with a
+// few milliseconds between keys so the event loop runs in between, as it does for real input.
+void scan(QWidget* field, const QString& text, int keyDelay = 2) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        QTest::keyClicks(field, line, Qt::NoModifier, keyDelay);
+        QTest::keyClick(field, Qt::Key_Return, Qt::NoModifier, keyDelay);
+    }
+}
+
+bool sideMenuShown(QWidget* page) {
+    for (SideMenu* menu : page->findChildren<SideMenu*>())
+        if (menu->isVisibleTo(page))
+            return true;
+    return false;
+}
+} // namespace
+
+class SellByQRTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsing_data() {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QStringList>("form");
+        QTest::addColumn<QString>("snack");
+        const QString filled = QStringLiteral("Form populated from QR ✅");
+        QTest::newRow("labelled lines in any order")
+            << "Party Code:-  KIV1001 \nBuying Item:- Gold\r\nContact Number:-9811000001\n\nBill No:-\tB-17 \nBill "
+               "Amount:- 25000\n"
+            << QStringList{"9811000001", "25000", "B-17", "KIV1001", "Gold"} << filled;
+        QTest::newRow("labelled without bill number")
+            << "Contact Number:-9811000001\nBill Amount:-2500\nParty Code:-KIV1001\nBuying Item:-General"
+            << QStringList{"9811000001", "2500", "", "KIV1001", "General"} << filled;
+        QTest::newRow("labelled on one line") << "Contact Number:-981 Bill Amount:-100Bill No:-x Party Code:-P"
+                                              << QStringList{"981", "100", "x", "P", ""} << filled;
+        QTest::newRow("label repeated: first wins, up to the next label")
+            << "Contact Number:-111\nContact Number:-222\nBill No:-7"
+            << QStringList{"111", "", "7", "", ""} << filled;
+        QTest::newRow("a label without value") << "Bill No:-" << QStringList{"", "", "", "", ""} << filled;
+        QTest::newRow("json object")
+            << R"({"contact":"9811000001","amount":1500,"billno":"B1","fcode":"KIV1001","buying_item":"Gold"})"
+            << QStringList{"9811000001", "1500", "B1", "KIV1001", "Gold"} << filled;
+        QTest::newRow("json decimal amount") << R"({"amount":1500.50})" << QStringList{"", "1500.5", "", "", ""}
+                                             << filled;
+        QTest::newRow("json franchise_code instead of fcode")
+            << R"({"contact":"1","franchise_code":"KIV1001"})" << QStringList{"1", "", "", "KIV1001", ""} << filled;
+        QTest::newRow("json null fcode") << R"({"fcode":null,"franchise_code":"F2"})"
+                                         << QStringList{"", "", "", "F2", ""} << filled;
+        QTest::newRow("json of the wrong types")
+            << R"({"contact":[1,2],"amount":{"a":1},"billno":true,"buying_item":-3})"
+            << QStringList{"[1,2]", R"({"a":1})", "true", "", "-3"} << filled;
+        QTest::newRow("plain number is a party code") << "12345" << QStringList{"keep", "keep", "keep", "12345", "keep"}
+                                                      << "Party Code scanned: 12345";
+        QTest::newRow("json list is a party code") << "[1,2]" << QStringList{"keep", "keep", "keep", "[1,2]", "keep"}
+                                                   << "Party Code scanned: [1,2]";
+        QTest::newRow("bare code") << "KIV1001" << QStringList{"keep", "keep", "keep", "KIV1001", "keep"}
+                                   << "Party Code scanned: KIV1001";
+        const QString junk = QString::fromLatin1(QByteArray("\x01\x02\xff\xfe{\"a\x00\x7f", 10));
+        QTest::newRow("binary junk") << junk << QStringList{"keep", "keep", "keep", junk, "keep"}
+                                     << "Party Code scanned: " + junk;
+        const QString longCode(10000, QLatin1Char('A'));
+        QTest::newRow("10,000 characters") << longCode << QStringList{"keep", "keep", "keep", longCode, "keep"}
+                                           << "Party Code scanned: " + longCode;
+        const QString deep(10000, QLatin1Char('['));
+        QTest::newRow("10,000 open brackets") << deep << QStringList{"keep", "keep", "keep", deep, "keep"}
+                                              << "Party Code scanned: " + deep;
+        QString labelledLong = QStringLiteral("Bill No:-") + QString(10000, QLatin1Char('9'));
+        QTest::newRow("10,000 character value") << labelledLong
+                                                << QStringList{"", "", QString(10000, QLatin1Char('9')), "", ""}
+                                                << filled;
+    }
+    void parsing() {
+        QFETCH(QString, scan);
+        QFETCH(QStringList, form);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        AppFixture app(server.baseUrl());
+        auto* page = app.open<SellByQR>();
+        for (const QString& label : formLabels)
+            type(page, label, QStringLiteral("keep"));
+        page->state().processScannedData(scan);
+        QCOMPARE(formOf(page->state()), form);
+        QCOMPARE(shownForm(page), form);
+        QCOMPARE(app.snacks, QStringList{snack});
+        QVERIFY(!page->state().scanning());
+        QVERIFY(!page->scanField()->isVisibleTo(page));
+        // No second scan is taken until "Scan Again".
+        page->state().processScannedData(QStringLiteral("OTHER"));
+        QCOMPARE(formOf(page->state()), form);
+    }
+
+    void aScannerTypingALabelledCodeFillsTheFormOnce() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl());
+        auto* page = app.open<SellByQR>();
+        QVERIFY(page->scanField()->hasFocus());
+        const QString code = QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-INV-2024-000017\n"
+                                            "Party Code:-KIV1001\nBuying Item:-Gold");
+        scan(page->scanField(), code);
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        QCOMPARE(formOf(page->state()),
+                 (QStringList{"9811000001", "25000", "INV-2024-000017", "KIV1001", "Gold"}));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Form populated from QR ✅")});
+        QVERIFY(find::shows(page, QStringLiteral("QR Scanned Successfully!")));
+
+        // "Scan Again" empties all six texts and takes the next scan, here a bare code ended by Enter.
+        QTest::mouseClick(find::button(page, QStringLiteral("Scan Again")), Qt::LeftButton);
+        QVERIFY(page->state().scanning());
+        QCOMPARE(shownForm(page), (QStringList{"", "", "", "", ""}));
+        QVERIFY(page->scanField()->text().isEmpty());
+        scan(page->scanField(), QStringLiteral("KIV1002"), 0);
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        QCOMPARE(page->state().form().partyCode, QStringLiteral("KIV1002"));
+    }
+
+    void pastedMultiLineTextIsReadOnEnter() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl());
+        auto* page = app.open<SellByQR>();
+        QApplication::clipboard()->setText(QStringLiteral("Contact Number:-9811000002\r\nBill Amount:-3000\nBill No:-B9\n"
+                                                          "Party Code:-KIV1001\nBuying Item:-General\n"));
+        QTest::keyClick(page->scanField(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(page->state().scanning());
+        QTest::keyClick(page->scanField(), Qt::Key_Return);
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        QCOMPARE(formOf(page->state()), (QStringList{"9811000002", "3000", "B9", "KIV1001", "General"}));
+    }
+
+    void submitChecks_data() {
+        QTest::addColumn<QStringList>("form");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("sent");
+        const QByteArray ok = R"({"success":true,"message":"Purchase recorded successfully"})";
+        const QStringList good{"9811000001", "25000", "B1", "KIV1001", "Gold"};
+        auto with = [&](int index, const QString& value) {
+            QStringList form = good;
+            form[index] = value;
+            return form;
+        };
+        QTest::newRow("a field empty") << with(2, "") << "7" << ok << "All fields are required!" << false;
+        QTest::newRow("amount not a number") << with(1, "25k") << "7" << ok << "Invalid Bill Amount!" << false;
+        QTest::newRow("amount nan") << with(1, "nan") << "7" << ok << "Invalid Bill Amount!" << false;
+        QTest::newRow("gold in lower case below minimum")
+            << QStringList{"9811000001", "15000", "B1", "KIV1001", "gold"} << "7" << ok
+            << "Minimum amount for Gold is ₹20000.0" << false;
+        QTest::newRow("diamond just below")
+            << QStringList{"9811000001", "19999.99", "B1", "KIV1001", "Diamond"} << "7" << ok
+            << "Minimum amount for Diamond is ₹20000.0" << false;
+        QTest::newRow("silver with blanks below")
+            << QStringList{"9811000001", "4999", "B1", "KIV1001", " Silver "} << "7" << ok
+            << "Minimum amount for Silver is ₹5000.0" << false;
+        QTest::newRow("general at the minimum passes")
+            << QStringList{"9811000001", "2000", "B1", "KIV1001", "General"} << "7" << ok
+            << "Sale submitted successfully! 💰" << true;
+        QTest::newRow("an item naming no category has no minimum")
+            << QStringList{"9811000001", "1", "B1", "KIV1001", "Rice"} << "7" << ok
+            << "Sale submitted successfully! 💰" << true;
+        QTest::newRow("no party identifier") << good << "" << ok << "Franchise ID missing. Please restart app."
+                                             << false;
+        QTest::newRow("refused with a message")
+            << good << "7" << QByteArray(R"({"success":false,"message":"No registered customer with this contact number"})")
+            << "No registered customer with this contact number" << true;
+        QTest::newRow("refused without a message") << good << "7" << QByteArray(R"({"success":"true"})")
+                                                   << "Failed to submit sale" << true;
+        QTest::newRow("unreadable answer") << good << "7" << QByteArray("<html>502 Bad Gateway</html>")
+                                           << "Error: Unreadable answer from server (HTTP 200): <html>502 Bad Gateway</html>"
+                                           << true;
+    }
+    void submitChecks() {
+        QFETCH(QStringList, form);
+        QFETCH(QString, userId);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, snack);
+        QFETCH(bool, sent);
+        const QStringList sentForm = {"9811000001", "25000", "B1", "KIV1001", "Gold"};
+        ScriptedServer server;
+        server.answer(salePath, answer);
+        AppFixture app(server.baseUrl());
+        if (!userId.isEmpty())
+            app.context().session().write(QStringLiteral("user_id"), userId);
+        auto* dashboard = app.open<Franchisedashboard>();
+        auto* page = new SellByQR(app.context());
+        app.context().navigator().push(page);
+        QApplication::processEvents();
+        QPointer guard(page);
+        for (int i = 0; i < formLabels.size(); ++i)
+            type(page, formLabels[i], form[i]);
+        QTest::mouseClick(find::button(page, QStringLiteral("Submit Sale")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks, QStringList{snack});
+        QCOMPARE(server.count(salePath), sent ? 1 : 0);
+        const bool closed = snack.startsWith(QStringLiteral("Sale submitted"));
+        if (closed) {
+            QVERIFY(app.waitFor([&] { return !guard; }));
+            QCOMPARE(app.context().navigator().top(), dashboard);
+        } else {
+            // A failure keeps the page and everything typed.
+            QCOMPARE(app.context().navigator().top(), page);
+            QCOMPARE(shownForm(page), form);
+            QVERIFY(!page->state().busy());
+        }
+        if (sent) {
+            // Each field as typed, in this order.
+            QCOMPARE(server.requests(salePath)[0].fields(),
+                     (QList<std::pair<QString, QString>>{{"contact", form[0]},
+                                                         {"franchise_id", userId},
+                                                         {"amount", form[1]},
+                                                         {"billno", form[2]},
+                                                         {"fcode", form[3]},
+                                                         {"buying_item", form[4]}}));
+        }
+    }
+
+    void enterInTheFormSubmitsAndTheOnlyPageClosesToTheDashboard() {
+        ScriptedServer server;
+        server.answer(salePath, R"({"success":true})");
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<SellByQR>();
+        page->state().processScannedData(
+            QStringLiteral(R"({"contact":"9811000001","amount":2500,"billno":"B2","fcode":"KIV1001","buying_item":"General"})"));
+        QTest::keyClick(find::field(page, QStringLiteral("Bill No")), Qt::Key_Return);
+        QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        QCOMPARE(app.context().navigator().depth(), 1);
+        QCOMPARE(server.count(salePath), 1);
+    }
+
+    void layoutsFollowTheWidthAndKeepWhatWasTyped() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<SellByQR>();
+        QVERIFY(sideMenuShown(page));
+        QVERIFY(find::shows(page, QStringLiteral("Sell by QR Code")));
+        QVERIFY(!find::shows(page, QStringLiteral("Sell by QR")));
+        type(page, QStringLiteral("Bill No"), QStringLiteral("B-55"));
+        QTest::keyClicks(page->scanField(), QStringLiteral("Contact Number:-98"));
+        QWidget* scanner = find::label(page, QStringLiteral("QR Scanner"))->parentWidget();
+        QWidget* form = find::label(page, QStringLiteral("Sale Details"))->parentWidget();
+        QCOMPARE(scanner->geometry().top(), form->geometry().top());
+        QVERIFY(qAbs(scanner->width() * 6.0 / form->width() - 5.0) < 0.3);
+
+        app.resize(800);
+        QVERIFY(!sideMenuShown(page));
+        QVERIFY(find::shows(page, QStringLiteral("Sell by QR")));
+        QVERIFY(!find::shows(page, QStringLiteral("Sell by QR Code")));
+        QCOMPARE(scanner->geometry().top(), form->geometry().top()); // still two cards on a tablet
+        QCOMPARE(find::field(page, QStringLiteral("Bill No"))->text(), QStringLiteral("B-55"));
+        QCOMPARE(page->scanField()->text(), QStringLiteral("Contact Number:-98"));
+
+        app.resize(450);
+        QVERIFY(form->geometry().top() > scanner->geometry().bottom()); // one column
+        page->state().processScannedData(QStringLiteral("KIV1001"));
+        QVERIFY(find::shows(page, QStringLiteral("Scan Successful!")));
+        QVERIFY(find::button(page, QStringLiteral("Submit Purchase")));
+        QCOMPARE(find::field(page, QStringLiteral("Bill No"))->text(), QStringLiteral("B-55"));
+
+        app.resize(1921);
+        QVERIFY(!sideMenuShown(page));
+        QVERIFY(find::button(page, QStringLiteral("Submit Purchase")));
+        app.resize(1920);
+        QVERIFY(sideMenuShown(page));
+        QVERIFY(find::shows(page, QStringLiteral("QR Scanned Successfully!")));
+        QVERIFY(find::button(page, QStringLiteral("Scan Again")));
+        QVERIFY(!find::button(page, QStringLiteral("Submit Purchase")));
+    }
+
+    void closingWithTheSaleInFlightDropsTheAnswer() {
+        ScriptedServer server;
+        server.answer(salePath, {R"({"success":true})", "application/json", 200, true});
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<SellByQR>();
+        page->state().processScannedData(
+            QStringLiteral(R"({"contact":"1","amount":5,"billno":"B","fcode":"C","buying_item":"x"})"));
+        app.snacks.clear();
+        QTest::mouseClick(find::button(page, QStringLiteral("Submit Sale")), Qt::LeftButton);
+        QVERIFY(page->state().busy());
+        QVERIFY(app.waitFor([&] { return server.count(salePath) == 1; }));
+        auto* other = new QWidget;
+        app.show(other);
+        server.release();
+        QTest::qWait(300);
+        QCOMPARE(app.context().navigator().top(), other);
+        QVERIFY(app.snacks.isEmpty());
+    }
+};
+
+QTEST_MAIN(SellByQRTests)
+#include "sell_by_qr_tests.moc"
