@@ -182,7 +182,11 @@ QCoro::Task<> _callCronJobs(Api& api) {
     auto silver = api.get(QStringLiteral("cronjob_silver.php"));
     auto general = api.get(QStringLiteral("cronjob_general.php"));
     auto gold = api.get(QStringLiteral("cronjob_gold.php"));
-    const ApiReply replies[] = {co_await silver, co_await general, co_await gold};
+    // One co_await per statement: GCC 12 mis-handles several inside one initializer list.
+    QList<ApiReply> replies;
+    replies << co_await silver;
+    replies << co_await general;
+    replies << co_await gold;
     // Only a missing answer is a failure here: the bodies are logged whatever they say.
     for (const ApiReply& reply : replies) {
         if (reply.status == 0) {
