@@ -12,6 +12,7 @@
 class Dialogs;
 class Messenger;
 class Navigator;
+class PrintService;
 class QStackedWidget;
 
 // The one window: the navigation stack's pages fill it; messages float over it.
@@ -40,6 +41,7 @@ public:
     Navigator& navigator() const { return *m_navigator; }
     Messenger& messenger() const { return *m_messenger; }
     Dialogs& dialogs() const { return *m_dialogs; }
+    PrintService& printService() const { return *m_printService; }
     Clock& clock() const { return *m_clock; }
     const AppSettings& settings() const { return m_settings; }
 
@@ -55,5 +57,6 @@ private:
     std::unique_ptr<AppWindow> m_window;
     std::unique_ptr<Messenger> m_messenger;
     std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<Navigator> m_navigator;
 };

@@ -1,7 +1,11 @@
 #include "destinations.h"
 
 #include "all_user/all_user.h"
+#include "admin_amount.h"
+#include "balance_sheet/balance_sheet.h"
 #include "franchise_dashboard.h"
+#include "our_users.h"
+#include "report/report.h"
 #include "our_purchases/our_purchases.h"
 #include "sell_by_qr/sell_by_qr.h"
 
@@ -25,10 +29,11 @@ const QList<Destination>& all() {
         {6, QStringLiteral("Active Offer"), QStringLiteral("local_offer"), QStringLiteral("local_offer"), {}},
         {7, QStringLiteral("Kivora Offer"), QStringLiteral("campaign"), QStringLiteral("campaign"), {}},
         {8, QStringLiteral("Sub Party"), QStringLiteral("hub"), QStringLiteral("hub"), {}},
-        {9, QStringLiteral("Customer Wallet"), QStringLiteral("people"), QStringLiteral("people"), {}},
-        {11, QStringLiteral("Kivora Points"), QStringLiteral("payments"), QStringLiteral("payments"), {}},
-        {12, QStringLiteral("Balance Sheet"), QStringLiteral("account_balance"), QStringLiteral("account_balance"), {}},
-        {13, QStringLiteral("Sales Report"), QStringLiteral("analytics"), QStringLiteral("analytics"), {}},
+        {9, QStringLiteral("Customer Wallet"), QStringLiteral("people"), QStringLiteral("people"), screen<Our_Users>()},
+        {11, QStringLiteral("Kivora Points"), QStringLiteral("payments"), QStringLiteral("payments"), screen<AdminAmount>()},
+        {12, QStringLiteral("Balance Sheet"), QStringLiteral("account_balance"), QStringLiteral("account_balance"),
+         screen<BalanceSheet>()},
+        {13, QStringLiteral("Sales Report"), QStringLiteral("analytics"), QStringLiteral("analytics"), screen<Report>()},
         {17, QStringLiteral("Celebrations"), QStringLiteral("celebration"), QStringLiteral("celebration"), {}},
         {18, QStringLiteral("Send Notification"), QStringLiteral("notifications_active"),
          QStringLiteral("notifications_active"), {}},

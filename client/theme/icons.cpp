@@ -38,6 +38,9 @@ QString glyph(const QString& name) {
         {QStringLiteral("currency_rupee"), 0xeaf7}, {QStringLiteral("receipt"), 0xe8b0},
         {QStringLiteral("shopping_bag"), 0xf1cc}, {QStringLiteral("badge"), 0xea67},
         {QStringLiteral("add"), 0xe145},
+        {QStringLiteral("save"), 0xe161}, {QStringLiteral("arrow_downward"), 0xe5db},
+        {QStringLiteral("arrow_upward"), 0xe5d8}, {QStringLiteral("expand_more"), 0xe5cf},
+        {QStringLiteral("expand_less"), 0xe5ce},
     };
     const auto it = codes.constFind(name);
     return it == codes.constEnd() ? QString() : QString(QChar(*it));

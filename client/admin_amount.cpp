@@ -1,0 +1,425 @@
+#include "admin_amount.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "destinations.h"
+#include "platform/print_service.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/card.h"
+#include "widgets/figures.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/record_table_model.h"
+#include "widgets/scaffold.h"
+#include "widgets/spinner.h"
+#include "widgets/title_bar.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const int walletMenuIndex = 11;
+
+// The table numbers its rows by position in the list as received.
+class TransactionModel : public RecordTableModel {
+public:
+    using RecordTableModel::RecordTableModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.isValid() && index.column() == 0 && role == Qt::DisplayRole)
+            return QString::number(index.row() + 1);
+        return RecordTableModel::data(index, role);
+    }
+};
+
+QVariant amountCell(const Json& record, int role, const char* key) {
+    if (role == Qt::DisplayRole)
+        return statement::amountAsReceived(record, key);
+    return {};
+}
+
+struct WarningLook {
+    QColor tint;
+    QColor border;
+    QColor icon;
+    QString glyph;
+    QColor titleColour;
+    int titleSize;
+};
+
+WarningLook lookOf(LimitWarning::Level level) {
+    switch (level) {
+    case LimitWarning::Level::ApproachingGeneral:
+        return {QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xB7, 0x4D), QColor(0xF5, 0x7C, 0x00),
+                QStringLiteral("warning"), QColor(0xE6, 0x51, 0x00), 13};
+    case LimitWarning::Level::GeneralReached:
+        return {QColor(0xFB, 0xE9, 0xE7), QColor(0xFF, 0x8A, 0x65), QColor(0xE6, 0x4A, 0x19),
+                QStringLiteral("error"), QColor(0xBF, 0x36, 0x0C), 13};
+    case LimitWarning::Level::ApproachingPremium:
+        return {QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A), QColor(0xE5, 0x39, 0x35),
+                QStringLiteral("warning"), QColor(0xC6, 0x28, 0x28), 13};
+    case LimitWarning::Level::Critical:
+        break;
+    }
+    return {QColor(0xFF, 0xCD, 0xD2), QColor(0xE5, 0x39, 0x35), QColor(0xD3, 0x2F, 0x2F), QStringLiteral("dangerous"),
+            QColor(0xB7, 0x1C, 0x1C), 14};
+}
+
+} // namespace
+
+AdminAmountState::AdminAmountState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_records(std::make_shared<const Json>(Json::array())) {}
+
+std::optional<LimitWarning> AdminAmountState::warningFor(double available) {
+    using Level = LimitWarning::Level;
+    if (available >= premiumLimit)
+        return LimitWarning{Level::Critical, QStringLiteral("🚨 CRITICAL: Account Limit Exceeded"),
+                            QStringLiteral("Your amount limit of ₹50,000 has been exceeded. Your account has been "
+                                           "temporarily closed. It will be reactivated once the payment is cleared.")};
+    if (available >= premiumApproach)
+        return LimitWarning{Level::ApproachingPremium, QStringLiteral("⚠️ Approaching Premium Category Limit"),
+                            QStringLiteral("You are approaching the Premium Category limit of ₹50,000. Your party will "
+                                           "be closed when you reach ₹50,000. Please take necessary action.")};
+    if (available >= generalLimit)
+        return LimitWarning{Level::GeneralReached, QStringLiteral("🚨 General Category Limit Reached"),
+                            QStringLiteral("You have reached the maximum limit of ₹25,000 for General Category. Your "
+                                           "party has been temporarily closed. It will be reactivated once the payment "
+                                           "is cleared.")};
+    if (available >= generalApproach)
+        return LimitWarning{Level::ApproachingGeneral, QStringLiteral("⚠️ Approaching General Category Limit"),
+                            QStringLiteral("You are approaching the General Category limit of ₹25,000. Your party will "
+                                           "be closed when you reach ₹25,000. Please plan accordingly.")};
+    return std::nullopt;
+}
+
+QString AdminAmountState::formatDateTime(const QString& text) { return format::dateTime(text); }
+
+Json AdminAmountState::partyBody() const {
+    Json body = Json::object();
+    body["franchise_id"] = m_partyId.toStdString();
+    return body;
+}
+
+void AdminAmountState::loadUserId() {
+    m_partyId = m_context.session().readOr(QStringLiteral("user_id"), QStringLiteral("0"));
+    fetchAdminWalletHistory();
+}
+
+QCoro::Task<> AdminAmountState::fetchAdminWalletHistory() {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("for_franchise_adminamount.php"), partyBody());
+    if (!self)
+        co_return;
+    if (reply.status == 200 && !reply.failed()) {
+        const Json& data = json::at(reply.json, "data");
+        if (reply.success() && !data.is_null()) {
+            if (data.is_array()) {
+                m_records = std::make_shared<const Json>(data);
+                const double available = totals().available();
+                autoWithdraw50(available);
+                autoWithdraw25(available);
+            } else {
+                logLine(QStringLiteral("Error fetching admin wallet history: \"data\" is not a list"));
+            }
+        } else {
+            m_records = std::make_shared<const Json>(Json::array());
+        }
+    } else if (reply.failed() && (reply.status == 0 || reply.status == 200)) {
+        logLine(QStringLiteral("Error fetching admin wallet history: ") + reply.error);
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AdminAmountState::reportLimit(QString endpoint, QString prefix) {
+    const ApiReply reply = co_await m_context.api().postJson(endpoint, partyBody());
+    // Only written to the console: the closure is the backend's business, and whether this screen
+    // is still open does not matter for a log line.
+    if (reply.status != 0)
+        logLine(prefix + QStringLiteral(" API Response: ") + reply.text);
+    else
+        logLine(prefix + QStringLiteral(" API Error: ") + reply.error);
+}
+
+QCoro::Task<> AdminAmountState::autoWithdraw50(double available) {
+    if (available < premiumLimit || m_premiumReported)
+        co_return;
+    m_premiumReported = true;
+    co_await reportLimit(QStringLiteral("limit_over.php"), QStringLiteral("Limit 50"));
+}
+
+QCoro::Task<> AdminAmountState::autoWithdraw25(double available) {
+    if (available < generalLimit || m_generalReported)
+        co_return;
+    m_generalReported = true;
+    co_await reportLimit(QStringLiteral("limit_over_general.php"), QStringLiteral("General Limit 25"));
+}
+
+QCoro::Task<> AdminAmountState::_refreshData() { co_await fetchAdminWalletHistory(); }
+
+QCoro::Task<> AdminAmountState::downloadPDF() {
+    QString error;
+    const QByteArray pdf = statement::kivoraHistoryPdf(*m_records, &error);
+    if (pdf.isEmpty()) {
+        logLine(QStringLiteral("❌ Error creating PDF: ") + error);
+        co_return;
+    }
+    co_await m_context.printService().printPdf(QStringLiteral("Document"), pdf);
+}
+
+AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new AdminAmountState(context, this))
+    , m_scaffold(new Scaffold(context, walletMenuIndex, {QStringLiteral("Kivora Points"), true, false}, this))
+    , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Points")))
+    , m_body(new QStackedWidget)
+    , m_refresh(new PullToRefresh)
+    , m_empty(_buildEmptyState())
+    , m_filled(new QWidget)
+    , m_filledLayout(new QVBoxLayout(m_filled))
+    , m_model(new TransactionModel(
+          {{QStringLiteral("Sr."), [](const Json&, int) { return QVariant(); }},
+           {QStringLiteral("Receive Points"), [](const Json& r, int role) { return amountCell(r, role, "company_amount"); }},
+           {QStringLiteral("Withdraw Points"), [](const Json& r, int role) { return amountCell(r, role, "withdraw_amount"); }},
+           {QStringLiteral("Date"),
+            [](const Json& r, int role) {
+                return role == Qt::DisplayRole
+                           ? QVariant(AdminAmountState::formatDateTime(json::text(json::at(r, "created_at"))))
+                           : QVariant();
+            }}},
+          this))
+    , m_table(new QTableView)
+    , m_pdfButton(new QToolButton(this)) {
+    setAccessibleName(QStringLiteral("Kivora Points"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    if (auto* bar = m_scaffold->findChild<TitleBar*>())
+        bar->setStyleSheet(QStringLiteral("QWidget#titleBar { border-bottom-left-radius: 18px; "
+                                          "border-bottom-right-radius: 18px; } QLabel { font-weight: bold; }"));
+
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_wideTitle->setParent(column);
+    m_wideTitle->setContentsMargins(32, 28, 32, 4);
+    columnLayout->addWidget(m_wideTitle);
+    columnLayout->addWidget(m_body, 1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(m_empty, 1);
+    contentLayout->addWidget(m_filled);
+    contentLayout->addStretch();
+    scroll->setWidget(content);
+    m_refresh->setContent(scroll);
+
+    m_filledLayout->setSpacing(18);
+    m_filledLayout->addWidget(_buildTableCard());
+    // Room for the floating button below the last row.
+    m_filledLayout->addSpacing(64);
+
+    m_body->addWidget(Spinner::centred());
+    m_body->addWidget(m_refresh);
+    m_scaffold->setContent(column);
+
+    m_pdfButton->setAccessibleName(QStringLiteral("Download PDF"));
+    m_pdfButton->setToolTip(QStringLiteral("Download PDF"));
+    m_pdfButton->setIcon(icons::icon(QStringLiteral("picture_as_pdf"), Qt::white, 26));
+    m_pdfButton->setIconSize(QSize(26, 26));
+    m_pdfButton->setFixedSize(56, 56);
+    m_pdfButton->setCursor(Qt::PointingHandCursor);
+    m_pdfButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
+                                              "QToolButton:hover { background: #0E6550; }"
+                                              "QToolButton:focus { border: 2px solid %2; }")
+                                   .arg(AppTheme::brand.name(), AppTheme::secondary.name()));
+    connect(m_pdfButton, &QToolButton::clicked, m_state, &AdminAmountState::downloadPDF);
+    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &AdminAmountState::_refreshData);
+    connect(m_state, &AdminAmountState::changed, this, &AdminAmount::render);
+    render();
+    m_state->loadUserId();
+}
+
+QWidget* AdminAmount::_buildEmptyState() {
+    auto* box = new QWidget;
+    box->setMinimumHeight(360);
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch();
+    layout->addWidget(icons::label(QStringLiteral("history"), 72, QColor(0xB0, 0xB8, 0xC1), box), 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("No Transaction History"), box);
+    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: #667085;"));
+    auto* hint = new QLabel(QStringLiteral("Pull down to refresh"), box);
+    hint->setStyleSheet(QStringLiteral("color: #98A2B3;"));
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(hint, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return box;
+}
+
+QWidget* AdminAmount::_buildWarningMessages(double available) {
+    const std::optional<LimitWarning> warning = AdminAmountState::warningFor(available);
+    if (!warning)
+        return nullptr;
+    const WarningLook look = lookOf(warning->level);
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("limitWarning"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
+                           .arg(look.tint.name(), look.border.name()));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    row->addWidget(icons::label(look.glyph, 34, look.icon, box), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* title = new QLabel(warning->title, box);
+    title->setFont(AppTheme::font(look.titleSize, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColour.name()));
+    title->setWordWrap(true);
+    auto* text = new QLabel(warning->text, box);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #3B2A20;"));
+    texts->addWidget(title);
+    texts->addWidget(text);
+    row->addLayout(texts, 1);
+    return box;
+}
+
+QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
+    auto* panel = new Card;
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(12, 20, 12, 20);
+    struct Figure {
+        QString icon;
+        QColor colour;
+        double value;
+        QString label;
+    };
+    const Figure figuresShown[] = {
+        {QStringLiteral("trending_up"), AppTheme::brand, totals.receive, QStringLiteral("Total Receive")},
+        {QStringLiteral("trending_down"), QColor(0xF5, 0x7C, 0x00), totals.withdraw, QStringLiteral("Total Withdraw")},
+        {QStringLiteral("account_balance_wallet"), QColor(0x2E, 0x7D, 0x32), totals.available(), QStringLiteral("Available")},
+    };
+    for (const Figure& figure : figuresShown) {
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(6);
+        cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0, Qt::AlignHCenter);
+        auto* value = new QLabel(format::twoDecimals(figure.value), panel);
+        value->setFont(AppTheme::font(15, QFont::Bold));
+        value->setStyleSheet(QStringLiteral("color: #1F2933;"));
+        value->setAlignment(Qt::AlignCenter);
+        value->setAccessibleName(figure.label + QLatin1Char(' ') + value->text());
+        auto* label = new QLabel(figure.label, panel);
+        label->setStyleSheet(QStringLiteral("color: #667085; font-size: 9pt;"));
+        label->setAlignment(Qt::AlignCenter);
+        cell->addWidget(value);
+        cell->addWidget(label);
+        row->addLayout(cell, 1);
+    }
+    return panel;
+}
+
+QWidget* AdminAmount::_buildTableCard() {
+    auto* card = new Card;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 16, 18, 18);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(QStringLiteral("Transaction History"), card);
+    heading->setFont(AppTheme::font(15, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: #1F2933;"));
+    layout->addWidget(heading);
+
+    m_table->setParent(card);
+    m_table->setModel(m_model);
+    m_table->setAccessibleName(QStringLiteral("Transaction History"));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(38);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setMinimumSectionSize(56);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    // The page scrolls the table as a whole; the table itself only scrolls sideways.
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E4E7EC; border-radius: 10px; }"
+                                          "QHeaderView::section { background: #EEF5F2; color: %1; font-weight: bold; "
+                                          "border: none; padding: 8px; }")
+                               .arg(AppTheme::brand.name()));
+    layout->addWidget(m_table);
+    return card;
+}
+
+void AdminAmount::render() {
+    m_body->setCurrentIndex(m_state->loading() ? 0 : 1);
+    if (m_state->loading())
+        return;
+    m_refresh->setRefreshing(false);
+    const bool empty = m_state->empty();
+    m_empty->setVisible(empty);
+    m_filled->setVisible(!empty);
+
+    delete m_warning;
+    delete m_summary;
+    m_warning = nullptr;
+    m_summary = nullptr;
+    if (!empty) {
+        const WalletTotals totals = m_state->totals();
+        m_warning = _buildWarningMessages(totals.available());
+        m_summary = _buildSummaryPanel(totals);
+        m_filledLayout->insertWidget(0, m_summary);
+        m_summary->show();
+        if (m_warning) {
+            m_filledLayout->insertWidget(0, m_warning);
+            m_warning->show();
+        }
+    }
+    m_model->setRecords(m_state->records(), allIndices(*m_state->records()));
+    const int header = m_table->horizontalHeader()->height();
+    const int scrollBar = m_table->horizontalScrollBar()->sizeHint().height();
+    m_table->setFixedHeight(header + m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize() + scrollBar + 4);
+}
+
+void AdminAmount::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_scaffold->setWide(wideLayout);
+    m_wideTitle->setVisible(wideLayout);
+    const int margin = wideLayout ? 32 : 16;
+    m_filledLayout->setContentsMargins(margin, 16, margin, 16);
+    placePdfButton();
+}
+
+void AdminAmount::resizeEvent(QResizeEvent* event) {
+    ResponsivePage::resizeEvent(event);
+    placePdfButton();
+}
+
+void AdminAmount::placePdfButton() {
+    m_pdfButton->move(width() - m_pdfButton->width() - 24, height() - m_pdfButton->height() - 24);
+    m_pdfButton->raise();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/points_statement.h"
+#include "widgets/responsive_page.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppContext;
+class PullToRefresh;
+class QLabel;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+class RecordTableModel;
+class Scaffold;
+
+// The warning the wallet shows for an available balance, from the half-open ranges of the limits.
+struct LimitWarning {
+    enum class Level { ApproachingGeneral, GeneralReached, ApproachingPremium, Critical };
+    Level level;
+    QString title;
+    QString text;
+};
+
+class AdminAmountState : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double generalApproach = 20000;
+    static constexpr double generalLimit = 25000;
+    static constexpr double premiumApproach = 45000;
+    static constexpr double premiumLimit = 50000;
+
+    explicit AdminAmountState(AppContext& context, QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    const std::shared_ptr<const Json>& records() const { return m_records; }
+    bool empty() const { return m_records->empty(); }
+    WalletTotals totals() const { return WalletTotals::of(*m_records); }
+    bool generalReported() const { return m_generalReported; }
+    bool premiumReported() const { return m_premiumReported; }
+
+    static std::optional<LimitWarning> warningFor(double available);
+    static QString formatDateTime(const QString& text);
+
+    void loadUserId();
+    QCoro::Task<> fetchAdminWalletHistory();
+    QCoro::Task<> autoWithdraw50(double available);
+    QCoro::Task<> autoWithdraw25(double available);
+    QCoro::Task<> _refreshData();
+    // The statement of the list as it stands, handed to the print service as "Document".
+    QCoro::Task<> downloadPDF();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> reportLimit(QString endpoint, QString prefix);
+    Json partyBody() const;
+
+    AppContext& m_context;
+    QString m_partyId = QStringLiteral("0");
+    bool m_loading = true;
+    std::shared_ptr<const Json> m_records;
+    // One report per limit for each opening of the screen.
+    bool m_generalReported = false;
+    bool m_premiumReported = false;
+};
+
+// "Kivora Points": the party's wallet with the scheme, its totals, limit warnings and statement.
+class AdminAmount : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit AdminAmount(AppContext& context, QWidget* parent = nullptr);
+
+    AdminAmountState& state() const { return *m_state; }
+    PullToRefresh& refresher() const { return *m_refresh; }
+    QTableView& table() const { return *m_table; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* _buildWarningMessages(double available);
+    QWidget* _buildSummaryPanel(const WalletTotals& totals);
+    QWidget* _buildEmptyState();
+    QWidget* _buildTableCard();
+    void render();
+    void placePdfButton();
+
+    AppContext& m_context;
+    AdminAmountState* m_state;
+    Scaffold* m_scaffold;
+    QLabel* m_wideTitle;
+    QStackedWidget* m_body;
+    PullToRefresh* m_refresh;
+    QWidget* m_empty;
+    QWidget* m_filled;
+    QVBoxLayout* m_filledLayout;
+    QWidget* m_warning = nullptr;
+    QWidget* m_summary = nullptr;
+    RecordTableModel* m_model;
+    QTableView* m_table;
+    QToolButton* m_pdfButton;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "widgets/responsive_page.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class HeadlineCard;
+class PullToRefresh;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+class Scaffold;
+
+// The nine figures of the balance sheet, 0 until an answer supplies them.
+struct BalanceFigures {
+    double totalSales = 0;
+    double walletReceived = 0;
+    double walletGiven = 0;
+    qint64 totalMembers = 0;
+    double totalPurchase = 0;
+    double totalReceiveAmount = 0;
+    double memberPoints = 0;
+    double withdrawPoints = 0;
+    double availablePoints = 0;
+};
+
+class BalanceSheetState : public QObject {
+    Q_OBJECT
+public:
+    explicit BalanceSheetState(AppContext& context, QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    const BalanceFigures& figures() const { return m_figures; }
+
+    // Starts the three loads together and redraws once, when the last of them has ended.
+    QCoro::Task<> loadUserId();
+    QCoro::Task<> fetchFullSummary();
+    QCoro::Task<> fetchFranchiseWalletSummary();
+    QCoro::Task<> fetchTotalSales();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppContext& m_context;
+    QString m_partyId = QStringLiteral("0");
+    bool m_loading = true;
+    BalanceFigures m_figures;
+};
+
+class BalanceSheet : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit BalanceSheet(AppContext& context, QWidget* parent = nullptr);
+
+    BalanceSheetState& state() const { return *m_state; }
+    PullToRefresh& refresher() const { return *m_refresh; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    QWidget* _buildWalletCard(const QString& key, const QString& title, const QString& icon, const QColor& colour);
+    QWidget* _buildAnalyticsPanel();
+    void render();
+
+    BalanceSheetState* m_state;
+    Scaffold* m_scaffold;
+    QLabel* m_wideTitle;
+    QStackedWidget* m_body;
+    PullToRefresh* m_refresh;
+    QVBoxLayout* m_contentLayout;
+    HeadlineCard* m_salesCard;
+    QHash<QString, QLabel*> m_values; // by figure label
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The party's wallet read the way the points screens count it: each "company_amount" and
+// "withdraw_amount" as a lenient decimal, anything unreadable counting 0.
+struct WalletTotals {
+    double receive = 0;
+    double withdraw = 0;
+    double available() const { return receive - withdraw; }
+
+    static WalletTotals of(const Json& records);
+};
+
+namespace statement {
+
+// The text a wallet amount shows as received: "0" when it is missing or null.
+QString amountAsReceived(const Json& record, const char* key);
+
+// Unicode text in the standard PDF fonts' WinAnsi (CP1252) encoding; every character the font
+// cannot draw becomes "?", so nothing disappears without a trace.
+QByteArray toWinAnsi(const QString& text);
+
+// The "Kivora History" statement of the wallet records (in the order given) as PDF bytes: A4
+// portrait, 2 cm margins, standard Helvetica not embedded, one grid table flowing over as many
+// pages as it needs. Empty bytes and `error` set when libharu fails.
+QByteArray kivoraHistoryPdf(const Json& records, QString* error = nullptr);
+
+} // namespace statement

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/json.h"
+#include "widgets/responsive_page.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class AppContext;
+class PullToRefresh;
+class QLabel;
+class QListView;
+class QStackedWidget;
+class QTableView;
+class RecordTableModel;
+class Scaffold;
+class SearchField;
+
+class Our_UsersState : public QObject {
+    Q_OBJECT
+public:
+    explicit Our_UsersState(AppContext& context, QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    const std::shared_ptr<const Json>& users() const { return m_users; }
+    // Indices into users() of the customers shown, in the list's order.
+    const QList<int>& shown() const { return m_shown; }
+    const QString& searchText() const { return m_search; }
+
+    void loadUserId();
+    QCoro::Task<> fetchUsers();
+    // Name contains the text ignoring case, or mobile contains it as typed; empty text shows all.
+    void filterUsers(const QString& text);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void index();
+
+    AppContext& m_context;
+    QString m_partyId;
+    bool m_loading = true;
+    std::shared_ptr<const Json> m_users;
+    // Search keys worked out once per load, so typing only scans strings.
+    QList<QString> m_names;
+    QList<QString> m_mobiles;
+    QList<int> m_shown;
+    QString m_search;
+};
+
+// The compact layout's customer card, painted for any number of rows: avatar, name and mobile;
+// expanded, the three amounts beside the coin and a "Purchase" button.
+class CustomerCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CustomerCardDelegate(QObject* parent = nullptr);
+
+    bool expanded(int record) const { return m_expanded.contains(record); }
+    void toggle(const QModelIndex& index);
+    QRect purchaseButtonRect(const QRect& item) const;
+    // The open card's "Purchase", "Receive" and "Available" amounts: read as numbers, two decimals.
+    static QStringList amountTexts(const Json& record);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+Q_SIGNALS:
+    void purchaseRequested(int row);
+
+private:
+    QSet<int> m_expanded; // record indices, so a search keeps what was open
+    QPixmap m_coin;
+};
+
+// "Customer Wallet": the party's customers with their points, found by name or mobile.
+class Our_Users : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit Our_Users(AppContext& context, QWidget* parent = nullptr);
+
+    Our_UsersState& state() const { return *m_state; }
+    PullToRefresh& refresher() const { return *m_refresh; }
+    QListView& list() const { return *m_list; }
+    QTableView& table() const { return *m_table; }
+    CustomerCardDelegate& cards() const { return *m_cards; }
+
+    void _goToPurchase(const Json& record);
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+
+    AppContext& m_context;
+    Our_UsersState* m_state;
+    Scaffold* m_scaffold;
+    QLabel* m_wideTitle;
+    SearchField* m_search;
+    QStackedWidget* m_body;
+    PullToRefresh* m_refresh;
+    QListView* m_list;
+    QLabel* m_noUsers;
+    CustomerCardDelegate* m_cards;
+    RecordTableModel* m_listModel;
+    RecordTableModel* m_tableModel;
+    QTableView* m_table;
+};

@@ -1,0 +1,207 @@
+#include "report/report.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "theme/app_theme.h"
+#include "widgets/card.h"
+#include "widgets/figures.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/scaffold.h"
+#include "widgets/spinner.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int reportMenuIndex = 13;
+
+// A figure the layout can show only when it is a JSON number; anything else gets a dash.
+QString rupeeFigure(const Json& data, const char* key, QString (*formatter)(double)) {
+    const Json& value = json::at(data, key);
+    return QStringLiteral("₹ ") + (value.is_number() ? formatter(value.get<double>()) : QStringLiteral("-"));
+}
+
+} // namespace
+
+// One period's card: its icon in a tinted square, the rounded figure and its label.
+class StatTile : public Card {
+public:
+    StatTile(const QString& key, const QString& icon, const QColor& colour, const QString& label)
+        : m_key(key)
+        , m_body(new QWidget(this))
+        , m_value(new QLabel(m_body)) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        // The content sits in a child of its own: a layout on the tile itself would hide the tile's
+        // height-for-width from the grid.
+        auto* layout = new QVBoxLayout(m_body);
+        layout->setContentsMargins(16, 14, 16, 14);
+        layout->setSpacing(6);
+        layout->addWidget(figures::tintedIcon(icon, colour, 42, 24, false, m_body));
+        layout->addStretch();
+        m_value->setFont(AppTheme::font(17, QFont::Bold));
+        m_value->setStyleSheet(QStringLiteral("color: #1F2933;"));
+        layout->addWidget(m_value);
+        auto* caption = new QLabel(label, m_body);
+        caption->setStyleSheet(QStringLiteral("color: #667085; font-size: 9pt;"));
+        layout->addWidget(caption);
+        m_label = label;
+    }
+
+    void showFigure(const Json& data) {
+        m_value->setText(rupeeFigure(data, m_key.toLatin1().constData(), format::wholeNumber));
+        m_value->setAccessibleName(m_label + QLatin1Char(' ') + m_value->text());
+    }
+    void setRatio(double ratio) {
+        m_ratio = ratio;
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return std::max(m_body->minimumSizeHint().height(), qRound(width / m_ratio));
+    }
+    QSize sizeHint() const override { return {180, heightForWidth(180)}; }
+    QSize minimumSizeHint() const override { return {120, m_body->minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        Card::resizeEvent(event);
+        m_body->setGeometry(rect());
+    }
+
+private:
+    QString m_key;
+    QString m_label;
+    QWidget* m_body;
+    QLabel* m_value;
+    double m_ratio = 1.1;
+};
+
+ReportState::ReportState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_reportUrl(context.api().getUrl(QStringLiteral("party_report.php"))) {}
+
+void ReportState::getUserId() {
+    m_partyId = m_context.session().readOr(QStringLiteral("user_id"), QStringLiteral("0"));
+    fetchReport();
+}
+
+QCoro::Task<> ReportState::fetchReport() {
+    ApiFields query{{QStringLiteral("franchise_id"), m_partyId}};
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().get(m_reportUrl, std::move(query));
+    if (!self)
+        co_return;
+    const Json& data = json::at(reply.json, "data");
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching report: ") + reply.error);
+    } else if (reply.success() && data.is_object()) {
+        m_figures = data;
+    } else if (reply.success() && data.is_null()) {
+        m_figures.reset();
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+Report::Report(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_state(new ReportState(context, this))
+    , m_scaffold(new Scaffold(context, reportMenuIndex, {QStringLiteral("Sales Report"), true, true}, this))
+    , m_wideTitle(figures::pageTitle(QStringLiteral("Sales Analytics")))
+    , m_body(new QStackedWidget)
+    , m_refresh(new PullToRefresh)
+    , m_contentLayout(new QVBoxLayout)
+    , m_overall(new HeadlineCard(QStringLiteral("OVERALL REVENUE"),
+                                 QStringLiteral("Total revenue generated through your franchise account.")))
+    , m_grid(new QGridLayout) {
+    setAccessibleName(QStringLiteral("Sales Report"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setLayout(m_contentLayout);
+    m_contentLayout->setSpacing(18);
+    m_contentLayout->addWidget(m_wideTitle);
+    m_contentLayout->addWidget(m_overall);
+    m_grid->setSpacing(16);
+    m_contentLayout->addLayout(m_grid);
+    m_contentLayout->addStretch();
+    m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), QColor(0x1E, 0x88, 0xE5),
+                            QStringLiteral("Today's Sales")),
+               new StatTile(QStringLiteral("week_sales"), QStringLiteral("date_range"), QColor(0xFB, 0x8C, 0x00),
+                            QStringLiteral("This Week")),
+               new StatTile(QStringLiteral("month_sales"), QStringLiteral("calendar_month"), QColor(0x8E, 0x24, 0xAA),
+                            QStringLiteral("This Month")),
+               new StatTile(QStringLiteral("year_sales"), QStringLiteral("bar_chart"), QColor(0x00, 0x89, 0x7B),
+                            QStringLiteral("This Year"))};
+    for (StatTile* tile : m_tiles)
+        tile->setParent(content);
+    placeTiles(2);
+    scroll->setWidget(content);
+    m_refresh->setContent(scroll);
+
+    auto* failed = new QLabel(QStringLiteral("Failed to load data"));
+    failed->setAlignment(Qt::AlignCenter);
+    failed->setStyleSheet(QStringLiteral("color: #667085; font-size: 13pt;"));
+
+    m_body->addWidget(Spinner::centred());
+    m_body->addWidget(failed);
+    m_body->addWidget(m_refresh);
+    m_scaffold->setContent(m_body);
+
+    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &ReportState::fetchReport);
+    connect(m_state, &ReportState::changed, this, &Report::render);
+    render();
+    m_state->getUserId();
+}
+
+void Report::placeTiles(int columns) {
+    for (StatTile* tile : m_tiles)
+        m_grid->removeWidget(tile);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        m_grid->addWidget(m_tiles[i], i / columns, i % columns);
+        m_tiles[i]->setRatio(columns == 4 ? 1.5 : 1.1);
+    }
+    for (int column = 0; column < 4; ++column)
+        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
+}
+
+void Report::render() {
+    m_refresh->setRefreshing(false);
+    if (m_state->loading()) {
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    const std::optional<Json>& figures = m_state->figures();
+    if (!figures) {
+        m_body->setCurrentIndex(1);
+        return;
+    }
+    m_body->setCurrentIndex(2);
+    m_overall->setFigure(rupeeFigure(*figures, "overall_sales", format::twoDecimals));
+    for (StatTile* tile : m_tiles)
+        tile->showFigure(*figures);
+}
+
+void Report::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_scaffold->setWide(wideLayout);
+    m_wideTitle->setVisible(wideLayout);
+    m_overall->setWide(wideLayout);
+    placeTiles(wideLayout ? 4 : 2);
+    const int margin = wideLayout ? 32 : 16;
+    m_contentLayout->setContentsMargins(margin, wideLayout ? 28 : 16, margin, 24);
+}
