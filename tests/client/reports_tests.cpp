@@ -1,0 +1,263 @@
+// The balance sheet and the sales report against a scripted server, and every points screen against
+// party-backend's demo party, where their figures must agree.
+#include "admin_amount.h"
+#include "app_fixture.h"
+#include "backend_process.h"
+#include "balance_sheet/balance_sheet.h"
+#include "our_users.h"
+#include "report/report.h"
+#include "scripted_server.h"
+#include "widgets/pull_refresh.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+namespace {
+
+const QString summaryPath = QStringLiteral("/API/balance_sheet_admin_data2.php");
+const QString walletPath = QStringLiteral("/API/franchise_wallet_history.php");
+const QString salesPath = QStringLiteral("/API/franchise_history.php");
+const QString reportPath = QStringLiteral("/API/party_report.php");
+
+const QByteArray goodSummary =
+    R"({"success":true,"summary":{"total_members":7,"total_purchase_amount":1250,"total_receive_amount":12.75,)"
+    R"("total_member_points":"40.5","total_withdraw_points":"x","total_available_points":0.1}})";
+const QByteArray goodWallet = R"({"success":true,"summary":{"total_receive":1234.4,"total_given":"99.5"}})";
+const QByteArray goodSales = R"({"success":true,"data":[],"summary":{"total_sales":1234.5}})";
+const QByteArray html = "<html>502 Bad Gateway</html>";
+
+QString valueAfter(QWidget* page, const QString& label, int skip = 0) {
+    // Figures stand beside or below their label: the next label in the layout's reading order.
+    const QStringList texts = find::visibleTexts(page);
+    int seen = 0;
+    for (int i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == label && seen++ == skip)
+            return texts[i + 1];
+    return {};
+}
+
+} // namespace
+
+class ReportsTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void balanceSheet_data() {
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QByteArray>("wallet");
+        QTest::addColumn<QByteArray>("sales");
+        QTest::addColumn<QStringList>("figures"); // sales, received, given, then the six analytics rows
+        QTest::newRow("all answer") << goodSummary << goodWallet << goodSales
+                                    << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "7", "₹ 1250.0", "₹ 12.75", "40.5",
+                                                   "0.0", "0.1"};
+        QTest::newRow("summary fails") << html << goodWallet << goodSales
+                                       << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0",
+                                                      "0.0", "0.0"};
+        QTest::newRow("members as text")
+            << QByteArray(R"({"success":true,"summary":{"total_members":"12","total_purchase_amount":500}})")
+            << goodWallet << goodSales
+            << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0", "0.0", "0.0"};
+        QTest::newRow("members as 12.0")
+            << QByteArray(R"({"success":true,"summary":{"total_members":12.0,"total_purchase_amount":500}})")
+            << goodWallet << goodSales
+            << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0", "0.0", "0.0"};
+        QTest::newRow("wallet without summary, sales refused")
+            << goodSummary << QByteArray(R"({"success":true})") << QByteArray(R"({"success":false})")
+            << QStringList{"₹ 0.00", "₹ 0", "₹ 0", "7", "₹ 1250.0", "₹ 12.75", "40.5", "0.0", "0.1"};
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","summary":{"total_members":3}})")
+                                         << goodWallet << html
+                                         << QStringList{"₹ 0.00", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0",
+                                                        "0.0", "0.0"};
+    }
+    void balanceSheet() {
+        QFETCH(QByteArray, summary);
+        QFETCH(QByteArray, wallet);
+        QFETCH(QByteArray, sales);
+        QFETCH(QStringList, figures);
+        ScriptedServer server;
+        server.answer(summaryPath, summary);
+        server.answer(walletPath, wallet);
+        server.answer(salesPath, sales);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<BalanceSheet>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        const QStringList shown = {valueAfter(page, QStringLiteral("TOTAL PARTY SALES")),
+                                   valueAfter(page, QStringLiteral("Total Received")),
+                                   valueAfter(page, QStringLiteral("Total Given")),
+                                   valueAfter(page, QStringLiteral("Total Members")),
+                                   valueAfter(page, QStringLiteral("Total Purchase")),
+                                   valueAfter(page, QStringLiteral("Total Received"), 1),
+                                   valueAfter(page, QStringLiteral("Member Points")),
+                                   valueAfter(page, QStringLiteral("Withdraw Points")),
+                                   valueAfter(page, QStringLiteral("Available Points"))};
+        QCOMPARE(shown, figures);
+        if (summary == html)
+            QVERIFY(app.logged(QStringLiteral("Error fetching balance sheet summary: ")));
+
+        QCOMPARE(server.requests(summaryPath).value(0).body, QByteArray(R"({"franchise_id":"41"})"));
+        QCOMPARE(server.requests(walletPath).value(0).body, QByteArray(R"({"franchise_id":"41"})"));
+        QCOMPARE(server.requests(salesPath).value(0).fields(),
+                 (QList<std::pair<QString, QString>>{{"franchise_id", "41"}, {"limit", "1"}, {"offset", "0"}}));
+    }
+
+    // The three requests are out together; the screen redraws once, when the last has ended, and a
+    // refresh keeps the old figures meanwhile, without the progress indicator.
+    void loadsTogetherAndRefreshesInPlace() {
+        ScriptedServer server;
+        server.answer(summaryPath, {goodSummary, "application/json", 200, true});
+        // On refresh, a spoilt member count leaves all six analytics figures as they were.
+        server.answer(summaryPath, R"({"success":true,"summary":{"total_members":"9","total_purchase_amount":1}})");
+        server.answer(walletPath, {goodWallet, "application/json", 200, true});
+        server.answer(salesPath, {goodSales, "application/json", 200, true});
+        server.answer(salesPath, R"({"success":true,"summary":{"total_sales":10}})");
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* page = app.open<BalanceSheet>();
+        QVERIFY(app.waitFor([&] { return server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) == 3; }));
+        QVERIFY(page->state().loading());
+        QCOMPARE(server.requests(summaryPath).value(0).body, QByteArray(R"({"franchise_id":"0"})"));
+        server.release();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QCOMPARE(valueAfter(page, QStringLiteral("Total Members")), QStringLiteral("7"));
+
+        page->refresher().trigger();
+        QVERIFY(!page->state().loading());
+        QVERIFY(find::shows(page, QStringLiteral("₹ 1234.50")));
+        QVERIFY(app.waitFor([&] { return !page->refresher().refreshing(); }));
+        QCOMPARE(server.count(summaryPath), 2);
+        QCOMPARE(valueAfter(page, QStringLiteral("TOTAL PARTY SALES")), QStringLiteral("₹ 10.00"));
+        QCOMPARE(valueAfter(page, QStringLiteral("Total Members")), QStringLiteral("7"));
+        QCOMPARE(valueAfter(page, QStringLiteral("Total Purchase")), QStringLiteral("₹ 1250.0"));
+    }
+
+    void reportFirstLoad_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("shown"); // overall, today, week, month, year; empty: failed
+        const QByteArray figures =
+            R"({"success":true,"data":{"overall_sales":1234,"today_sales":0,"week_sales":1234.4,"month_sales":1234.5,"year_sales":99999.99}})";
+        QTest::newRow("figures") << figures
+                                 << QStringList{"₹ 1234.00", "₹ 0", "₹ 1234", "₹ 1235", "₹ 100000"};
+        QTest::newRow("figure as text") << QByteArray(R"({"success":true,"data":{"overall_sales":"12.5","today_sales":null}})")
+                                        << QStringList{"₹ -", "₹ -", "₹ -", "₹ -", "₹ -"};
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":{"overall_sales":1}})") << QStringList{};
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","data":{"overall_sales":1}})") << QStringList{};
+        QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << QStringList{};
+        QTest::newRow("data a list") << QByteArray(R"({"success":true,"data":[1]})") << QStringList{};
+        QTest::newRow("not json") << html << QStringList{};
+    }
+    void reportFirstLoad() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, shown);
+        ScriptedServer server;
+        server.answer(reportPath, answer);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<Report>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QCOMPARE(find::shows(page, QStringLiteral("Failed to load data")), shown.isEmpty());
+        if (!shown.isEmpty()) {
+            QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), shown[0]);
+            const QStringList labels = {"Today's Sales", "This Week", "This Month", "This Year"};
+            for (int i = 0; i < 4; ++i) {
+                const QString figure = labels[i] + QLatin1Char(' ') + shown[i + 1];
+                bool found = false;
+                for (QLabel* label : page->findChildren<QLabel*>())
+                    found = found || (label->accessibleName() == figure && label->isVisibleTo(page));
+                QVERIFY2(found, qPrintable(figure));
+            }
+            // The note belongs to the wide layout only.
+            QVERIFY(!find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
+            app.resize(1280);
+            QVERIFY(find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
+            QVERIFY(find::shows(page, QStringLiteral("Sales Analytics")));
+        }
+        const auto request = server.requests(reportPath).value(0);
+        QCOMPARE(request.method, QStringLiteral("GET"));
+        QCOMPARE(request.query, QStringLiteral("franchise_id=41"));
+    }
+
+    void reportRefresh_data() {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("overall"); // empty: "Failed to load data"
+        QTest::newRow("new figures") << QByteArray(R"({"success":true,"data":{"overall_sales":50.5}})") << QStringLiteral("₹ 50.50");
+        QTest::newRow("refused keeps") << QByteArray(R"({"success":false})") << QStringLiteral("₹ 10.00");
+        QTest::newRow("not json keeps") << html << QStringLiteral("₹ 10.00");
+        QTest::newRow("success as text keeps") << QByteArray(R"({"success":"true","data":{"overall_sales":1}})")
+                                               << QStringLiteral("₹ 10.00");
+        QTest::newRow("no data fails") << QByteArray(R"({"success":true})") << QString();
+    }
+    void reportRefresh() {
+        QFETCH(QByteArray, second);
+        QFETCH(QString, overall);
+        ScriptedServer server;
+        server.answer(reportPath, R"({"success":true,"data":{"overall_sales":10}})");
+        server.answer(reportPath, second);
+        AppFixture app(server.baseUrl());
+        auto* page = app.open<Report>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), QStringLiteral("₹ 10.00"));
+        page->refresher().trigger();
+        QVERIFY(app.waitFor([&] { return server.count(reportPath) == 2 && !page->refresher().refreshing(); }));
+        if (overall.isEmpty())
+            QVERIFY(find::shows(page, QStringLiteral("Failed to load data")));
+        else
+            QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), overall);
+        QCOMPARE(server.requests(reportPath).value(1).query, QStringLiteral("franchise_id=0"));
+    }
+
+    // Closed with their requests in flight, the screens drop the late answers.
+    void lateAnswersAreDropped() {
+        ScriptedServer server;
+        for (const QString& path : {summaryPath, walletPath, salesPath, reportPath})
+            server.answer(path, {R"({"success":true,"summary":{},"data":{}})", "application/json", 200, true});
+        AppFixture app(server.baseUrl());
+        app.open<BalanceSheet>();
+        QVERIFY(app.waitFor([&] { return server.count(salesPath) == 1; }));
+        app.open<Report>();
+        QVERIFY(app.waitFor([&] { return server.count(reportPath) == 1; }));
+        app.show(new QWidget);
+        server.release();
+        QTest::qWait(300);
+        QCOMPARE(server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) + server.count(reportPath), 4);
+    }
+
+    // The demo party's screens agree: the report's overall revenue is the balance sheet's sales, the
+    // balance sheet's wallet figures are the points wallet's totals, its members the customer wallet.
+    void demoPartyFiguresAgree() {
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl(), {1280, 900});
+        Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
+                            {"password", BackendProcess::demoPassword.toStdString()}};
+        const ApiReply login = QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
+        QVERIFY(login.success());
+        app.context().session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+
+        auto* wallet = app.open<AdminAmount>();
+        QVERIFY(app.waitFor([&] { return !wallet->state().loading(); }));
+        const WalletTotals totals = wallet->state().totals();
+        QVERIFY(totals.available() > 20000 && totals.available() < 25000);
+        QVERIFY2(find::shows(wallet, QStringLiteral("⚠️ Approaching General Category Limit")),
+                 qPrintable(find::visibleTexts(wallet).join(QLatin1Char('|'))));
+
+        auto* users = app.open<Our_Users>();
+        QVERIFY(app.waitFor([&] { return !users->state().loading(); }));
+        const int customers = int(users->state().shown().size());
+        QVERIFY(customers > 0);
+
+        auto* report = app.open<Report>();
+        QVERIFY(app.waitFor([&] { return !report->state().loading(); }));
+        const QString overall = valueAfter(report, QStringLiteral("OVERALL REVENUE"));
+
+        auto* sheet = app.open<BalanceSheet>();
+        QVERIFY(app.waitFor([&] { return !sheet->state().loading(); }));
+        const BalanceFigures& figures = sheet->state().figures();
+        QVERIFY(figures.totalSales > 0);
+        QCOMPARE(valueAfter(sheet, QStringLiteral("TOTAL PARTY SALES")), overall);
+        QCOMPARE(figures.walletReceived, totals.receive);
+        QCOMPARE(figures.walletGiven, totals.withdraw);
+        QCOMPARE(figures.totalMembers, qint64(customers));
+        QCOMPARE(figures.totalPurchase, figures.totalSales);
+    }
+};
+
+QTEST_MAIN(ReportsTests)
+#include "reports_tests.moc"
