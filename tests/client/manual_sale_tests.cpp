@@ -330,6 +330,7 @@ private Q_SLOTS:
         QVERIFY(form.page->state().busy());
         auto* other = new QWidget;
         app.show(other);
+        QTest::qWait(50);
         server.release();
         QTest::qWait(300);
         QCOMPARE(app.context().navigator().top(), other);
@@ -436,6 +437,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return server.count(usersPath) == 1; }));
         auto* other = new QWidget;
         app.show(other);
+        QTest::qWait(50);
         server.release();
         QTest::qWait(300);
         QCOMPARE(app.context().navigator().top(), other);

@@ -315,6 +315,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return server.count(salePath) == 1; }));
         auto* other = new QWidget;
         app.show(other);
+        QTest::qWait(50);
         server.release();
         QTest::qWait(300);
         QCOMPARE(app.context().navigator().top(), other);
