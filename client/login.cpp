@@ -26,8 +26,7 @@ const QColor formBackground(0xF5, 0xF6, 0xFA);
 
 QLabel* logoImage(int size, QWidget* parent) {
     auto* logo = new QLabel(parent);
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/applogo.png"))
-                        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(AppTheme::logo(size));
     logo->setAlignment(Qt::AlignCenter);
     logo->setAccessibleName(QStringLiteral("Kivora Party logo"));
     return logo;

@@ -1,9 +1,15 @@
 #include "startup.h"
 
+#include "app_context.h"
 #include "core/log.h"
+#include "login.h"
+#include "theme/app_theme.h"
+#include "widgets/navigator.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImageReader>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -51,4 +57,18 @@ QList<PlatformService> desktopServices() {
                                                                               : QStringLiteral("not writable");
          }},
     };
+}
+
+std::unique_ptr<AppContext> startApplication(QApplication& app) {
+    QApplication::setOrganizationName(QStringLiteral("PartyFranchise"));
+    QApplication::setApplicationName(QStringLiteral("Party Franchise"));
+    registerPlatformServices(desktopServices());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::lightTheme(app);
+
+    auto context = std::make_unique<AppContext>(AppSettings::load());
+    context->navigator().push(new Login(*context));
+    context->window().resize(1280, 800);
+    context->window().show();
+    return context;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QStyleFactory>
 
 namespace {
@@ -95,4 +96,15 @@ QFont AppTheme::iconFont(int pixelSize) {
     QFont font(QStringLiteral("Material Icons"));
     font.setPixelSize(pixelSize);
     return font;
+}
+
+QPixmap AppTheme::logo(int pixelSize) {
+    const QString key = QStringLiteral("applogo-%1").arg(pixelSize);
+    QPixmap scaled;
+    if (QPixmapCache::find(key, &scaled))
+        return scaled;
+    static const QPixmap source(QStringLiteral(":/images/applogo.png"));
+    scaled = source.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmapCache::insert(key, scaled);
+    return scaled;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 class QApplication;
@@ -22,4 +23,6 @@ public:
 
     static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
     static QFont iconFont(int pixelSize);
+    // The application logo scaled to a square of `pixelSize`, decoded once per size.
+    static QPixmap logo(int pixelSize);
 };

@@ -122,8 +122,7 @@ QWidget* SideMenu::_buildHeader() {
     auto* circle = new QLabel(header);
     circle->setFixedSize(84, 84);
     circle->setStyleSheet(QStringLiteral("background: white; border-radius: 42px;"));
-    circle->setPixmap(QPixmap(QStringLiteral(":/images/applogo.png"))
-                          .scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    circle->setPixmap(AppTheme::logo(60));
     circle->setAlignment(Qt::AlignCenter);
     circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
     layout->addWidget(circle, 0, Qt::AlignHCenter);
