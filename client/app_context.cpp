@@ -1,6 +1,7 @@
 #include "app_context.h"
 
 #include "platform/dialogs.h"
+#include "platform/pickers.h"
 #include "platform/print_service.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
@@ -26,6 +27,7 @@ AppContext::AppContext(const AppSettings& settings)
     , m_window(std::make_unique<AppWindow>())
     , m_messenger(std::make_unique<Messenger>(*m_window))
     , m_dialogs(std::make_unique<Dialogs>(*m_window))
+    , m_pickers(std::make_unique<Pickers>(*m_window))
     , m_printService(std::make_unique<PrintService>(*m_window))
     , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger)) {
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());

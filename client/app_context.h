@@ -12,6 +12,7 @@
 class Dialogs;
 class Messenger;
 class Navigator;
+class Pickers;
 class PrintService;
 class QStackedWidget;
 
@@ -41,6 +42,7 @@ public:
     Navigator& navigator() const { return *m_navigator; }
     Messenger& messenger() const { return *m_messenger; }
     Dialogs& dialogs() const { return *m_dialogs; }
+    Pickers& pickers() const { return *m_pickers; }
     PrintService& printService() const { return *m_printService; }
     Clock& clock() const { return *m_clock; }
     const AppSettings& settings() const { return m_settings; }
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<AppWindow> m_window;
     std::unique_ptr<Messenger> m_messenger;
     std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<Pickers> m_pickers;
     std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<Navigator> m_navigator;
 };

@@ -53,7 +53,7 @@ void Messenger::showNext() {
     place();
     label->show();
     label->raise();
-    m_snackTimer->start(snackMilliseconds);
+    m_snackTimer->start(m_snackMilliseconds);
     Q_EMIT snackShown(next.text, next.look);
 }
 

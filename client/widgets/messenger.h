@@ -34,7 +34,8 @@ public:
     QString currentSnack() const;
     bool bannerOpen() const;
 
-    static constexpr int snackMilliseconds = 4000;
+    // How long each snackbar stays before the next one shows.
+    void setSnackDuration(int milliseconds) { m_snackMilliseconds = milliseconds; }
 
 Q_SIGNALS:
     void snackShown(const QString& text, Messenger::Look look);
@@ -55,6 +56,7 @@ private:
     QQueue<Snack> m_waiting;
     QPointer<QLabel> m_snack;
     Look m_snackLook = Look::Default;
+    int m_snackMilliseconds = 4000;
     QTimer* m_snackTimer;
     QPointer<QFrame> m_banner;
     Edge m_bannerEdge = Edge::Top;

@@ -48,6 +48,10 @@ AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
                      [this](const QString& title, const QString& message) { banners << title + QLatin1Char('\n') + message; });
     window().resize(windowSize);
     window().show();
+    // Keyboard shortcuts (Esc, F5) only reach the active window.
+    window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&window()))
+        qWarning("The test window did not become active");
 }
 
 AppFixture::~AppFixture() {

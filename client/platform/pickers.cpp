@@ -1,0 +1,77 @@
+#include "platform/pickers.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <QCoroSignal>
+
+Pickers::Pickers(QWidget& window, QObject* parent)
+    : QObject(parent)
+    , m_window(window) {}
+
+QString Pickers::filter(Kind kind) {
+    return kind == Kind::Image ? QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")
+                               : QStringLiteral("Videos (*.mp4 *.mov *.avi *.mkv *.webm *.3gp)");
+}
+
+QCoro::Task<QString> Pickers::pickFile(Kind kind) {
+    auto* dialog = new QFileDialog(&m_window, kind == Kind::Image ? QStringLiteral("Choose a picture")
+                                                                   : QStringLiteral("Choose a video"),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   filter(kind));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QPointer<QFileDialog> guard(dialog);
+    Q_EMIT presented(dialog);
+    if (m_nextFile) {
+        delete dialog;
+        co_return *std::exchange(m_nextFile, std::nullopt);
+    }
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    QString chosen;
+    if (guard) {
+        if (result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
+            chosen = guard->selectedFiles().constFirst();
+        guard->deleteLater();
+    }
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<QDate>> Pickers::pickDate(QDate initial, QDate first, QDate last) {
+    auto* dialog = new QDialog(&m_window);
+    dialog->setWindowTitle(QStringLiteral("Choose a date"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* calendar = new QCalendarWidget(dialog);
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(false);
+    calendar->setAccessibleName(QStringLiteral("Date"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QPointer<QDialog> guard(dialog);
+    Q_EMIT presented(dialog);
+    if (m_nextDate) {
+        delete dialog;
+        co_return *std::exchange(m_nextDate, std::nullopt);
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    std::optional<QDate> chosen;
+    if (guard) {
+        if (result == QDialog::Accepted)
+            chosen = calendar->selectedDate();
+        guard->deleteLater();
+    }
+    co_return chosen;
+}

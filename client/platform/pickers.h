@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// File and date pickers, awaited without blocking the window. Tests give the next answer instead of
+// a person, and still see the dialog that would have opened through `presented`.
+class Pickers : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Image, Video };
+
+    explicit Pickers(QWidget& window, QObject* parent = nullptr);
+
+    // The chosen file's path, or empty text when the user cancelled.
+    QCoro::Task<QString> pickFile(Kind kind);
+    // The chosen day within [first, last], or nothing when the user cancelled.
+    QCoro::Task<std::optional<QDate>> pickDate(QDate initial, QDate first, QDate last);
+
+    void setNextFile(const QString& path) { m_nextFile = path; }
+    void setNextDate(std::optional<QDate> date) { m_nextDate.emplace(date); }
+
+    static QString filter(Kind kind);
+
+Q_SIGNALS:
+    void presented(QDialog* dialog);
+
+private:
+    QWidget& m_window;
+    std::optional<QString> m_nextFile;
+    std::optional<std::optional<QDate>> m_nextDate;
+};
