@@ -308,7 +308,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_table->setStyleSheet(QStringLiteral(
         "QTableView { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }"
         "QHeaderView::section { background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold;"
-        " border: none; padding: 12px 10px; }"
+        " border: none; padding: 12px 4px; }"
         "QTableView::item { padding: 0 10px; }"));
 
     auto* cardDelegate = new SaleCardDelegate(m_cards);

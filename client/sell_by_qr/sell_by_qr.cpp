@@ -33,6 +33,14 @@ const QString partyCodeLabel = QStringLiteral("Party Code:-");
 const QString buyingItemLabel = QStringLiteral("Buying Item:-");
 const QString allLabels[] = {contactLabel, amountLabel, billnoLabel, partyCodeLabel, buyingItemLabel};
 
+// A large icon as a picture: a label's style sheet font would replace the icon font.
+QLabel* iconImage(const QString& name, int size, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(icons::icon(name, color, size).pixmap(size, size));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 QLabel* text(const QString& content, const QString& style, QWidget* parent) {
     auto* label = new QLabel(content, parent);
     label->setAlignment(Qt::AlignCenter);
@@ -280,7 +288,7 @@ QWidget* SellByQR::_buildDesktopManualScanner() {
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
     layout->addStretch();
-    layout->addWidget(icons::label(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
+    layout->addWidget(iconImage(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
     layout->addWidget(text(QStringLiteral("Camera scanning is only available on mobile devices."),
                            QStringLiteral("color: #D32F2F; font-weight: 600;"), panel));
     layout->addWidget(text(QStringLiteral("Please use a physical scanner or paste data below."),
@@ -297,7 +305,7 @@ QWidget* SellByQR::_buildSuccessPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->addStretch();
-    layout->addWidget(icons::label(QStringLiteral("check_circle"), 96, QColor(0x2E, 0x7D, 0x32), panel));
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 96, QColor(0x2E, 0x7D, 0x32), panel));
     layout->addWidget(text(QStringLiteral("QR Scanned Successfully!"),
                            QStringLiteral("color: #1F2933; font-size: 15pt; font-weight: bold;"), panel));
     layout->addWidget(text(QStringLiteral("Form has been auto-filled"), QStringLiteral("color: #667085;"), panel));
@@ -310,7 +318,7 @@ QWidget* SellByQR::_buildCompactSuccessPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(18, 12, 18, 18);
     layout->addStretch();
-    layout->addWidget(icons::label(QStringLiteral("check_circle"), 80, QColor(0x2E, 0x7D, 0x32), panel));
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, QColor(0x2E, 0x7D, 0x32), panel));
     layout->addWidget(text(QStringLiteral("Scan Successful!"),
                            QStringLiteral("color: #1F2933; font-size: 14pt; font-weight: bold;"), panel));
     layout->addSpacing(8);
@@ -407,6 +415,9 @@ void SellByQR::applyWidthClass(WidthClass widthClass) {
     m_cards->setDirection(twoCards ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_cards->setStretch(0, twoCards ? 5 : 0);
     m_cards->setStretch(1, twoCards ? 6 : 0);
+    // Side by side, the cards share the width 5 : 6 whatever their texts would like.
+    for (QWidget* card : {static_cast<QWidget*>(m_scannerCard), static_cast<QWidget*>(m_formCard)})
+        card->setSizePolicy(twoCards ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_cards->setAlignment(m_scannerCard, twoCards ? Qt::AlignTop : Qt::Alignment());
     m_cards->setAlignment(m_formCard, twoCards ? Qt::AlignTop : Qt::Alignment());
     m_scannerTitle->setVisible(twoCards);

@@ -260,6 +260,7 @@ QWidget* UserPurchase::_buildForm() {
     itemCaption->setProperty("role", "fieldLabel");
     m_buyingItem = new QComboBox(itemBox);
     m_buyingItem->setAccessibleName(QStringLiteral("Buying Item"));
+    m_buyingItem->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"));
     m_buyingItem->setPlaceholderText(QStringLiteral("Select item"));
     for (const sales::PurchaseCategory& category : sales::purchaseCategories())
         m_buyingItem->addItem(category.name);
