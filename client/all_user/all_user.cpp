@@ -30,6 +30,7 @@ namespace {
 
 enum Column { NameColumn, MobileColumn, IdColumn, ActionColumn };
 const QString unknown = QStringLiteral("Unknown");
+const QChar keySeparator(0x1F);
 
 QList<RecordTableModel::Column> userColumns() {
     auto text = [](const char* key, QString fallback) {
@@ -152,13 +153,16 @@ QCoro::Task<> AllUserState::fetchUsers() {
 void AllUserState::applyUsers(Json data) {
     if (!data.is_array())
         data = Json::array();
-    m_names.clear();
-    m_mobiles.clear();
-    m_names.reserve(qsizetype(data.size()));
-    m_mobiles.reserve(qsizetype(data.size()));
+    m_keys.clear();
+    m_keys.reserve(qsizetype(data.size()));
     for (const Json& user : data) {
-        m_names << json::text(json::at(user, "name")).toLower();
-        m_mobiles << json::text(json::at(user, "mobile")).toLower();
+        QString name = json::text(json::at(user, "name")).toLower();
+        QString mobile = json::text(json::at(user, "mobile")).toLower();
+        // Name and mobile in one key, one substring test per customer and keystroke. The joining
+        // character is taken out of both, and a search holding it matches nothing (onSearch).
+        name.remove(keySeparator);
+        mobile.remove(keySeparator);
+        m_keys << name + keySeparator + mobile;
     }
     m_users = std::make_shared<const Json>(std::move(data));
     // A reload keeps the search the field shows, rather than an empty list under a search text.
@@ -169,9 +173,9 @@ void AllUserState::onSearch(const QString& text) {
     m_query = text;
     const QString needle = text.toLower();
     m_matches.clear();
-    if (!needle.isEmpty()) {
-        for (qsizetype i = 0; i < m_names.size(); ++i)
-            if (m_names[i].contains(needle) || m_mobiles[i].contains(needle))
+    if (!needle.isEmpty() && !needle.contains(keySeparator)) {
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].contains(needle))
                 m_matches << int(i);
     }
     Q_EMIT matchesChanged();

@@ -48,8 +48,7 @@ private:
     bool m_loading = true;
     QString m_query;
     std::shared_ptr<const Json> m_users = std::make_shared<const Json>(Json::array());
-    QStringList m_names;
-    QStringList m_mobiles;
+    QStringList m_keys; // lower-cased name and mobile of each customer, for the search
     QList<int> m_matches;
 };
 

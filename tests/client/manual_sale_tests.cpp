@@ -346,6 +346,7 @@ private Q_SLOTS:
         QTest::newRow("mobile prefix") << "981100" << QStringList{"1", "2", "3"};
         QTest::newRow("upper case") << "AARAV" << QStringList{"1"};
         QTest::newRow("unknown is not a name") << "unknown" << QStringList{};
+        QTest::newRow("name and mobile do not run together") << "sharma9811" << QStringList{};
         QTest::newRow("nothing") << "zzz" << QStringList{};
     }
     void search() {
