@@ -100,6 +100,7 @@ void customers(AppContext& context) {
     }
     page->repaint();
     const qint64 opened = open.elapsed();
+    const double openedPeak = peakMiB();
     const int count = int(page->state().users()->size());
 
     // The same answer again, from its bytes to the painted frame, with and without a search shown.
@@ -112,8 +113,9 @@ void customers(AppContext& context) {
     SearchField* field = page->searchField();
     const double hintFrame = timed(5, [&] { field->clear(); }, answerToFrame);
     const double listFrame = timed(5, [&] { field->setText(QStringLiteral("a")); }, answerToFrame);
-    std::printf("customer list: %d customers, %.1f MB answer; open to painted %lld ms (backend included)\n", count,
-                fetched.body.size() / 1e6, opened);
+    std::printf("customer list: %d customers, %.1f MB answer; open to painted %lld ms (backend included), "
+                "peak memory once open %.0f MiB\n",
+                count, fetched.body.size() / 1e6, opened, openedPeak);
     std::printf("  answer to painted frame: %.1f ms (hint line), %.1f ms (search \"a\" showing its matches)\n",
                 hintFrame, listFrame);
 
@@ -149,7 +151,7 @@ void customers(AppContext& context) {
     }
     std::printf("customer search: %.1f ms over %d keystrokes against a plain scan %.1f ms: ratio %.2fx (goal 2x)\n",
                 screenTotal, int(queries.size()), plainTotal, screenTotal / plainTotal);
-    std::printf("  peak memory so far: %.0f MiB\n", peakMiB());
+    std::printf("  peak memory so far (with the benchmark's own copies): %.0f MiB\n", peakMiB());
 }
 
 void history(AppContext& context) {
@@ -163,6 +165,7 @@ void history(AppContext& context) {
     }
     page->repaint();
     const qint64 opened = open.elapsed();
+    const double openedPeak = peakMiB();
     const int count = int(page->state().records()->size());
 
     ApiFields fields{{QStringLiteral("franchise_id"), page->state().partyId()}};
@@ -183,12 +186,13 @@ void history(AppContext& context) {
         view.show();
         view.repaint();
     });
-    std::printf("sales history: %d sales, %.1f MB answer; open to painted %lld ms (backend included)\n", count,
-                fetched.body.size() / 1e6, opened);
+    std::printf("sales history: %d sales, %.1f MB answer; open to painted %lld ms (backend included), "
+                "peak memory once open %.0f MiB\n",
+                count, fetched.body.size() / 1e6, opened, openedPeak);
     std::printf("sales history: answer to painted table %.1f ms against decode and bare QTableView %.1f ms: "
                 "ratio %.2fx (goal 3x)\n",
                 screen, bare, screen / bare);
-    std::printf("  peak memory so far: %.0f MiB\n", peakMiB());
+    std::printf("  peak memory so far (with the benchmark's own copies): %.0f MiB\n", peakMiB());
 }
 
 } // namespace
