@@ -48,8 +48,12 @@ QString glyph(const QString& name) {
 
 QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(glyph(name), parent);
-    label->setFont(AppTheme::iconFont(pixelSize));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    // The application style sheet names the text typeface for every widget, which would win over
+    // setFont; the icon font is therefore named in the label's own style sheet.
+    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2;"
+                                        " background: transparent; }")
+                             .arg(pixelSize)
+                             .arg(color.name(QColor::HexArgb)));
     label->setAlignment(Qt::AlignCenter);
     label->setAccessibleName(name);
     return label;
