@@ -8,16 +8,29 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
+
+namespace {
+// json::number, with JSON numbers read directly: their text would parse back to the same value.
+double amount(const Json& value) {
+    if (!value.is_number())
+        return json::number(value);
+    const double number = value.get<double>();
+    return std::isfinite(number) ? number : 0.0;
+}
+} // namespace
 
 WalletTotals WalletTotals::of(const Json& records) {
     WalletTotals totals;
     if (!records.is_array())
         return totals;
     for (const Json& record : records) {
-        totals.receive += json::number(json::at(record, "company_amount"));
-        totals.withdraw += json::number(json::at(record, "withdraw_amount"));
+        totals.receive += amount(json::at(record, "company_amount"));
+        totals.withdraw += amount(json::at(record, "withdraw_amount"));
     }
     return totals;
 }
@@ -71,11 +84,7 @@ constexpr Colour headingFill{0x1B / 255.0, 0x5E / 255.0, 0x20 / 255.0};
 constexpr Colour totalFill{0xE1 / 255.0, 0xBE / 255.0, 0xE7 / 255.0};
 
 enum class RowKind { Heading, Record, Total };
-
-struct Row {
-    RowKind kind;
-    std::array<QByteArray, columns> cells;
-};
+using Cells = std::array<std::string, columns>;
 
 struct Failure {
     HPDF_STATUS code = HPDF_OK;
@@ -90,53 +99,121 @@ void onError(HPDF_STATUS code, HPDF_STATUS detail, void* data) {
     }
 }
 
-double textWidth(HPDF_Font font, const QByteArray& text) {
-    const HPDF_TextWidth width =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.constData()), HPDF_UINT(text.size()));
+void assign(std::string& out, const QByteArray& bytes) { out.assign(bytes.constData(), size_t(bytes.size())); }
+
+// A value's text as json::text writes it, in WinAnsi. Plain ASCII texts and numbers, nearly every
+// cell of a statement, skip the detour through QString: a statement of ten thousand rows is
+// mostly this function.
+void cellText(const Json& value, std::string& out) {
+    std::array<char, 400> buffer{};
+    switch (value.type()) {
+    case Json::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+            out = text;
+            return;
+        }
+        break;
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+        const auto end = value.is_number_unsigned()
+                             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<quint64>()).ptr
+                             : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<qint64>()).ptr;
+        out.assign(buffer.data(), end);
+        return;
+    }
+    case Json::value_t::number_float: {
+        // format::shortestDecimal's form: the shortest fixed-point text that reads back the same.
+        const double number = value.get<double>();
+        if (!std::isfinite(number)) {
+            out.assign(1, '0');
+            return;
+        }
+        out.assign(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
+                                                std::chars_format::fixed).ptr);
+        return;
+    }
+    default:
+        break;
+    }
+    assign(out, toWinAnsi(json::text(value)));
+}
+
+// An amount cell: "0" when the value is missing.
+void amountText(const Json& value, std::string& out) {
+    if (value.is_null())
+        out.assign(1, '0');
+    else
+        cellText(value, out);
+}
+
+void recordCells(const Json& record, size_t position, Cells& cells) {
+    cells[0] = std::to_string(position + 1);
+    amountText(json::at(record, "company_amount"), cells[1]);
+    amountText(json::at(record, "withdraw_amount"), cells[2]);
+    const Json& date = json::at(record, "created_at");
+    if (date.is_null())
+        cells[3].clear();
+    else
+        cellText(date, cells[3]);
+}
+
+double textWidth(HPDF_Font font, const char* text, size_t length) {
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), HPDF_UINT(length));
     return width.width * bodySize / 1000.0;
 }
 
-// Breaks a cell's text into lines that fit `width`, at blanks where it can, else inside a word.
-QList<QByteArray> wrap(HPDF_Font font, const QByteArray& text, double width, int maxLines) {
-    QList<QByteArray> lines;
+double textWidth(HPDF_Font font, const std::string& text) { return textWidth(font, text.data(), text.size()); }
+
+// Breaks a cell's text into lines that fit `width`, at blanks where it can, else inside a word,
+// reusing the strings of `lines`; returns how many lines it used.
+int wrap(HPDF_Font font, const std::string& text, double width, int maxLines, std::vector<std::string>& lines) {
+    const auto line = [&](int index) -> std::string& {
+        if (size_t(index) >= lines.size())
+            lines.resize(size_t(index) + 1);
+        return lines[size_t(index)];
+    };
     if (textWidth(font, text) <= width) {
-        lines << text;
-        return lines;
+        line(0) = text;
+        return 1;
     }
-    qsizetype start = 0;
+    int count = 0;
+    size_t start = 0;
     while (start < text.size()) {
-        const QByteArray rest = text.mid(start);
-        const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(rest.constData());
-        HPDF_UINT fits = HPDF_Font_MeasureText(font, bytes, HPDF_UINT(rest.size()), width, bodySize, 0, 0, HPDF_TRUE, nullptr);
+        const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(text.data() + start);
+        const auto rest = HPDF_UINT(text.size() - start);
+        HPDF_UINT fits = HPDF_Font_MeasureText(font, bytes, rest, width, bodySize, 0, 0, HPDF_TRUE, nullptr);
         if (fits == 0)
-            fits = HPDF_Font_MeasureText(font, bytes, HPDF_UINT(rest.size()), width, bodySize, 0, 0, HPDF_FALSE, nullptr);
+            fits = HPDF_Font_MeasureText(font, bytes, rest, width, bodySize, 0, 0, HPDF_FALSE, nullptr);
         fits = std::max<HPDF_UINT>(fits, 1);
-        if (lines.size() + 1 == maxLines && start + qsizetype(fits) < text.size()) {
+        std::string& current = line(count++);
+        if (count == maxLines && start + fits < text.size()) {
             // A cell taller than a page is cut, and says so.
-            QByteArray last = rest.left(fits);
-            while (!last.isEmpty() && textWidth(font, last + "...") > width)
-                last.chop(1);
-            lines << last + "...";
-            return lines;
+            current.assign(text, start, fits);
+            while (!current.empty() && textWidth(font, current + "...") > width)
+                current.pop_back();
+            current += "...";
+            return count;
         }
-        lines << rest.left(fits).trimmed();
+        current.assign(text, start, fits);
+        while (!current.empty() && current.back() == ' ')
+            current.pop_back();
         start += fits;
-        while (start < text.size() && text.at(start) == ' ')
+        while (start < text.size() && text[start] == ' ')
             ++start;
     }
-    return lines;
+    return std::max(count, 1);
+}
+
+HPDF_Font fontOf(RowKind kind, int column, HPDF_Font regular, HPDF_Font bold) {
+    return kind == RowKind::Heading || (kind == RowKind::Total && column == 0) ? bold : regular;
 }
 
 // Columns sized to their content and spread over the page width. When the content is wider than
 // the page, the narrow columns keep their width and the wide ones share what is left equally, so a
 // very long text wraps in its own column instead of squeezing "Sr." or "TOTAL".
-std::array<double, columns> columnWidths(const std::vector<Row>& rows, HPDF_Font regular, HPDF_Font bold) {
-    std::array<double, columns> natural{};
-    for (const Row& row : rows)
-        for (int c = 0; c < columns; ++c) {
-            HPDF_Font font = row.kind == RowKind::Heading || (row.kind == RowKind::Total && c == 0) ? bold : regular;
-            natural[c] = std::max(natural[c], textWidth(font, row.cells[c]) + 2 * padding);
-        }
+std::array<double, columns> spread(const std::array<double, columns>& natural) {
     std::array<int, columns> order{0, 1, 2, 3};
     std::sort(order.begin(), order.end(), [&](int a, int b) { return natural[a] < natural[b]; });
     std::array<double, columns> widths{};
@@ -154,12 +231,8 @@ std::array<double, columns> columnWidths(const std::vector<Row>& rows, HPDF_Font
     return widths;
 }
 
-struct PlacedRow {
-    const Row* row;
-    std::array<QList<QByteArray>, columns> lines;
-    double height;
-};
-
+// Lays rows out page by page and draws each page's rows at once: fills, then the grid in one path,
+// then all texts in one text object. The rows of a page are kept, and their strings reused.
 class Writer {
 public:
     Writer(HPDF_Doc pdf, HPDF_Font regular, HPDF_Font bold, std::array<double, columns> widths)
@@ -174,36 +247,45 @@ public:
         HPDF_Page_BeginText(m_page);
         HPDF_Page_SetFontAndSize(m_page, m_bold, titleSize);
         HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
-        const QByteArray text = toWinAnsi(QStringLiteral("Kivora History"));
-        HPDF_Page_TextOut(m_page, margin, m_top - ascent, text.constData());
+        HPDF_Page_TextOut(m_page, margin, m_top - ascent, "Kivora History");
         HPDF_Page_EndText(m_page);
         m_top -= titleSize * 1.2 + titleGap;
     }
 
-    void add(const Row& row) {
-        PlacedRow placed{&row, {}, 0};
+    void add(RowKind kind, const Cells& cells) {
+        if (m_count == m_rows.size())
+            m_rows.emplace_back();
+        PlacedRow& placed = m_rows[m_count];
+        placed.kind = kind;
         const int maxLines = int((pageHeight - 2 * margin - 2 * padding) / lineHeight);
         int tallest = 1;
         for (int c = 0; c < columns; ++c) {
-            placed.lines[c] = wrap(font(row, c), row.cells[c], m_widths[c] - 2 * padding, maxLines);
-            tallest = std::max(tallest, int(placed.lines[c].size()));
+            placed.lineCount[c] = wrap(font(kind, c), cells[c], m_widths[c] - 2 * padding, maxLines, placed.lines[c]);
+            tallest = std::max(tallest, placed.lineCount[c]);
         }
         placed.height = tallest * lineHeight + 2 * padding;
-        if (m_top - placed.height < margin && !m_rows.empty()) {
+        if (m_top - placed.height < margin && m_count > 0) {
+            const size_t index = m_count;
             flush();
             newPage();
+            std::swap(m_rows[0], m_rows[index]);
         }
-        placed.height = std::min(placed.height, m_top - margin);
-        m_rows.push_back(std::move(placed));
-        m_top -= m_rows.back().height;
+        PlacedRow& kept = m_rows[m_count++];
+        kept.height = std::min(kept.height, m_top - margin);
+        m_top -= kept.height;
     }
 
     void finish() { flush(); }
 
 private:
-    HPDF_Font font(const Row& row, int column) const {
-        return row.kind == RowKind::Heading || (row.kind == RowKind::Total && column == 0) ? m_bold : m_regular;
-    }
+    struct PlacedRow {
+        RowKind kind = RowKind::Record;
+        std::array<std::vector<std::string>, columns> lines;
+        std::array<int, columns> lineCount{};
+        double height = 0;
+    };
+
+    HPDF_Font font(RowKind kind, int column) const { return fontOf(kind, column, m_regular, m_bold); }
 
     void newPage() {
         m_page = HPDF_AddPage(m_pdf);
@@ -212,19 +294,18 @@ private:
         m_top = pageHeight - margin;
     }
 
-    // One page's rows: fills first, then the grid in one path, then all texts in one text object.
     void flush() {
-        if (m_rows.empty())
+        if (m_count == 0)
             return;
-        double top = m_top;
-        for (const PlacedRow& placed : m_rows)
-            top += placed.height;
-        const double tableTop = top;
+        double tableTop = m_top;
+        for (size_t i = 0; i < m_count; ++i)
+            tableTop += m_rows[i].height;
 
         double y = tableTop;
-        for (const PlacedRow& placed : m_rows) {
-            if (placed.row->kind != RowKind::Record) {
-                const Colour fill = placed.row->kind == RowKind::Heading ? headingFill : totalFill;
+        for (size_t i = 0; i < m_count; ++i) {
+            const PlacedRow& placed = m_rows[i];
+            if (placed.kind != RowKind::Record) {
+                const Colour fill = placed.kind == RowKind::Heading ? headingFill : totalFill;
                 HPDF_Page_SetRGBFill(m_page, fill.r, fill.g, fill.b);
                 HPDF_Page_Rectangle(m_page, margin, y - placed.height, contentWidth, placed.height);
                 HPDF_Page_Fill(m_page);
@@ -238,8 +319,8 @@ private:
         y = tableTop;
         HPDF_Page_MoveTo(m_page, margin, y);
         HPDF_Page_LineTo(m_page, margin + contentWidth, y);
-        for (const PlacedRow& placed : m_rows) {
-            y -= placed.height;
+        for (size_t i = 0; i < m_count; ++i) {
+            y -= m_rows[i].height;
             HPDF_Page_MoveTo(m_page, margin, y);
             HPDF_Page_LineTo(m_page, margin + contentWidth, y);
         }
@@ -256,25 +337,24 @@ private:
         y = tableTop;
         HPDF_Font current = nullptr;
         const Colour* ink = nullptr;
-        for (const PlacedRow& placed : m_rows) {
-            const Colour& wanted = placed.row->kind == RowKind::Heading ? white : black;
+        for (size_t i = 0; i < m_count; ++i) {
+            const PlacedRow& placed = m_rows[i];
+            const Colour& wanted = placed.kind == RowKind::Heading ? white : black;
             if (ink != &wanted) {
                 ink = &wanted;
                 HPDF_Page_SetRGBFill(m_page, wanted.r, wanted.g, wanted.b);
             }
             x = margin;
             for (int c = 0; c < columns; ++c) {
-                HPDF_Font cellFont = font(*placed.row, c);
+                HPDF_Font cellFont = font(placed.kind, c);
                 if (cellFont != current) {
                     current = cellFont;
                     HPDF_Page_SetFontAndSize(m_page, cellFont, bodySize);
                 }
                 const double ascent = HPDF_Font_GetAscent(cellFont) * bodySize / 1000.0;
                 double baseline = y - padding - ascent;
-                for (const QByteArray& line : placed.lines[c]) {
-                    if (baseline < y - placed.height)
-                        break;
-                    HPDF_Page_TextOut(m_page, x + padding, baseline, line.constData());
+                for (int l = 0; l < placed.lineCount[c] && baseline >= y - placed.height; ++l) {
+                    HPDF_Page_TextOut(m_page, x + padding, baseline, placed.lines[c][size_t(l)].c_str());
                     baseline -= lineHeight;
                 }
                 x += m_widths[c];
@@ -282,7 +362,7 @@ private:
             y -= placed.height;
         }
         HPDF_Page_EndText(m_page);
-        m_rows.clear();
+        m_count = 0;
     }
 
     HPDF_Doc m_pdf;
@@ -292,29 +372,8 @@ private:
     HPDF_Page m_page = nullptr;
     double m_top = 0;
     std::vector<PlacedRow> m_rows;
+    size_t m_count = 0;
 };
-
-std::vector<Row> statementRows(const Json& records) {
-    std::vector<Row> rows;
-    const size_t count = records.is_array() ? records.size() : 0;
-    rows.reserve(count + 2);
-    rows.push_back({RowKind::Heading,
-                    {toWinAnsi(QStringLiteral("Sr.")), toWinAnsi(QStringLiteral("Receive Amount")),
-                     toWinAnsi(QStringLiteral("Withdraw Amount")), toWinAnsi(QStringLiteral("Date"))}});
-    for (size_t i = 0; i < count; ++i) {
-        const Json& record = records[i];
-        rows.push_back({RowKind::Record,
-                        {QByteArray::number(qulonglong(i + 1)), toWinAnsi(amountAsReceived(record, "company_amount")),
-                         toWinAnsi(amountAsReceived(record, "withdraw_amount")),
-                         toWinAnsi(json::text(json::at(record, "created_at")))}});
-    }
-    const WalletTotals totals = WalletTotals::of(records);
-    rows.push_back({RowKind::Total,
-                    {QByteArrayLiteral("TOTAL"), toWinAnsi(format::twoDecimals(totals.receive)),
-                     toWinAnsi(format::twoDecimals(totals.withdraw)),
-                     toWinAnsi(QStringLiteral("Available: ") + format::twoDecimals(totals.available()))}});
-    return rows;
-}
 
 } // namespace
 
@@ -337,11 +396,37 @@ QByteArray kivoraHistoryPdf(const Json& records, QString* error) {
     if (failure.code != HPDF_OK || !regular || !bold)
         return failed("Loading Helvetica");
 
-    const std::vector<Row> rows = statementRows(records);
-    Writer writer(pdf.get(), regular, bold, columnWidths(rows, regular, bold));
+    const Cells heading = {"Sr.", "Receive Amount", "Withdraw Amount", "Date"};
+    const WalletTotals totals = WalletTotals::of(records);
+    Cells total = {"TOTAL", {}, {}, {}};
+    assign(total[1], toWinAnsi(format::twoDecimals(totals.receive)));
+    assign(total[2], toWinAnsi(format::twoDecimals(totals.withdraw)));
+    assign(total[3], toWinAnsi(QStringLiteral("Available: ") + format::twoDecimals(totals.available())));
+    const size_t count = records.is_array() ? records.size() : 0;
+
+    // Two passes over the records, so no row is held longer than its page: the widths first...
+    std::array<double, columns> natural{};
+    const auto measure = [&](RowKind kind, const Cells& cells) {
+        for (int c = 0; c < columns; ++c)
+            natural[c] = std::max(natural[c], textWidth(fontOf(kind, c, regular, bold), cells[c]) + 2 * padding);
+    };
+    Cells cells;
+    measure(RowKind::Heading, heading);
+    for (size_t i = 0; i < count; ++i) {
+        recordCells(records[i], i, cells);
+        measure(RowKind::Record, cells);
+    }
+    measure(RowKind::Total, total);
+
+    // ...then the pages.
+    Writer writer(pdf.get(), regular, bold, spread(natural));
     writer.title();
-    for (const Row& row : rows)
-        writer.add(row);
+    writer.add(RowKind::Heading, heading);
+    for (size_t i = 0; i < count; ++i) {
+        recordCells(records[i], i, cells);
+        writer.add(RowKind::Record, cells);
+    }
+    writer.add(RowKind::Total, total);
     writer.finish();
     if (failure.code != HPDF_OK)
         return failed("Laying out the statement");
