@@ -27,7 +27,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,8 +55,10 @@ QVariant amountCell(const Json& holder, const char* key, int role, const QColor&
     switch (role) {
     case Qt::DisplayRole:
         return statement::amountAsReceived(holder, key);
-    case Qt::DecorationRole:
-        return QIcon(coinPixmap());
+    case Qt::DecorationRole: {
+        static const QIcon coin(coinPixmap());
+        return coin;
+    }
     case Qt::ForegroundRole:
         return colour.isValid() ? QVariant(colour) : QVariant();
     default:
@@ -103,13 +105,14 @@ QCoro::Task<> Our_UsersState::fetchUsers() {
 }
 
 void Our_UsersState::index() {
-    m_names.clear();
-    m_mobiles.clear();
-    m_names.reserve(qsizetype(m_users->size()));
-    m_mobiles.reserve(qsizetype(m_users->size()));
+    m_keys.clear();
+    m_nameLengths.clear();
+    m_keys.reserve(qsizetype(m_users->size()));
+    m_nameLengths.reserve(qsizetype(m_users->size()));
     for (const Json& user : *m_users) {
-        m_names << json::text(json::at(user, "username")).toLower();
-        m_mobiles << json::text(json::at(user, "mobile"));
+        const QString name = json::text(json::at(user, "username")).toLower();
+        m_nameLengths << name.size();
+        m_keys << name + QLatin1Char('\n') + json::text(json::at(user, "mobile"));
     }
 }
 
@@ -120,9 +123,17 @@ void Our_UsersState::filterUsers(const QString& text) {
     } else {
         const QString lower = text.toLower();
         QList<int> shown;
-        for (int i = 0; i < m_names.size(); ++i)
-            if (m_names[i].contains(lower) || m_mobiles[i].contains(text))
-                shown << i;
+        if (lower == text && !text.contains(QLatin1Char('\n'))) {
+            for (int i = 0; i < m_keys.size(); ++i)
+                if (m_keys[i].contains(text))
+                    shown << i;
+        } else {
+            for (int i = 0; i < m_keys.size(); ++i) {
+                const QStringView key(m_keys[i]);
+                if (key.first(m_nameLengths[i]).contains(lower) || key.sliced(m_nameLengths[i] + 1).contains(text))
+                    shown << i;
+            }
+        }
         m_shown = std::move(shown);
     }
     Q_EMIT changed();
@@ -273,6 +284,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     , m_tableModel(new RecordTableModel(
           {{QStringLiteral("USER NAME"),
             [](const Json& r, int role) {
+                if (role == Qt::SizeHintRole)
+                    return QVariant(QSize(0, 52));
                 return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(username(r)) : QVariant();
             }},
            {QStringLiteral("MOBILE"),
@@ -286,7 +299,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
                 return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Purchase")) : QVariant();
             }}},
           this))
-    , m_table(new QTableView) {
+    , m_table(new QTreeView) {
     setAccessibleName(QStringLiteral("Customer Wallet"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -322,19 +335,23 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 
     m_table->setModel(m_tableModel);
     m_table->setAccessibleName(QStringLiteral("Customers"));
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(52);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setMinimumSectionSize(130);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A flat tree rather than a table: it has no per-row header to rebuild, so a search over
+    // 100,000 customers costs the view nothing beyond the rows it paints.
+    m_table->setRootIsDecorated(false);
+    m_table->setItemsExpandable(false);
+    m_table->setUniformRowHeights(true);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->header()->setMinimumSectionSize(130);
+    m_table->header()->setStretchLastSection(false);
+    m_table->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
     m_table->setIconSize(QSize(18, 18));
     m_table->setMouseTracking(true);
-    m_table->setStyleSheet(QStringLiteral("QTableView { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }"
-                                          "QTableView::item { border-bottom: 1px solid #F0F2F4; padding-left: 8px; }"
+    m_table->setStyleSheet(QStringLiteral("QTreeView { background: white; alternate-background-color: #F7F9F8; "
+                                          "border: 1px solid #E4E7EC; border-radius: 12px; }"
                                           "QHeaderView::section { background: #E7F0EC; color: %1; font-weight: bold; "
                                           "border: none; padding: 10px 8px; }")
                                .arg(AppTheme::brand.name()));
@@ -371,8 +388,8 @@ void Our_Users::render() {
     }
     m_refresh->setRefreshing(false);
     m_body->setCurrentIndex(wide() ? 2 : 1);
-    m_listModel->setRecords(m_state->users(), m_state->shown());
-    m_tableModel->setRecords(m_state->users(), m_state->shown());
+    // Only the view on screen follows each keystroke; the other catches up when the layout switches.
+    (wide() ? m_tableModel : m_listModel)->setRecords(m_state->users(), m_state->shown());
     m_noUsers->setVisible(m_state->shown().isEmpty());
 }
 
@@ -395,5 +412,5 @@ void Our_Users::applyWidthClass(WidthClass widthClass) {
     auto* column = m_body->parentWidget();
     column->layout()->setContentsMargins(wideLayout ? 32 : 16, wideLayout ? 28 : 14, wideLayout ? 32 : 16, 16);
     if (!m_state->loading())
-        m_body->setCurrentIndex(wideLayout ? 2 : 1);
+        render();
 }

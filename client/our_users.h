@@ -18,7 +18,7 @@ class PullToRefresh;
 class QLabel;
 class QListView;
 class QStackedWidget;
-class QTableView;
+class QTreeView;
 class RecordTableModel;
 class Scaffold;
 class SearchField;
@@ -49,9 +49,10 @@ private:
     QString m_partyId;
     bool m_loading = true;
     std::shared_ptr<const Json> m_users;
-    // Search keys worked out once per load, so typing only scans strings.
-    QList<QString> m_names;
-    QList<QString> m_mobiles;
+    // Search keys worked out once per load: the lower-cased name, a line break, the mobile. A search
+    // text with no capitals and no line break is then one substring test per customer.
+    QList<QString> m_keys;
+    QList<qsizetype> m_nameLengths;
     QList<int> m_shown;
     QString m_search;
 };
@@ -91,7 +92,7 @@ public:
     Our_UsersState& state() const { return *m_state; }
     PullToRefresh& refresher() const { return *m_refresh; }
     QListView& list() const { return *m_list; }
-    QTableView& table() const { return *m_table; }
+    QTreeView& table() const { return *m_table; }
     CustomerCardDelegate& cards() const { return *m_cards; }
 
     void _goToPurchase(const Json& record);
@@ -115,5 +116,5 @@ private:
     CustomerCardDelegate* m_cards;
     RecordTableModel* m_listModel;
     RecordTableModel* m_tableModel;
-    QTableView* m_table;
+    QTreeView* m_table;
 };

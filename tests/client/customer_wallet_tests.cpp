@@ -8,7 +8,7 @@
 #include "widgets/record_table_model.h"
 
 #include <QListView>
-#include <QTableView>
+#include <QTreeView>
 #include <QTest>
 
 namespace {
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(page);
         find::field(page, QStringLiteral("Search by name or mobile..."))->setText(QStringLiteral("2200"));
         if (width > 800) {
-            QTableView& table = page->table();
+            QTreeView& table = page->table();
             const QRect cell = table.visualRect(table.model()->index(0, 5));
             QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
         } else {
