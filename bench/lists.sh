@@ -3,3 +3,4 @@
 set -euo pipefail
 build=$1
 "$build/bench/sales_lists" "$build/backend/party-backend"
+"$build/bench/wallet_search" "$build/backend/party-backend"
