@@ -396,6 +396,13 @@ void SellByQR::render() {
     m_content->setCurrentIndex(m_state->busy() ? 1 : 0);
 }
 
+void SellByQR::showEvent(QShowEvent* event) {
+    ResponsivePage::showEvent(event);
+    // The scanner types into whatever has the focus: the scan field takes it whenever the page shows.
+    if (m_state->scanning())
+        m_scanField->setFocus();
+}
+
 void SellByQR::close() {
     Navigator& navigator = m_context.navigator();
     if (navigator.top() != this)

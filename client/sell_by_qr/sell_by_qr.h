@@ -103,6 +103,7 @@ public:
 
 protected:
     void applyWidthClass(WidthClass widthClass) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* _buildDesktopManualScanner();

@@ -128,7 +128,7 @@ private Q_SLOTS:
         ScriptedServer server;
         AppFixture app(server.baseUrl());
         auto* page = app.open<SellByQR>();
-        QVERIFY(page->scanField()->hasFocus());
+        QVERIFY(app.waitFor([&] { return page->scanField()->hasFocus(); }));
         const QString code = QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-INV-2024-000017\n"
                                             "Party Code:-KIV1001\nBuying Item:-Gold");
         scan(page->scanField(), code);
