@@ -14,7 +14,10 @@ QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph
     QColor tint = colour;
     tint.setAlpha(32);
     label->setFixedSize(box, box);
-    label->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
+    // Replaces the icon label's own style sheet, so it names the icon font again.
+    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2; "
+                                        "background: %3; border-radius: %4px; }")
+                             .arg(glyph)
                              .arg(colour.name(), tint.name(QColor::HexArgb))
                              .arg(round ? box / 2 : 12));
     return label;
