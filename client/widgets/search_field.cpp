@@ -12,8 +12,11 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     addAction(icons::icon(QStringLiteral("search"), QColor(0x66, 0x70, 0x85)), QLineEdit::LeadingPosition);
     setClearButtonEnabled(true);
     // The built-in clear button has no name of its own; give it one for screen readers and tests.
+    const auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
     for (QToolButton* button : findChildren<QToolButton*>()) {
-        button->setAccessibleName(QStringLiteral("Clear search"));
-        button->setToolTip(QStringLiteral("Clear search"));
+        if (clear && button->defaultAction() == clear) {
+            button->setAccessibleName(QStringLiteral("Clear search"));
+            button->setToolTip(QStringLiteral("Clear search"));
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
 #include "theme/app_theme.h"
+#include "widgets/search_field.h"
 #include "widgets/navigator.h"
 
 #include <QCalendarWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 QWidget* page(const QString& name) {
@@ -97,6 +99,18 @@ private Q_SLOTS:
         dialogs.setNextAnswer(QDialog::Rejected);
         QVERIFY(!QCoro::waitFor(dialogs.confirm(QStringLiteral("Delete"), QStringLiteral("Sure?"),
                                                 QStringLiteral("Cancel"), QStringLiteral("Delete"), true)));
+    }
+
+    void searchFieldNamesItsClearButtonOnly() {
+        SearchField field(QStringLiteral("Search by Bill No..."));
+        field.show();
+        QTest::keyClicks(&field, QStringLiteral("ab"));
+        int named = 0;
+        for (QToolButton* button : field.findChildren<QToolButton*>())
+            named += button->accessibleName() == QStringLiteral("Clear search");
+        QCOMPARE(named, 1);
+        find::button(&field, QStringLiteral("Clear search"))->click();
+        QCOMPARE(field.text(), QString());
     }
 
     void pickers() {
