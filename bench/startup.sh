@@ -10,14 +10,16 @@ bare=$build/bench/startup_bare
 runs=${RUNS:-20}
 
 measure() { # prints "median_seconds peak_kib"
-  local bin=$1 times=() peak=0 line t m
+  local bin=$1 peak=0 e m
+  : >"$XDG_CONFIG_HOME/samples"
   "$bin" >/dev/null 2>&1 # warm the file cache
   for _ in $(seq "$runs"); do
-    line=$( { /usr/bin/time -f '%e %M' "$bin" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    t=${line% *}; m=${line#* }
-    times+=("$t"); [ "$m" -gt "$peak" ] && peak=$m
+    /usr/bin/time -f '%e %M' -o "$XDG_CONFIG_HOME/time" "$bin" >/dev/null 2>&1
+    read -r e m < <(tail -1 "$XDG_CONFIG_HOME/time")
+    echo "$e" >>"$XDG_CONFIG_HOME/samples"
+    [ "$m" -gt "$peak" ] && peak=$m
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
+  sort -n "$XDG_CONFIG_HOME/samples" | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
 }
 
 read -r ct cm < <(measure "$client")
