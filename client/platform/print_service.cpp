@@ -1,71 +1,138 @@
 #include "platform/print_service.h"
 
 #include "core/log.h"
-#include "theme/icons.h"
 
-#include <QAction>
-#include <QBuffer>
 #include <QFileDialog>
-#include <QPaintEngine>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
+#include <QPdfView>
 #include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSaveFile>
-#include <QToolBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <QCoroSignal>
 
 #include <algorithm>
-#include <memory>
 
-namespace {
+PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* parent)
+    : QDialog(parent)
+    , m_pdf(std::move(pdf))
+    , m_buffer(&m_pdf)
+    , m_view(new QPdfView(this))
+    , m_status(new QLabel(this))
+    , m_print(new QPushButton(QStringLiteral("Print…"), this)) {
+    setWindowTitle(jobName);
+    resize(760, 900);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document.load(&m_buffer);
 
-// What one open dialog needs alive: the bytes, the device reading them, the parsed document
-// (declared in that order, so the document goes before the buffer it reads) and the printer.
-struct PrintJob {
-    explicit PrintJob(QByteArray bytes)
-        : pdf(std::move(bytes))
-        , buffer(&pdf) {
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
-    }
-    QByteArray pdf;
-    QBuffer buffer;
-    QPdfDocument document;
-    QPrinter printer{QPrinter::HighResolution};
-};
+    m_printer.setDocName(jobName);
+    m_printer.setPageSize(QPageSize(QPageSize::A4));
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_printer.setFullPage(true); // the document brings its own margins
 
-// Draws each page of the PDF onto the printer's paper. The preview keeps every page it is given,
-// so it gets screen-sharp pictures; a real print gets up to 300 dpi.
-void paintPages(PrintJob& job, QPrinter* printer) {
-    QPainter painter(printer);
-    if (!painter.isActive())
-        return;
-    const bool preview = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
-    const double dpi = preview ? 110.0 : std::min(300, printer->resolution());
-    const QRectF paper(QPointF(0, 0), printer->paperRect(QPrinter::DevicePixel).size());
-    for (int page = 0; page < job.document.pageCount(); ++page) {
-        if (page > 0)
-            printer->newPage();
-        const QSizeF points = job.document.pagePointSize(page);
-        const QImage image = job.document.render(page, (points * dpi / 72.0).toSize());
-        painter.drawImage(paper, image);
-    }
+    m_view->setDocument(&m_document);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setPageSpacing(12);
+    m_view->setAccessibleName(QStringLiteral("Preview"));
+    m_view->setStyleSheet(QStringLiteral("background: #E4E7EB;"));
+
+    auto* save = new QPushButton(QStringLiteral("Save PDF"), this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    m_print->setProperty("primary", true);
+    save->setProperty("outlined", true);
+    close->setProperty("link", true);
+    for (QPushButton* button : {m_print, save, close})
+        button->setAccessibleName(button->text());
+    m_print->setDefault(true);
+    connect(m_print, &QPushButton::clicked, this, &PdfPrintDialog::choosePrinter);
+    connect(save, &QPushButton::clicked, this, &PdfPrintDialog::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    m_status->setText(m_document.pageCount() == 1 ? QStringLiteral("1 page")
+                                                   : QStringLiteral("%1 pages").arg(m_document.pageCount()));
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 12, 16, 12);
+    bar->addWidget(m_status);
+    bar->addStretch();
+    bar->addWidget(close);
+    bar->addWidget(save);
+    bar->addWidget(m_print);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(bar);
 }
 
-void savePdf(QWidget* parent, const QByteArray& pdf, const QString& jobName) {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save PDF"), jobName + QStringLiteral(".pdf"),
+PdfPrintDialog::~PdfPrintDialog() {
+    // A print cut short by closing still ends its job properly.
+    if (m_painter)
+        m_painter->end();
+    // The view lets go of the document before the document lets go of its bytes.
+    m_view->setDocument(nullptr);
+}
+
+void PdfPrintDialog::choosePrinter() {
+    auto* dialog = new QPrintDialog(&m_printer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, &PdfPrintDialog::printAll);
+    dialog->open();
+}
+
+void PdfPrintDialog::printAll() {
+    if (m_painter || m_document.pageCount() == 0)
+        return;
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        m_status->setText(QStringLiteral("The printer could not be started"));
+        return;
+    }
+    m_nextPage = 0;
+    m_print->setEnabled(false);
+    printNextPage();
+}
+
+void PdfPrintDialog::printNextPage() {
+    const int page = m_nextPage++;
+    if (page > 0)
+        m_printer.newPage();
+    // One page at a time at no more than 300 dpi: memory stays at one page picture.
+    const double dpi = std::min(300, m_printer.resolution());
+    const QSizeF points = m_document.pagePointSize(page);
+    const QImage image = m_document.render(page, (points * dpi / 72.0).toSize());
+    m_painter->drawImage(QRectF(QPointF(0, 0), m_printer.paperRect(QPrinter::DevicePixel).size()), image);
+    m_status->setText(QStringLiteral("Printing page %1 of %2").arg(page + 1).arg(m_document.pageCount()));
+    if (m_nextPage < m_document.pageCount()) {
+        QTimer::singleShot(0, this, &PdfPrintDialog::printNextPage);
+        return;
+    }
+    m_painter->end();
+    m_painter.reset();
+    m_print->setEnabled(true);
+    m_status->setText(QStringLiteral("Sent to the printer"));
+    Q_EMIT printed();
+}
+
+void PdfPrintDialog::save() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"), windowTitle() + QStringLiteral(".pdf"),
                                                       QStringLiteral("PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size() || !file.commit()) {
+        m_status->setText(QStringLiteral("Not saved: ") + file.errorString());
         logLine(QStringLiteral("❌ PDF not saved: ") + file.errorString());
+        return;
+    }
+    m_status->setText(QStringLiteral("Saved"));
 }
-
-} // namespace
 
 PrintService::PrintService(QWidget& window, QObject* parent)
     : QObject(parent)
@@ -77,29 +144,12 @@ QCoro::Task<> PrintService::printPdf(QString jobName, QByteArray pdf) {
         Q_EMIT documentKept();
         co_return;
     }
-    auto job = std::make_shared<PrintJob>(std::move(pdf));
-    job->printer.setDocName(jobName);
-    job->printer.setPageSize(QPageSize(QPageSize::A4));
-    job->printer.setPageOrientation(QPageLayout::Portrait);
-    job->printer.setFullPage(true); // the document brings its own 2 cm margins
-
-    auto* dialog = new QPrintPreviewDialog(&job->printer, &m_window);
-    dialog->setWindowTitle(jobName);
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [raw = job.get()](QPrinter* printer) { paintPages(*raw, printer); });
-    if (auto* toolBar = dialog->findChild<QToolBar*>()) {
-        toolBar->addSeparator();
-        QAction* save = toolBar->addAction(icons::icon(QStringLiteral("save"), QColor(0x34, 0x40, 0x54)),
-                                           QStringLiteral("Save PDF"));
-        save->setToolTip(QStringLiteral("Save PDF"));
-        connect(save, &QAction::triggered, dialog,
-                [dialog, raw = job.get(), jobName] { savePdf(dialog, raw->pdf, jobName); });
-    }
-    QPointer<QPrintPreviewDialog> guard(dialog);
+    auto* dialog = new PdfPrintDialog(jobName, std::move(pdf), &m_window);
+    QPointer<PdfPrintDialog> guard(dialog);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
     Q_EMIT presented(dialog);
     co_await qCoro(dialog, &QDialog::finished);
-    // The dialog goes before the printer and the document it draws from.
-    delete guard.data();
+    if (guard)
+        guard->deleteLater();
 }

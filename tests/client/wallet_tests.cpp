@@ -7,8 +7,8 @@
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -343,22 +343,30 @@ private Q_SLOTS:
         screen.app->context().printService().setKeepDocuments(false);
         AdminAmount* page = screen.open();
         QVERIFY(page);
-        QPointer<QPrintPreviewDialog> dialog;
+        QPointer<PdfPrintDialog> dialog;
         connect(&screen.app->context().printService(), &PrintService::presented, this,
-                [&](QPrintPreviewDialog* shown) { dialog = shown; });
+                [&](PdfPrintDialog* shown) { dialog = shown; });
         QTest::mouseClick(find::button(page, QStringLiteral("Download PDF")), Qt::LeftButton);
         QVERIFY(screen.app->waitFor([&] { return dialog && dialog->isVisible(); }));
-        QCOMPARE(dialog->printer()->docName(), QStringLiteral("Document"));
-        QCOMPARE(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A4);
-        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        QVERIFY(preview);
+        QCOMPARE(dialog->printer().docName(), QStringLiteral("Document"));
+        QCOMPARE(dialog->printer().pageLayout().pageSize().id(), QPageSize::A4);
         const int expected = pageCount(statement::kivoraHistoryPdf(list));
         QVERIFY(expected > 1);
-        QVERIFY(screen.app->waitFor([&] { return preview->pageCount() == expected; }));
-        bool canSave = false;
-        for (QAction* action : dialog->findChildren<QAction*>())
-            canSave = canSave || action->text() == QStringLiteral("Save PDF");
-        QVERIFY(canSave);
+        QCOMPARE(dialog->document().pageCount(), expected);
+        QVERIFY(find::button(dialog, QStringLiteral("Save PDF")));
+        QVERIFY(find::button(dialog, QStringLiteral("Print…")));
+
+        // Printing goes page by page to the chosen printer; here a PDF file stands in for paper.
+        QTemporaryDir folder;
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        dialog->printer().setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer().setOutputFileName(printed);
+        QSignalSpy done(dialog.data(), &PdfPrintDialog::printed);
+        dialog->printAll();
+        QVERIFY(done.wait(20000));
+        QFile paper(printed);
+        QVERIFY(paper.open(QIODevice::ReadOnly));
+        QCOMPARE(pageCount(paper.readAll()), expected);
         dialog->reject();
         QVERIFY(screen.app->waitFor([&] { return dialog.isNull(); }));
         QVERIFY(screen.app->snacks.isEmpty());
