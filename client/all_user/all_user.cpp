@@ -52,10 +52,10 @@ QList<RecordTableModel::Column> userColumns() {
 }
 
 // A customer as a card: avatar, name and mobile number, and an "Add" button at the end.
-class UserCardDelegate : public QStyledItemDelegate {
+class UserCardDelegate : public ButtonDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ButtonDelegate::ButtonDelegate;
 
     static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
     static QRect addRect(const QRect& item) {
@@ -105,20 +105,7 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && addRect(option.rect).contains(mouse->position().toPoint())) {
-                Q_EMIT triggered(index.row());
-                return true;
-            }
-        }
-        return false;
-    }
-
-Q_SIGNALS:
-    void triggered(int row);
+    QRect buttonRect(const QRect& item) const override { return addRect(item); }
 };
 
 QLabel* centredText(const QString& text, QWidget* parent) {

@@ -70,10 +70,10 @@ QList<RecordTableModel::Column> saleColumns() {
 }
 
 // A sale as a card: customer, mobile and amount, bill number, date, and a delete button.
-class SaleCardDelegate : public QStyledItemDelegate {
+class SaleCardDelegate : public ButtonDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ButtonDelegate::ButtonDelegate;
 
     static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
     static QRect deleteRect(const QRect& item) {
@@ -126,20 +126,7 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && deleteRect(option.rect).contains(mouse->position().toPoint())) {
-                Q_EMIT triggered(index.row());
-                return true;
-            }
-        }
-        return false;
-    }
-
-Q_SIGNALS:
-    void triggered(int row);
+    QRect buttonRect(const QRect& item) const override { return deleteRect(item); }
 };
 
 } // namespace

@@ -57,7 +57,7 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
 } // namespace rowbutton
 
 RowActionDelegate::RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ButtonDelegate(parent)
     , m_text(std::move(text))
     , m_icon(std::move(icon))
     , m_look(look)
@@ -84,8 +84,8 @@ QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return m_size + QSize(16, 12);
 }
 
-bool RowActionDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) {
+bool ButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {

@@ -20,22 +20,33 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
 
 } // namespace rowbutton
 
-// A button centred in a table cell; `triggered` names the row clicked (or activated with Enter/Space).
-class RowActionDelegate : public QStyledItemDelegate {
+// A delegate that draws one button in each item: a click on the button, or Enter or Space on the
+// current item, names the item's row through `triggered`.
+class ButtonDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size, QObject* parent = nullptr);
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Where the button stands in a cell.
-    QRect buttonRect(const QRect& cell) const;
+    // Where the button stands in an item.
+    virtual QRect buttonRect(const QRect& item) const = 0;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 Q_SIGNALS:
     void triggered(int row);
+};
+
+// A button centred in a table cell.
+class RowActionDelegate : public ButtonDelegate {
+    Q_OBJECT
+public:
+    RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size, QObject* parent = nullptr);
+
+    QRect buttonRect(const QRect& cell) const override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QString m_text;
