@@ -25,7 +25,7 @@ ScriptedServer::ScriptedServer()
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string none;
         const QList<Part> noParts;
-        handle("GET", &request, &none, &noParts, &response);
+        handle("GET", request, none, noParts, response);
     });
     // Read with a content reader so multipart bodies arrive as raw bytes, parts in their order.
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
@@ -49,7 +49,7 @@ ScriptedServer::ScriptedServer()
                 return true;
             });
         }
-        handle("POST", &request, &body, &parts, &response);
+        handle("POST", request, body, parts, response);
     });
     m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
@@ -92,10 +92,8 @@ QList<ScriptedServer::Request> ScriptedServer::requests(const QString& path) con
     return matching;
 }
 
-void ScriptedServer::handle(const std::string& method, const void* in, const void* rawBody, const QList<Part>* parts,
-                            void* out) {
-    const auto& request = *static_cast<const httplib::Request*>(in);
-    auto& response = *static_cast<httplib::Response*>(out);
+void ScriptedServer::handle(const std::string& method, const httplib::Request& request, const std::string& body,
+                            const QList<Part>& parts, httplib::Response& response) {
     Request recorded;
     recorded.method = QString::fromStdString(method);
     recorded.path = QString::fromStdString(request.path);
@@ -104,8 +102,8 @@ void ScriptedServer::handle(const std::string& method, const void* in, const voi
         recorded.query = QString::fromStdString(request.target.substr(queryStart + 1));
     for (const auto& [name, value] : request.headers)
         recorded.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
-    recorded.body = QByteArray::fromStdString(*static_cast<const std::string*>(rawBody));
-    recorded.parts = *parts;
+    recorded.body = QByteArray::fromStdString(body);
+    recorded.parts = parts;
 
     Answer answer{R"({"success":false,"message":"no scripted answer"})", "application/json", 404};
     {

@@ -15,7 +15,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 // A loopback HTTP server inside the test process that answers each path with the exact bytes a
 // case gives and records every request, so a test can assert what the client sent.
@@ -62,8 +64,8 @@ public:
     int count(const QString& path) const { return int(requests(path).size()); }
 
 private:
-    void handle(const std::string& method, const void* request, const void* rawBody, const QList<Part>* parts,
-                void* response);
+    void handle(const std::string& method, const httplib::Request& request, const std::string& body,
+                const QList<Part>& parts, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
