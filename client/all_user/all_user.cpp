@@ -52,12 +52,11 @@ QList<RecordTableModel::Column> userColumns() {
 }
 
 // A customer as a card: avatar, name and mobile number, and an "Add" button at the end.
-class UserCardDelegate : public ButtonDelegate {
+class UserCardDelegate : public CardButtonDelegate {
     Q_OBJECT
 public:
-    using ButtonDelegate::ButtonDelegate;
+    using CardButtonDelegate::CardButtonDelegate;
 
-    static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
     static QRect addRect(const QRect& item) {
         const QRect card = cardRect(item);
         return QRect(card.right() - 16 - 72, card.center().y() - 18, 72, 36);
@@ -68,17 +67,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRect card = cardRect(option.rect);
-        QPainterPath shadow;
-        shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
-        painter->fillPath(shadow, QColor(16, 24, 40, 18));
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card), 14, 14);
-        painter->fillPath(shape, Qt::white);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(AppTheme::secondary, 1.5));
-            painter->drawPath(shape);
-        }
+        const QRect card = paintCard(painter, option);
         const QRect avatar(card.left() + 16, card.center().y() - 22, 44, 44);
         painter->setPen(Qt::NoPen);
         painter->setBrush(AppTheme::brand);

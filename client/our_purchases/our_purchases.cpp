@@ -70,12 +70,11 @@ QList<RecordTableModel::Column> saleColumns() {
 }
 
 // A sale as a card: customer, mobile and amount, bill number, date, and a delete button.
-class SaleCardDelegate : public ButtonDelegate {
+class SaleCardDelegate : public CardButtonDelegate {
     Q_OBJECT
 public:
-    using ButtonDelegate::ButtonDelegate;
+    using CardButtonDelegate::CardButtonDelegate;
 
-    static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
     static QRect deleteRect(const QRect& item) {
         const QRect card = cardRect(item);
         return QRect(card.right() - 12 - 36, card.top() + 10, 36, 36);
@@ -88,17 +87,7 @@ public:
         const Json& sale = model->record(index.row());
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRect card = cardRect(option.rect);
-        QPainterPath shadow;
-        shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
-        painter->fillPath(shadow, QColor(16, 24, 40, 18));
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card), 14, 14);
-        painter->fillPath(shape, Qt::white);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(AppTheme::secondary, 1.5));
-            painter->drawPath(shape);
-        }
+        const QRect card = paintCard(painter, option);
         const QRect button = deleteRect(option.rect);
         const int left = card.left() + 16;
         const int width = card.width() - 32;

@@ -80,6 +80,21 @@ void RowActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
 }
 
+QRect CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option) const {
+    const QRect card = cardRect(option.rect);
+    QPainterPath shadow;
+    shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
+    painter->fillPath(shadow, QColor(16, 24, 40, 18));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(card), 14, 14);
+    painter->fillPath(shape, Qt::white);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(AppTheme::secondary, 1.5));
+        painter->drawPath(shape);
+    }
+    return card;
+}
+
 QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return m_size + QSize(16, 12);
 }

@@ -37,6 +37,20 @@ Q_SIGNALS:
     void triggered(int row);
 };
 
+// A white rounded card per list item, with a soft shadow and a focus outline; subclasses draw what
+// stands on it, including its button.
+class CardButtonDelegate : public ButtonDelegate {
+    Q_OBJECT
+public:
+    using ButtonDelegate::ButtonDelegate;
+
+    static QRect cardRect(const QRect& item) { return item.adjusted(14, 6, -14, -6); }
+
+protected:
+    // Paints the card of an item and returns where it stands.
+    QRect paintCard(QPainter* painter, const QStyleOptionViewItem& option) const;
+};
+
 // A button centred in a table cell.
 class RowActionDelegate : public ButtonDelegate {
     Q_OBJECT
