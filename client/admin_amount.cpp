@@ -206,9 +206,6 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     , m_table(new QTableView)
     , m_pdfButton(new QToolButton(this)) {
     setAccessibleName(QStringLiteral("Kivora Points"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
     if (auto* bar = m_scaffold->findChild<TitleBar*>())
         bar->setStyleSheet(QStringLiteral("QWidget#titleBar { border-bottom-left-radius: 18px; "
                                           "border-bottom-right-radius: 18px; } QLabel { font-weight: bold; }"));

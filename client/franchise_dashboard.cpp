@@ -77,13 +77,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     , m_contentLayout(new QVBoxLayout)
     , m_grid(new QGridLayout) {
     setAccessibleName(QStringLiteral("Dashboard"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
-    setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->setBackground(QColor(0xF5, 0xF5, 0xF5));
 
     auto* scroll = new QScrollArea(m_refresh);
     scroll->setWidgetResizable(true);

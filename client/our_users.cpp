@@ -301,13 +301,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
           this))
     , m_table(new QTreeView) {
     setAccessibleName(QStringLiteral("Customer Wallet"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF5, 0xF7, 0xF6));
-    setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->setBackground(QColor(0xF5, 0xF7, 0xF6));
 
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);

@@ -175,13 +175,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     , m_cards(new QListView(m_refresh))
     , m_table(new QTableView(m_body)) {
     setAccessibleName(QStringLiteral("All Users"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF5, 0xF7, 0xF8));
-    setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->setBackground(QColor(0xF5, 0xF7, 0xF8));
 
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);

@@ -126,9 +126,6 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     , m_contentLayout(new QVBoxLayout)
     , m_salesCard(new HeadlineCard(QStringLiteral("TOTAL PARTY SALES"), QString())) {
     setAccessibleName(QStringLiteral("Balance Sheet"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

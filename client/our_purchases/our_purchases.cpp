@@ -245,9 +245,6 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     , m_table(new QTableView)
     , m_cards(new QListView) {
     setAccessibleName(QStringLiteral("User Purchases"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
 
     auto* frame = new QStackedWidget(this);
     auto* column = new QWidget(frame);

@@ -124,9 +124,6 @@ Report::Report(AppContext& context, QWidget* parent)
                                  QStringLiteral("Total revenue generated through your franchise account.")))
     , m_grid(new QGridLayout) {
     setAccessibleName(QStringLiteral("Sales Report"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -205,9 +205,6 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     , m_scaffold(new Scaffold(context, 19, {QStringLiteral("Sell by QR"), true, false}, this))
     , m_content(new QStackedWidget(this)) {
     setAccessibleName(QStringLiteral("Sell by QR"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
 
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);

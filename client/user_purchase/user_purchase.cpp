@@ -206,9 +206,6 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
     , m_scaffold(new Scaffold(context, -1, {QStringLiteral("Purchase Now"), true, true}, this)) {
     setAccessibleName(QStringLiteral("Purchase Now"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* parent)
-    : QWidget(parent)
+Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page)
+    : QWidget(page)
     , m_context(context)
     , m_menuIndex(menuIndex)
     , m_titleBar(new TitleBar(title.text, title.backArrow, title.centred, this))
@@ -22,6 +22,9 @@ Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* par
     m_column->addWidget(m_titleBar);
     row->addLayout(m_column, 1);
     connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(this);
 }
 
 void Scaffold::setContent(QWidget* content) {
@@ -37,6 +40,13 @@ void Scaffold::setContent(QWidget* content) {
         m_column->addWidget(content, 1);
         content->show();
     }
+}
+
+void Scaffold::setBackground(const QColor& colour) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
 }
 
 void Scaffold::setWide(bool wide) {

@@ -9,7 +9,8 @@ class TitleBar;
 class QVBoxLayout;
 
 // The frame of a screen: the side menu at the left in the wide layout, a title bar on top in the
-// compact one, and the screen's content. The menu is built the first time the wide layout shows.
+// compact one, and the screen's content. It fills the whole of the page it is given. The menu is
+// built the first time the wide layout shows.
 class Scaffold : public QWidget {
     Q_OBJECT
 public:
@@ -19,10 +20,12 @@ public:
         bool centred = false;
     };
 
-    Scaffold(AppContext& context, int menuIndex, Title title, QWidget* parent = nullptr);
+    Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page);
 
     void setContent(QWidget* content);
     void setWide(bool wide);
+    // The page's background colour, where the theme's page colour is not the one wanted.
+    void setBackground(const QColor& colour);
     SideMenu* sideMenu() const { return m_menu; }
 
 private:
