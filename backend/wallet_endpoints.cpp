@@ -11,8 +11,8 @@ namespace {
 
 struct WalletTotals {
     double receive = 0;
-    double given = 0;
-    double available() const { return money(receive - given); }
+    double withdrawn = 0;
+    double available() const { return money(receive - withdrawn); }
 };
 
 WalletTotals walletTotals(Db& db, std::int64_t partyId)
@@ -50,6 +50,17 @@ Json adminAmount(const Input& in, Store& store)
     });
 }
 
+// Points the party has given to its customers: those its sales earned them.
+double pointsGiven(Db& db, std::int64_t partyId)
+{
+    auto q = db.prepare("SELECT COALESCE(SUM(points), 0) FROM sales WHERE party_id = ?");
+    q.bindAll(partyId);
+    q.step();
+    return money(q.real(0));
+}
+
+// "total_given" is read as the points given to customers, not as the
+// payments the party has cleared; "available" stays the wallet's balance.
 Json walletHistory(const Input& in, Store& store)
 {
     const auto id = in.id("franchise_id");
@@ -59,13 +70,14 @@ Json walletHistory(const Input& in, Store& store)
         Json answer = success();
         answer["data"] = walletEntries(db, id);
         answer["summary"] = Json{
-            {"total_receive", totals.receive}, {"total_given", totals.given}, {"available", totals.available()}};
+            {"total_receive", totals.receive}, {"total_given", pointsGiven(db, id)}, {"available", totals.available()}};
         return answer;
     });
 }
 
-// The client reports a reached limit; the party is recorded as closed until
-// a payment (a withdraw entry) brings its balance down again.
+// The client reports a reached limit; each report records a closure and sets
+// the party's status to closed. A payment lowers the balance but does not
+// reopen the party: reopening is an administrative step outside this server.
 Handler limitEndpoint(std::string limitName, std::string label, double limit)
 {
     return [=](const Input& in, Store& store) {
@@ -77,8 +89,8 @@ Handler limitEndpoint(std::string limitName, std::string label, double limit)
             if (available < limit)
                 return refusal(label + " limit not reached");
             Transaction tx(db);
-            auto closure = db.prepare(
-                "INSERT INTO party_closures (party_id, limit_name, available, created_at) VALUES (?, ?, ?, ?)");
+            auto closure = db.prepare("INSERT INTO party_closures (party_id, limit_name, available, "
+                                      "created_at) VALUES (?, ?, ?, ?)");
             closure.bindAll(id, limitName, available, now);
             closure.run();
             auto status = db.prepare("UPDATE parties SET status = 'closed' WHERE id = ?");

@@ -35,7 +35,7 @@ TEST_F(PointsTest, WalletEndpointsAgreeAndDemoBalanceApproachesTheGeneralLimit)
     ASSERT_EQ(wallet["success"], true);
     const auto& summary = wallet["summary"];
     const double balance = available();
-    EXPECT_NEAR(summary["total_receive"].get<double>() - summary["total_given"].get<double>(), balance, 0.005);
+    EXPECT_NEAR(summary["available"].get<double>(), balance, 0.005);
     EXPECT_GE(balance, 20000);
     EXPECT_LT(balance, 25000);
     const Json entries = postJson("for_franchise_adminamount", {{"franchise_id", party_}});
@@ -70,6 +70,33 @@ TEST_F(PointsTest, LimitReportsCloseThePartyOnlyOnceTheLimitIsReached)
     const Json closed = postJson("limit_over_general", {{"franchise_id", party_}});
     EXPECT_EQ(closed["success"], true) << closed.dump();
     EXPECT_EQ(login(kDemoMobile, kDemoPassword)["data"]["status"], "closed");
+}
+
+// The balance sheet shows "total_given" as the points given to customers,
+// not as the payments the party has cleared.
+TEST_F(PointsTest, TotalGivenIsThePointsGivenToCustomers)
+{
+    const auto given = [&] {
+        return postJson("franchise_wallet_history", {{"franchise_id", party_}})["summary"]["total_given"].get<double>();
+    };
+    const auto memberPoints = [&] {
+        const Json sheet = postJson("balance_sheet_admin_data2", {{"franchise_id", party_}});
+        return sheet["summary"]["total_member_points"].get<double>();
+    };
+    const double before = given();
+    EXPECT_GT(before, 0);
+    EXPECT_NEAR(before, memberPoints(), 0.005);
+
+    const Json sale = postForm("user_purchase", {{"user_id", std::to_string(customerIdByMobile("9811000002"))},
+                                                 {"franchise_id", party_},
+                                                 {"amount", "5000"},
+                                                 {"billno", "GIVEN-1"},
+                                                 {"fcode", kDemoPartyCode},
+                                                 {"buying_item", "Silver"},
+                                                 {"paid_amount", "5000"}});
+    ASSERT_EQ(sale["success"], true) << sale.dump();
+    EXPECT_NEAR(given(), before + 150, 0.005);
+    EXPECT_NEAR(given(), memberPoints(), 0.005);
 }
 
 TEST_F(PointsTest, CustomerWalletsAddUpToTheBalanceSheet)
