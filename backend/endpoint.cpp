@@ -29,6 +29,34 @@ std::optional<double> parseDecimal(std::string_view s)
 
 double money(double value) { return std::round(value * 100.0) / 100.0; }
 
+std::optional<Date> parseDate(std::string_view s)
+{
+    const std::string t = trimmed(s);
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    const auto number = [&](size_t from, size_t length) {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(t.data() + from, t.data() + from + length, v);
+        return ec == std::errc() && end == t.data() + from + length ? v : -1;
+    };
+    const Date d{number(0, 4), number(5, 2), number(8, 2)};
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1)
+        return std::nullopt;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    const int days = d.month == 2 && !leap ? 28 : kDays[d.month - 1];
+    if (d.day > days)
+        return std::nullopt;
+    return d;
+}
+
+std::string decimalText(double value)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
 std::optional<std::string> Input::text(std::string_view key) const
 {
     const auto it = fields_.find(key);
@@ -94,10 +122,18 @@ PartyRow requireParty(Db& db, std::int64_t id)
     return {q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
 }
 
-const Handler* Router::find(const std::string& name) const
+const UploadedFile* Input::file(std::string_view field) const
 {
-    const auto it = handlers_.find(name);
-    return it == handlers_.end() ? nullptr : &it->second;
+    for (const auto& f : files_)
+        if (f.field == field)
+            return &f;
+    return nullptr;
+}
+
+const Endpoint* Router::find(const std::string& name) const
+{
+    const auto it = endpoints_.find(name);
+    return it == endpoints_.end() ? nullptr : &it->second;
 }
 
 } // namespace party

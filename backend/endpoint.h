@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace party {
 
@@ -21,6 +23,16 @@ using Json = nlohmann::ordered_json;
 class Refusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file part of a multipart request, already written to a temporary file
+// below the media folder; the server removes it after the request unless an
+// endpoint has kept it.
+struct UploadedFile {
+    std::string field;
+    std::string fileName; // as the client named it; never used as a path
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
 };
 
 // The fields of one request, whichever way the client sent them: a JSON
@@ -42,9 +54,20 @@ public:
     // An optional non-negative whole number ("limit", "offset").
     std::optional<std::int64_t> count(std::string_view key) const;
 
+    // The first file part of that name, or nullptr.
+    const UploadedFile* file(std::string_view field) const;
+    void setFiles(std::vector<UploadedFile> files) { files_ = std::move(files); }
+
+    // "http://host:port" as the client addressed the server, or empty when
+    // the request named no usable host; for answers that carry full addresses.
+    const std::string& origin() const { return origin_; }
+    void setOrigin(std::string origin) { origin_ = std::move(origin); }
+
 private:
     explicit Input(Json fields) : fields_(std::move(fields)) {}
     Json fields_;
+    std::vector<UploadedFile> files_;
+    std::string origin_;
 };
 
 std::string trimmed(std::string_view s);
@@ -52,6 +75,14 @@ std::optional<double> parseDecimal(std::string_view s);
 // Amounts are kept in rupees with paise; sums of REAL columns are rounded
 // so that 0.1 + 0.2 is answered as 0.3.
 double money(double value);
+// A calendar date written "YYYY-MM-DD", or nothing.
+struct Date {
+    int year, month, day;
+    auto operator<=>(const Date&) const = default;
+};
+std::optional<Date> parseDate(std::string_view s);
+// Shortest text that reads back as the same number: 2 gives "2", 2.5 "2.5".
+std::string decimalText(double value);
 
 Json success();
 Json refusal(std::string_view message);
@@ -69,18 +100,34 @@ PartyRow requireParty(Db& db, std::int64_t id);
 
 using Handler = std::function<Json(const Input&, Store&)>;
 
+struct Endpoint {
+    Handler handler;
+    // Only endpoints that take files get the file parts of a multipart body
+    // written to disk; others have them discarded unread.
+    bool takesFiles = false;
+    // HTTP status of a refusal. 200 by our convention; an endpoint whose
+    // client reads only the status needs a failure status instead.
+    int refusalStatus = 200;
+};
+
 class Router {
 public:
-    void add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
-    const Handler* find(const std::string& name) const;
+    void add(std::string name, Handler handler) { endpoints_[std::move(name)] = Endpoint{std::move(handler)}; }
+    void add(std::string name, Endpoint endpoint) { endpoints_[std::move(name)] = std::move(endpoint); }
+    const Endpoint* find(const std::string& name) const;
 
 private:
-    std::map<std::string, Handler, std::less<>> handlers_;
+    std::map<std::string, Endpoint, std::less<>> endpoints_;
 };
+
+class Media;
 
 void addAuthEndpoints(Router& router);
 void addStatusEndpoints(Router& router);
 void addSalesEndpoints(Router& router);
 void addWalletEndpoints(Router& router);
+void addOfferEndpoints(Router& router, const Media& media);
+void addEngagementEndpoints(Router& router, const Media& media);
+void addNetworkEndpoints(Router& router, const Media& media);
 
 } // namespace party

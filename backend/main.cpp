@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         party::Store store(options.data / "party.db");
         const bool bench = options.benchCustomers >= 0;
         if ((options.demo || bench) && party::isNewDatabase(store)) {
-            party::seedDemo(store, party::PasswordCost::interactive());
+            party::seedDemo(store, party::PasswordCost::interactive(), options.data / "media");
             if (bench)
                 party::seedBench(store, options.benchCustomers, options.benchSales);
         }

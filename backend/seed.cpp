@@ -2,6 +2,7 @@
 
 #include "categories.h"
 #include "endpoint.h"
+#include "media.h"
 
 #include <array>
 #include <random>
@@ -79,6 +80,46 @@ std::int64_t insertParty(Db& db, const char* name, const char* mobile, const cha
     return db.lastInsertId();
 }
 
+// Birthdays and anniversaries of the demo customers, in days from the seed
+// date (nullopt: none known): two birthdays and an anniversary today, more
+// within the week and the month, some later.
+struct DemoCelebration {
+    std::optional<int> birthday;
+    std::optional<int> anniversary;
+};
+constexpr std::array<DemoCelebration, 12> kDemoCelebrations{{
+    {0, std::nullopt},
+    {0, 3},
+    {12, 0},
+    {1, std::nullopt},
+    {-20, 40},
+    {200, std::nullopt},
+    {std::nullopt, 9},
+    {},
+    {},
+    {},
+    {2, std::nullopt},
+    {},
+}};
+
+// A date "YYYY-MM-DD" on the day `days` from `now`, `yearsBack` years
+// earlier (a multiple of four, so that 29 February stays a date).
+std::string celebrationDate(system_clock::time_point now, int days, int yearsBack)
+{
+    const std::time_t s = system_clock::to_time_t(now);
+    std::tm t{};
+    localtime_r(&s, &t);
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    t.tm_mday += days;
+    std::mktime(&t);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.tm_year + 1900 - yearsBack, t.tm_mon + 1, t.tm_mday);
+    return buffer;
+}
+
+std::string dateOnly(system_clock::time_point t) { return formatTimestamp(t).substr(0, 10); }
+
 } // namespace
 
 bool isNewDatabase(Store& store)
@@ -90,8 +131,21 @@ bool isNewDatabase(Store& store)
     });
 }
 
-void seedDemo(Store& store, PasswordCost cost)
+void seedDemo(Store& store, PasswordCost cost, const std::filesystem::path& mediaDir)
 {
+    // Pictures first: generated, so the demo shows real images without assets.
+    const Media media(mediaDir);
+    const auto picture = [&](std::string_view folder, unsigned from, unsigned to) {
+        return media.write(makePng(160, 120, from, to), folder, ".png");
+    };
+    const std::string demoLogo = picture("franchise", 0x0A4D3C, 0x8FD3B6);
+    const std::string demoPan = picture("franchise", 0x1A0A72, 0xB9B3F0);
+    const std::string demoAadhar = picture("franchise", 0x7A3E00, 0xF5C98B);
+    const std::string secondLogo = picture("franchise", 0x8C1C13, 0xF2A65A);
+    const std::string ownOffer = picture("offer", 0xC2185B, 0xFFD1DC);
+    const std::string festiveOffer = picture("offer", 0x0A4D3C, 0xFFD54F);
+    const std::string weekendOffer = picture("offer", 0x283593, 0x80DEEA);
+
     // Hash before taking the database lock; each account gets its own salt.
     const std::string demoHash = hashPassword(kDemoPassword, cost);
     const std::string adminHash = hashPassword(kDemoPassword, cost);
@@ -110,27 +164,70 @@ void seedDemo(Store& store, PasswordCost cost)
     store.run([&](Db& db) {
         Transaction tx(db);
         const std::string created = at(now - days(200));
-        const auto demo = insertParty(db, "Kivora Demo Store", kDemoMobile, "demo.store@example.com",
-                                      "12 MG Road, Bengaluru, Karnataka 560001", demoHash, "franchise",
-                                      kDemoPartyCode, 0, created);
+        const auto demo =
+            insertParty(db, "Kivora Demo Store", kDemoMobile, "demo.store@example.com",
+                        "12 MG Road, Bengaluru, Karnataka 560001", demoHash, "franchise", kDemoPartyCode, 0, created);
         insertParty(db, "Scheme Administrator", "9123456780", "admin@example.com", "Head Office, Mumbai", adminHash,
                     "admin", nullptr, 0, created);
-        const auto second = insertParty(db, "Sharma Kirana", "9000000001", "sharma.kirana@example.com",
-                                        "45 Station Road, Jaipur, Rajasthan 302006", secondHash, "franchise",
-                                        "KIV1002", demo, created);
+        const auto second =
+            insertParty(db, "Sharma Kirana", "9000000001", "sharma.kirana@example.com",
+                        "45 Station Road, Jaipur, Rajasthan 302006", secondHash, "franchise", "KIV1002", demo, created);
 
-        auto setting = db.prepare(
-            "INSERT INTO commission_settings (party_id, category, percent, created_at) VALUES (?, ?, ?, ?)");
+        auto profile = db.prepare("UPDATE parties SET contact_person = ?, city = ?, state = ?, pincode = ?, "
+                                  "gst_number = ?, pan_number = ?, aadhar_number = ?, logo = ?, pan_image = ?, "
+                                  "aadhar_image = ?, updated_at = ? WHERE id = ?");
+        profile.bindAll("Kiran Rao", "Bengaluru", "Karnataka", "560001", "29ABCDE1234F1Z5", "ABCDE1234F",
+                        "123412341234", demoLogo, demoPan, demoAadhar, created, demo);
+        profile.run();
+        profile.reset();
+        profile.bindAll("Ramesh Sharma", "Jaipur", "Rajasthan", "302006", "08PQRSX5678K1Z2");
+        profile.bindNull(6).bindNull(7).bind(8, secondLogo).bind(9, "").bind(10, "").bind(11, created).bind(12, second);
+        profile.run();
+
+        // Company and customer shares and the divisor are relayed to
+        // sub-parties; the points rule uses the percentage alone.
+        auto setting = db.prepare("INSERT INTO commission_settings (party_id, category, percent, company_percentage, "
+                                  "customer_percentage, divide_by, created_at) VALUES (?, ?, ?, 40, 60, 1, ?)");
         for (const auto& [key, percent] : kDemoCommission) {
             setting.reset();
             setting.bindAll(demo, key, percent, created);
             setting.run();
         }
 
+        auto details = db.prepare("INSERT INTO party_details (party_id, established_year, no_of_shops, "
+                                  "business_info, company_specialization, any_description, updated_at) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        details.bindAll(demo, "2012", "3", "Family-run general store with groceries and household goods.",
+                        "Fresh produce and festive gift hampers", "Open every day from 8 am to 10 pm.", created);
+        details.run();
+
+        auto offer =
+            db.prepare("INSERT INTO offers (party_id, title, description, discount_value, min_purchase, "
+                       "start_date, end_date, image, video, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const auto fileName = [](const std::string& relative) { return relative.substr(relative.rfind('/') + 1); };
+        offer.bindAll(demo, "Weekend Grocery Saver", "10% off on groceries above ₹1,500 every weekend.", 10.0, 1500.0,
+                      dateOnly(now - days(3)), dateOnly(now + days(27)), fileName(ownOffer), "", at(now - days(3)));
+        offer.run();
+        offer.reset();
+        offer.bindNull(1);
+        offer.bind(2, "Festive Bonus Points").bind(3, "Earn double points on every bill this festive season.");
+        offer.bind(4, 0.0).bind(5, 0.0).bind(6, dateOnly(now - days(5))).bind(7, dateOnly(now + days(25)));
+        offer.bind(8, fileName(festiveOffer)).bind(9, "https://videos.example.com/kivora/festive-bonus.mp4");
+        offer.bind(10, at(now - days(5)));
+        offer.run();
+        offer.reset();
+        offer.bindNull(1);
+        offer.bind(2, "Member Weekend").bind(3, "Members get 5% extra points on Saturdays and Sundays.");
+        offer.bind(4, 5.0).bind(5, 1000.0).bind(6, dateOnly(now + days(2))).bind(7, dateOnly(now + days(60)));
+        offer.bind(8, fileName(weekendOffer)).bind(9, "").bind(10, at(now - days(1)));
+        offer.run();
+
         std::vector<std::int64_t> customerIds;
-        auto customer =
-            db.prepare("INSERT INTO customers (name, mobile, registered_by, created_at) VALUES (?, ?, ?, ?)");
-        for (const auto& c : kDemoCustomers) {
+        auto customer = db.prepare("INSERT INTO customers (name, mobile, registered_by, created_at, dob, "
+                                   "anniversary_date) VALUES (?, ?, ?, ?, ?, ?)");
+        for (size_t i = 0; i < kDemoCustomers.size(); ++i) {
+            const auto& c = kDemoCustomers[i];
+            const auto& when = kDemoCelebrations[i];
             customer.reset();
             customer.bindAll(c.name, c.mobile);
             if (c.registeredByDemo)
@@ -138,6 +235,10 @@ void seedDemo(Store& store, PasswordCost cost)
             else
                 customer.bind(3, second);
             customer.bind(4, created);
+            if (when.birthday)
+                customer.bind(5, celebrationDate(now, *when.birthday, 28 + 4 * static_cast<int>(i % 3)));
+            if (when.anniversary)
+                customer.bind(6, celebrationDate(now, *when.anniversary, 8 + 4 * static_cast<int>(i % 2)));
             customer.run();
             customerIds.push_back(db.lastInsertId());
         }
@@ -197,11 +298,11 @@ void seedBench(Store& store, int customers, int sales)
 {
     if (customers <= 0 && sales > 0)
         throw std::invalid_argument("bench sales need at least one bench customer");
-    static constexpr std::array<const char*, 16> first{"Aarav", "Vivaan", "Aditya", "Vihaan", "Arjun", "Sai",
-                                                       "Reyansh", "Krishna", "Ananya", "Diya", "Saanvi", "Aadhya",
-                                                       "Pari", "Myra", "Anika", "Navya"};
-    static constexpr std::array<const char*, 12> last{"Sharma", "Verma", "Gupta", "Iyer", "Nair", "Reddy",
-                                                      "Patel", "Singh", "Das", "Kulkarni", "Menon", "Chopra"};
+    static constexpr std::array<const char*, 16> first{"Aarav",   "Vivaan",  "Aditya", "Vihaan", "Arjun",  "Sai",
+                                                       "Reyansh", "Krishna", "Ananya", "Diya",   "Saanvi", "Aadhya",
+                                                       "Pari",    "Myra",    "Anika",  "Navya"};
+    static constexpr std::array<const char*, 12> last{"Sharma", "Verma", "Gupta", "Iyer",     "Nair",  "Reddy",
+                                                      "Patel",  "Singh", "Das",   "Kulkarni", "Menon", "Chopra"};
     const auto now = store.now();
     std::mt19937 random(20240501);
 

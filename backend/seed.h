@@ -3,6 +3,8 @@
 #include "passwords.h"
 #include "store.h"
 
+#include <filesystem>
+
 namespace party {
 
 inline constexpr const char* kDemoMobile = "9876543210";
@@ -12,9 +14,10 @@ inline constexpr const char* kDemoPartyCode = "KIV1001";
 // True when the database holds no account yet.
 bool isNewDatabase(Store& store);
 
-// Demo accounts, customers, sales and wallet entries, dated relative to the
-// store's clock. Call on a new database only.
-void seedDemo(Store& store, PasswordCost cost);
+// Demo accounts, customers, sales, wallet entries, offers and party
+// pictures, dated relative to the store's clock; the pictures are written
+// below the media folder. Call on a new database only.
+void seedDemo(Store& store, PasswordCost cost, const std::filesystem::path& mediaDir);
 
 // Adds many customers and pending sales to the demo franchise for
 // benchmarks, in one transaction.

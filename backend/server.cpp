@@ -1,6 +1,12 @@
 #include "server.h"
 
+#include "media.h"
+
 #include <httplib.h>
+
+#include <array>
+#include <cctype>
+#include <memory>
 
 #include <fstream>
 #include <iostream>
@@ -25,29 +31,156 @@ bool isJsonRequest(const httplib::Request& req)
     return req.get_header_value("Content-Type").find("application/json") != std::string::npos;
 }
 
-// Form fields and query parameters both land in req.params; the first value
-// of a repeated name wins.
-Json paramsAsJson(const httplib::Request& req)
+bool isFormRequest(const httplib::Request& req)
+{
+    return req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") != std::string::npos;
+}
+
+// Form fields and query parameters: the first value of a repeated name wins.
+Json paramsAsJson(const httplib::Params& params)
 {
     Json fields = Json::object();
-    for (const auto& [name, value] : req.params)
+    for (const auto& [name, value] : params)
         if (!fields.contains(name))
             fields[name] = value;
     return fields;
 }
 
-std::optional<Input> readInput(const httplib::Request& req)
+std::optional<Input> readInput(const httplib::Request& req, const std::string& body)
 {
-    if (!isJsonRequest(req))
-        return Input::fromJson(paramsAsJson(req));
-    Json body = Json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object())
+    if (!isJsonRequest(req)) {
+        httplib::Params params = req.params;
+        if (isFormRequest(req))
+            httplib::detail::parse_query_text(body, params);
+        return Input::fromJson(paramsAsJson(params));
+    }
+    Json parsed = Json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
     // Query parameters still count for a JSON post; body fields take precedence.
     for (const auto& [name, value] : req.params)
-        if (!body.contains(name))
-            body[name] = value;
-    return Input::fromJson(std::move(body));
+        if (!parsed.contains(name))
+            parsed[name] = value;
+    return Input::fromJson(std::move(parsed));
+}
+
+// "http://host[:port]" from the Host header when it is a plain host name or
+// address, so that full addresses in answers point where the client looked.
+std::string originOf(const httplib::Request& req, bool tls)
+{
+    const std::string host = req.get_header_value("Host");
+    if (host.empty() || host.size() > 255)
+        return {};
+    for (const char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']')
+            return {};
+    return (tls ? "https://" : "http://") + host;
+}
+
+// Limits of a request body: a multipart upload may carry a large video and
+// goes to disk as it arrives; other bodies are small and read into memory.
+constexpr size_t kMaxUpload = size_t{1} << 30;
+constexpr size_t kMaxPlainBody = 16u * 1024u * 1024u;
+constexpr size_t kMaxMultipartText = 1024u * 1024u;
+
+// What a request body brought: its text fields and its files on disk.
+// The files are removed when the request ends unless an endpoint moved them.
+struct Body {
+    std::string text;                // a plain body
+    httplib::Params fields;          // multipart text parts
+    std::vector<UploadedFile> files; // multipart file parts
+    bool tooLarge = false;
+    bool failed = false;
+
+    Body() = default;
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+    ~Body()
+    {
+        for (const auto& f : files) {
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+        }
+    }
+};
+
+void readMultipart(const httplib::ContentReader& reader, const Media& media, bool keepFiles, Body& body)
+{
+    enum class Target { Text, File, Discard };
+    Target target = Target::Discard;
+    std::string name, value;
+    std::ofstream out;
+    size_t textBytes = 0;
+
+    const auto finishPart = [&] {
+        if (target == Target::Text)
+            body.fields.emplace(name, value);
+        if (target == Target::File) {
+            out.close();
+            if (!out)
+                body.failed = true;
+        }
+        target = Target::Discard;
+        value.clear();
+    };
+    const bool ok = reader(
+        [&](const httplib::MultipartFormData& part) {
+            finishPart();
+            name = part.name;
+            if (part.filename.empty()) {
+                target = Target::Text;
+            } else if (keepFiles) {
+                UploadedFile file{part.name, part.filename, media.newIncomingFile(), 0};
+                out.open(file.path, std::ios::binary | std::ios::trunc);
+                body.files.push_back(std::move(file));
+                if (!out) {
+                    body.failed = true;
+                    return false;
+                }
+                target = Target::File;
+            }
+            return true;
+        },
+        [&](const char* data, size_t length) {
+            switch (target) {
+            case Target::Text:
+                textBytes += length;
+                if (textBytes > kMaxMultipartText) {
+                    body.tooLarge = true;
+                    return false;
+                }
+                value.append(data, length);
+                return true;
+            case Target::File:
+                out.write(data, static_cast<std::streamsize>(length));
+                body.files.back().size += length;
+                if (!out) {
+                    body.failed = true;
+                    return false;
+                }
+                return true;
+            case Target::Discard:
+                return true;
+            }
+            return true;
+        });
+    finishPart();
+    if (!ok)
+        body.failed = true;
+}
+
+void readPlain(const httplib::ContentReader& reader, Body& body)
+{
+    const bool ok = reader([&](const char* data, size_t length) {
+        if (body.text.size() + length > kMaxPlainBody) {
+            body.tooLarge = true;
+            return false;
+        }
+        body.text.append(data, length);
+        return true;
+    });
+    if (!ok)
+        body.failed = true;
 }
 
 std::string contentTypeFor(const std::filesystem::path& file)
@@ -75,7 +208,8 @@ bool isPlainRelativePath(const std::string& path)
     while (start <= path.size()) {
         const size_t end = std::min(path.find('/', start), path.size());
         const std::string_view segment(path.data() + start, end - start);
-        if (segment.empty() || segment == "." || segment == "..")
+        // Names beginning with a dot (".", "..", ".incoming") are never served.
+        if (segment.empty() || segment.front() == '.')
             return false;
         start = end + 1;
     }
@@ -101,20 +235,36 @@ void serveMedia(const std::filesystem::path& mediaDir, const std::string& relati
         sendJson(res, refusal("Forbidden path"), 403);
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    res.set_content(std::move(bytes), contentTypeFor(file).c_str());
+    // Streamed in pieces: a stored video may be hundreds of megabytes.
+    const auto size = std::filesystem::file_size(file, ec);
+    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    if (ec || !*in) {
+        sendJson(res, refusal("Not found"), 404);
+        return;
+    }
+    res.set_content_provider(static_cast<size_t>(size), contentTypeFor(file).c_str(),
+                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 std::array<char, 64 * 1024> buffer{};
+                                 in->clear();
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buffer.data(), static_cast<std::streamsize>(std::min(length, buffer.size())));
+                                 const auto got = in->gcount();
+                                 return got > 0 && sink.write(buffer.data(), static_cast<size_t>(got));
+                             });
 }
 
 } // namespace
 
 BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const std::optional<TlsFiles>& tls)
-    : store_(store), mediaDir_(std::move(mediaDir)), tls_(tls.has_value())
+    : store_(store), mediaDir_(std::move(mediaDir)), media_(mediaDir_), tls_(tls.has_value())
 {
     addAuthEndpoints(router_);
     addStatusEndpoints(router_);
     addSalesEndpoints(router_);
     addWalletEndpoints(router_);
+    addOfferEndpoints(router_, media_);
+    addEngagementEndpoints(router_, media_);
+    addNetworkEndpoints(router_, media_);
 
     if (tls) {
         auto ssl = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str());
@@ -124,28 +274,76 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
     } else {
         http_ = std::make_unique<httplib::Server>();
     }
-    std::filesystem::create_directories(mediaDir_);
 
-    const auto endpoint = [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1];
-        const Handler* handler = router_.find(name);
-        if (!handler) {
-            sendJson(res, refusal("Unknown endpoint"), 404);
-            return;
-        }
+    const auto dispatch = [this](const std::string& name, const Endpoint& endpoint, const std::optional<Input>& input,
+                                 httplib::Response& res) {
         try {
-            const auto input = readInput(req);
-            sendJson(res, input ? (*handler)(*input, store_) : refusal("Invalid JSON body"));
+            if (!input) {
+                sendJson(res, refusal("Invalid JSON body"), endpoint.refusalStatus);
+                return;
+            }
+            const Json answer = endpoint.handler(*input, store_);
+            const bool refused = answer.contains("success") && answer["success"] == false;
+            sendJson(res, answer, refused ? endpoint.refusalStatus : 200);
         } catch (const Refusal& r) {
-            sendJson(res, refusal(r.what()));
+            sendJson(res, refusal(r.what()), endpoint.refusalStatus);
         } catch (const std::exception& e) {
             std::cerr << "party-backend: " << name << ".php failed: " << e.what() << std::endl;
             sendJson(res, refusal("Internal server error"), 500);
         }
     };
     const char* endpointPattern = R"(/API/([A-Za-z0-9_]+)\.php)";
-    http_->Post(endpointPattern, endpoint);
-    http_->Get(endpointPattern, endpoint);
+    http_->Get(endpointPattern, [this, dispatch](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        const Endpoint* endpoint = router_.find(name);
+        if (!endpoint) {
+            sendJson(res, refusal("Unknown endpoint"), 404);
+            return;
+        }
+        auto input = readInput(req, std::string());
+        if (input)
+            input->setOrigin(originOf(req, tls_));
+        dispatch(name, *endpoint, input, res);
+    });
+    // Posts are read through a content reader so that file parts go to disk
+    // as they arrive instead of being held whole in memory.
+    http_->Post(endpointPattern, [this, dispatch](const httplib::Request& req, httplib::Response& res,
+                                                  const httplib::ContentReader& reader) {
+        const std::string name = req.matches[1];
+        const Endpoint* endpoint = router_.find(name);
+        Body body;
+        if (req.is_multipart_form_data())
+            readMultipart(reader, media_, endpoint && endpoint->takesFiles, body);
+        else
+            readPlain(reader, body);
+        if (!endpoint) {
+            sendJson(res, refusal("Unknown endpoint"), 404);
+            return;
+        }
+        if (body.tooLarge || res.status == 413) {
+            sendJson(res, refusal("Request too large"), 413);
+            return;
+        }
+        if (body.failed) {
+            sendJson(res, refusal("Invalid request body"), endpoint->refusalStatus);
+            return;
+        }
+        std::optional<Input> input;
+        if (req.is_multipart_form_data()) {
+            // Query parameters count too; body fields take precedence.
+            Json merged = paramsAsJson(body.fields);
+            for (const auto& [key, value] : req.params)
+                if (!merged.contains(key))
+                    merged[key] = value;
+            input = Input::fromJson(std::move(merged));
+            input->setFiles(body.files);
+        } else {
+            input = readInput(req, body.text);
+        }
+        if (input)
+            input->setOrigin(originOf(req, tls_));
+        dispatch(name, *endpoint, input, res);
+    });
     http_->Get(R"(/API/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         serveMedia(mediaDir_, req.matches[1], res);
     });
@@ -153,7 +351,7 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         if (res.body.empty())
             sendJson(res, refusal("Not found"), res.status);
     });
-    http_->set_payload_max_length(256u * 1024u * 1024u);
+    http_->set_payload_max_length(kMaxUpload);
 }
 
 BackendServer::~BackendServer() { stop(); }

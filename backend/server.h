@@ -1,6 +1,7 @@
 #pragma once
 
 #include "endpoint.h"
+#include "media.h"
 #include "store.h"
 
 #include <atomic>
@@ -12,8 +13,6 @@
 namespace httplib {
 class Server;
 }
-
-
 
 namespace party {
 
@@ -44,6 +43,7 @@ public:
 private:
     Store& store_;
     std::filesystem::path mediaDir_;
+    Media media_;
     bool tls_ = false;
     Router router_;
     std::unique_ptr<httplib::Server> http_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <ctime>
 #include <stdexcept>
 
@@ -80,6 +81,38 @@ CREATE TABLE IF NOT EXISTS redemptions (
   created_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS redemptions_party ON redemptions(party_id, customer_id);
+CREATE TABLE IF NOT EXISTS offers (
+  id INTEGER PRIMARY KEY,
+  party_id INTEGER REFERENCES parties(id) ON DELETE CASCADE,
+  title TEXT NOT NULL,
+  description TEXT NOT NULL DEFAULT '',
+  discount_value REAL NOT NULL DEFAULT 0,
+  min_purchase REAL NOT NULL DEFAULT 0,
+  start_date TEXT NOT NULL DEFAULT '',
+  end_date TEXT NOT NULL DEFAULT '',
+  image TEXT NOT NULL DEFAULT '',
+  video TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS offers_party ON offers(party_id, created_at);
+CREATE TABLE IF NOT EXISTS notifications (
+  id INTEGER PRIMARY KEY,
+  customer_id INTEGER REFERENCES customers(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  image TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS party_details (
+  party_id INTEGER PRIMARY KEY REFERENCES parties(id) ON DELETE CASCADE,
+  established_year TEXT NOT NULL DEFAULT '',
+  no_of_shops TEXT NOT NULL DEFAULT '',
+  business_info TEXT NOT NULL DEFAULT '',
+  company_specialization TEXT NOT NULL DEFAULT '',
+  any_description TEXT NOT NULL DEFAULT '',
+  updated_at TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS party_closures (
   id INTEGER PRIMARY KEY,
   party_id INTEGER NOT NULL REFERENCES parties(id),
@@ -88,6 +121,27 @@ CREATE TABLE IF NOT EXISTS party_closures (
   created_at TEXT NOT NULL
 );
 )sql";
+
+// Columns added after the first release: a database made before them gets
+// them on opening.
+constexpr std::array<std::array<std::string_view, 3>, 16> kAddedColumns{{
+    {"parties", "contact_person", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "city", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "state", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "pincode", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "gst_number", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "pan_number", "TEXT"},
+    {"parties", "aadhar_number", "TEXT"},
+    {"parties", "logo", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "pan_image", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "aadhar_image", "TEXT NOT NULL DEFAULT ''"},
+    {"parties", "updated_at", "TEXT"},
+    {"customers", "dob", "TEXT"},
+    {"customers", "anniversary_date", "TEXT"},
+    {"commission_settings", "company_percentage", "REAL NOT NULL DEFAULT 0"},
+    {"commission_settings", "customer_percentage", "REAL NOT NULL DEFAULT 0"},
+    {"commission_settings", "divide_by", "REAL NOT NULL DEFAULT 0"},
+}};
 
 } // namespace
 
@@ -175,6 +229,13 @@ Db::Db(const std::filesystem::path& file)
     }
     exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
     exec(kSchema);
+    for (const auto& [table, column, declaration] : kAddedColumns) {
+        auto q = prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+        q.bindAll(table, column);
+        if (!q.step())
+            exec("ALTER TABLE " + std::string(table) + " ADD COLUMN " + std::string(column) + " " +
+                 std::string(declaration));
+    }
 }
 
 Db::~Db() { sqlite3_close(handle_); }

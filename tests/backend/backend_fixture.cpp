@@ -33,7 +33,7 @@ void BackendTest::SetUp()
         std::lock_guard lock(nowMutex_);
         return now_;
     });
-    seedDemo(*store_, PasswordCost::minimal());
+    seedDemo(*store_, PasswordCost::minimal(), dir_ / "media");
     server_ = std::make_unique<BackendServer>(*store_, dir_ / "media");
     port_ = server_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
@@ -84,7 +84,10 @@ Json BackendTest::postForm(const std::string& name, const httplib::Params& field
     return parseAnswer(client_->Post(("/API/" + name + ".php").c_str(), fields));
 }
 
-Json BackendTest::get(const std::string& nameAndQuery) { return parseAnswer(client_->Get(("/API/" + nameAndQuery).c_str())); }
+Json BackendTest::get(const std::string& nameAndQuery)
+{
+    return parseAnswer(client_->Get(("/API/" + nameAndQuery).c_str()));
+}
 
 Json BackendTest::login(const std::string& mobile, const std::string& password)
 {
