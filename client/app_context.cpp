@@ -1,6 +1,7 @@
 #include "app_context.h"
 
 #include "platform/dialogs.h"
+#include "platform/otp_sender.h"
 #include "platform/pickers.h"
 #include "platform/print_service.h"
 #include "widgets/messenger.h"
@@ -23,6 +24,7 @@ AppWindow::AppWindow(QWidget* parent)
 AppContext::AppContext(const AppSettings& settings)
     : m_settings(settings)
     , m_clock(std::make_unique<Clock>())
+    , m_otpSender(std::make_unique<OtpSender>(settings.smtp, *m_clock))
     , m_api(std::make_unique<Api>(settings.baseUrl))
     , m_window(std::make_unique<AppWindow>())
     , m_messenger(std::make_unique<Messenger>(*m_window))
@@ -33,6 +35,11 @@ AppContext::AppContext(const AppSettings& settings)
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     back->setContext(Qt::WindowShortcut);
     QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);
+}
+
+void AppContext::setClock(std::unique_ptr<Clock> clock) {
+    m_otpSender->setClock(*clock);
+    m_clock = std::move(clock);
 }
 
 AppContext::~AppContext() {

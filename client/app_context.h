@@ -12,6 +12,7 @@
 class Dialogs;
 class Messenger;
 class Navigator;
+class OtpSender;
 class Pickers;
 class PrintService;
 class QStackedWidget;
@@ -45,14 +46,16 @@ public:
     Pickers& pickers() const { return *m_pickers; }
     PrintService& printService() const { return *m_printService; }
     Clock& clock() const { return *m_clock; }
+    OtpSender& otpSender() const { return *m_otpSender; }
     const AppSettings& settings() const { return m_settings; }
 
-    void setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+    void setClock(std::unique_ptr<Clock> clock);
 
 private:
     AppSettings m_settings;
     SessionStore m_session;
     std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<OtpSender> m_otpSender;
     // Declared before the window so it outlives every page: a page's late answer is then
     // cancelled and dropped, never delivered to freed memory.
     std::unique_ptr<Api> m_api;

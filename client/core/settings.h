@@ -2,14 +2,27 @@
 
 #include <QString>
 
+// How the e-mailed one-time codes reach the mail server: port 587, STARTTLS required, password
+// login, the server's certificate verified.
+struct SmtpSettings {
+    QString host;     // PARTY_SMTP_HOST; "host:port" is accepted too
+    int port = 587;   // PARTY_SMTP_PORT
+    QString user;     // PARTY_SMTP_USER
+    QString password; // PARTY_SMTP_PASSWORD; only ever from the environment, never a settings file
+    QString sender;   // PARTY_SMTP_SENDER; the user when unset
+    QString caFile; // PARTY_SMTP_CA_FILE: the authority of a private mail server; the system store otherwise
+    // Credential store service asked for the password (key "smtp") when none is given above;
+    // empty: no lookup.
+    QString keychainService;
+
+    QString senderAddress() const { return sender.isEmpty() ? user : sender; }
+};
+
 // Program settings: the platform settings store, overridden by environment variables.
-// The SMTP password is only ever read here, never written back by the program.
+// The SMTP password is only ever read, from the environment or the credential store, never written.
 struct AppSettings {
-    QString baseUrl;      // PARTY_BASE_URL
-    QString smtpHost;     // PARTY_SMTP_HOST
-    QString smtpUser;     // PARTY_SMTP_USER
-    QString smtpPassword; // PARTY_SMTP_PASSWORD
-    QString smtpSender;   // PARTY_SMTP_SENDER
+    QString baseUrl; // PARTY_BASE_URL
+    SmtpSettings smtp;
 
     static AppSettings load();
 };

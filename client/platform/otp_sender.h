@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/settings.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class Clock;
+
+// The e-mailed one-time code of the password recovery. One per running application, reached
+// through `AppContext::otpSender()`.
+//
+//   if (co_await sender.sendOtp(email))   // false: show "Failed to send OTP"
+//       ...;
+//   if (sender.verifyOtp(typedCode))      // false: show "Invalid or expired OTP"
+//       ...;
+//
+// `sendOtp` draws a new six-digit code, which at once replaces the previous one (even when this
+// send then fails), and mails it over SMTP with STARTTLS required, password login and the server's
+// certificate verified. The exchange runs on a worker thread; the window never waits for it. It
+// answers true once the server has accepted the message, false on any failure; with the host, the
+// user or the password unset it answers false at once without contacting anybody.
+//
+// A code verifies for five minutes after its message was accepted, timed by the Clock, and only
+// until the next send. `verifyOtp` trims the typed text and compares it exactly.
+//
+// The code and the password are never logged. Screens await `sendOtp` like any request: guard with
+// a QPointer, the sender itself outlives every screen.
+class OtpSender : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 validityMs = 300'000;
+    static inline const QString senderName = QStringLiteral("Kivora Party");
+
+    OtpSender(SmtpSettings settings, const Clock& clock, QObject* parent = nullptr);
+    ~OtpSender() override;
+
+    QCoro::Task<bool> sendOtp(QString email);
+    bool verifyOtp(const QString& typed) const;
+    // True while a code has been mailed and has neither expired nor been superseded.
+    bool hasCode() const;
+
+    // Screens may apply the configuration again when they open; tests point it at their server.
+    void setSettings(SmtpSettings settings) { m_settings = std::move(settings); }
+    const SmtpSettings& settings() const { return m_settings; }
+    void setClock(const Clock& clock) { m_clock = &clock; }
+
+private:
+    QCoro::Task<QString> password() const;
+
+    SmtpSettings m_settings;
+    const Clock* m_clock;
+    QString m_code;                        // the current code, even while its message is on the way
+    std::optional<QDateTime> m_acceptedAt; // when the server took the message carrying m_code
+    quint64 m_generation = 0;              // one per send, so a late answer never revives an old code
+};
