@@ -24,7 +24,8 @@ class Clock;
 // send then fails), and mails it over SMTP with STARTTLS required, password login and the server's
 // certificate verified. The exchange runs on a worker thread; the window never waits for it. It
 // answers true once the server has accepted the message, false on any failure; with the host, the
-// user or the password unset it answers false at once without contacting anybody.
+// user or the password unset it answers false at once without contacting anybody. An address that
+// is not plain ASCII, or holds anything that could end a header line or add a recipient, is refused.
 //
 // A code verifies for five minutes after its message was accepted, timed by the Clock, and only
 // until the next send. `verifyOtp` trims the typed text and compares it exactly.
