@@ -89,6 +89,20 @@ Json BackendTest::get(const std::string& nameAndQuery)
     return parseAnswer(client_->Get(("/API/" + nameAndQuery).c_str()));
 }
 
+Json BackendTest::postMultipart(const std::string& name, const httplib::MultipartFormDataItems& parts)
+{
+    return parseAnswer(client_->Post(("/API/" + name + ".php").c_str(), parts));
+}
+
+std::set<std::string> BackendTest::storedFiles(const std::string& folder) const
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "media/uploads" / folder, ec))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 Json BackendTest::login(const std::string& mobile, const std::string& password)
 {
     return postJson("party_login", Json{{"mobile", mobile}, {"password", password}});

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,9 @@ protected:
     Json postJson(const std::string& name, const Json& body);
     Json postForm(const std::string& name, const httplib::Params& fields);
     Json get(const std::string& nameAndQuery);
+    Json postMultipart(const std::string& name, const httplib::MultipartFormDataItems& parts);
+    // Files stored below the media folder's "uploads/<folder>".
+    std::set<std::string> storedFiles(const std::string& folder) const;
     // Parses a body that must be a JSON object with a boolean "success".
     static Json parseAnswer(const httplib::Result& result);
 

@@ -7,18 +7,23 @@ namespace {
 
 class RobustnessTest : public BackendTest {};
 
+// clang-format off
 const char* const kEndpoints[] = {
     "party_login", "fetch_general_commission", "fetch_gold_commission", "fetch_silver_commission", "diamond_show",
     "user_purchase_by_qr", "alluserdata", "fetch_franchise_code", "user_purchase", "cronjob_silver",
     "cronjob_general", "cronjob_gold", "franchise_history", "delete_purchase", "for_franchise_adminamount",
     "limit_over_general", "limit_over", "franchise_wallet_history", "balance_sheet_admin_data2", "party_report",
-    "franchise_all_user",
+    "franchise_all_user", "offer_insert", "fetch_offer", "delete_offer", "admin_offer_fetch",
+    "celebration_date_fetch", "celebration_notification", "send_notification", "forgot_password_franchise",
+    "addfranchise", "addsubfranchise", "commision_for_subadmin", "get_subfranchise", "onefranchiseshow",
+    "party_detail_show", "party_detail_save",
 };
+// clang-format on
 
 // Endpoints that need no input answer success to anything.
 bool needsInput(const std::string& name)
 {
-    return name != "alluserdata" && name.rfind("cronjob_", 0) != 0;
+    return name != "alluserdata" && name != "admin_offer_fetch" && name.rfind("cronjob_", 0) != 0;
 }
 
 TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
@@ -41,13 +46,19 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
          "application/json"},
         {"form garbage", "%%%&&&===&franchise_id=%zz&limit=-1", "application/x-www-form-urlencoded"},
         {"plain text", "franchise_id: 1", "text/plain"},
+        {"truncated multipart",
+         "--xyz\r\nContent-Disposition: form-data; name=\"franchise_id\"\r\n\r\n1\r\n--xyz\r\n"
+         "Content-Disposition: form-data; name=\"image\"; filename=\"a.png\"\r\n\r\nPNG",
+         "multipart/form-data; boundary=xyz"},
+        {"multipart without boundary", "--xyz\r\n\r\n--xyz--\r\n", "multipart/form-data"},
     };
     for (const char* name : kEndpoints) {
         for (const auto& b : bodies) {
             SCOPED_TRACE(std::string(name) + ": " + b.what);
             const auto result = client_->Post((std::string("/API/") + name + ".php").c_str(), b.content, b.type);
             ASSERT_TRUE(result);
-            EXPECT_EQ(result->status, 200);
+            // Its client reads only the status: a refusal there is a 400.
+            EXPECT_EQ(result->status, std::string(name) == "send_notification" ? 400 : 200);
             const Json answer = parseAnswer(result);
             if (needsInput(name)) {
                 EXPECT_EQ(answer["success"], false) << result->body;
@@ -90,6 +101,7 @@ TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused)
         "/API/uploads//offer/sale%20poster.png",
         "/API/uploads/offer/..%5c..%5c..%5csecret.txt",
         "/API/uploads/offer/missing.png",
+        "/API/.incoming/upload.part",
     };
     for (const char* path : attacks) {
         SCOPED_TRACE(path);
