@@ -69,6 +69,25 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
     EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
 }
 
+TEST_F(RobustnessTest, OversizedBodiesAreRefusedAndTheServerGoesOn)
+{
+    const std::string big(17u * 1024u * 1024u, 'a');
+    const auto plain = client_->Post("/API/party_login.php", big, "application/json");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 413);
+    EXPECT_EQ(parseAnswer(plain)["message"], "Request too large");
+
+    // Multipart text parts are held in memory, so they have their own limit.
+    httplib::Client fresh("127.0.0.1", port_);
+    const httplib::MultipartFormDataItems parts{{"franchise_id", "1", "", ""},
+                                                {"title", std::string(2u * 1024u * 1024u, 't'), "", ""}};
+    const auto multipart = fresh.Post("/API/offer_insert.php", parts);
+    ASSERT_TRUE(multipart);
+    EXPECT_EQ(multipart->status, 413);
+    EXPECT_TRUE(storedFiles("../.incoming").empty());
+    EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
+}
+
 TEST_F(RobustnessTest, UnknownEndpointIsAJsonNotFound)
 {
     const auto result = client_->Post("/API/no_such_endpoint.php", "{}", "application/json");
