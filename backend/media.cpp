@@ -98,6 +98,10 @@ Media::Media(std::filesystem::path root) : root_(std::move(root))
 {
     std::filesystem::create_directories(root_);
     std::filesystem::create_directories(incomingDir());
+    // Leftovers of uploads cut short when the server last stopped.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(incomingDir(), ec))
+        std::filesystem::remove(entry.path(), ec);
 }
 
 std::filesystem::path Media::newIncomingFile() const { return incomingDir() / (randomName() + ".part"); }
