@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 
 #include <QCoroNetworkReply>
@@ -22,6 +23,42 @@ ApiReply failure(const QString& error) {
     ApiReply reply;
     reply.error = error;
     return reply;
+}
+
+// Why the reply was stopped from here, kept on the reply for the awaiting coroutine to read.
+constexpr char stopReason[] = "partyStopReason";
+
+void stop(QNetworkReply* reply, const QString& reason) {
+    if (reply->isFinished())
+        return;
+    reply->setProperty(stopReason, reason);
+    reply->abort();
+}
+
+// Errors of the connection itself, as opposed to those Qt derives from an HTTP status. They win over
+// a status: a body cut off mid-way is a network failure, not an unreadable answer.
+bool isNetworkError(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+// Whether the body is UTF-8: JSON always is; other types say so in a charset parameter, however it
+// is spelt (charset="UTF-8", charset = utf-8, charset=utf8).
+bool isUtf8(const QByteArray& contentType) {
+    const QList<QByteArray> parts = contentType.split(';');
+    if (parts.value(0).trimmed().toLower().contains("application/json"))
+        return true;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const qsizetype equals = parts[i].indexOf('=');
+        if (equals < 0 || parts[i].left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parts[i].mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2).trimmed();
+        value = value.toLower();
+        return value == "utf-8" || value == "utf8";
+    }
+    return false;
 }
 
 QString quoted(QString value) {
@@ -81,7 +118,10 @@ std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) 
         return std::nullopt;
     }
     QNetworkRequest request(parsed);
-    request.setTransferTimeout(0);
+    request.setTransferTimeout(0); // our own inactivity time-out applies, see finish()
+    // Only the address checked above is ever reached: a redirect elsewhere would carry the request
+    // (a 307 re-sends the password) to a host never checked, or from https to plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_ssl)
         request.setSslConfiguration(*m_ssl);
     return request;
@@ -91,12 +131,11 @@ ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray
     ApiReply reply;
     reply.status = status;
     reply.body = body;
-    const QByteArray type = contentType.toLower();
-    const bool utf8 = type.contains("application/json") || type.contains("charset=utf-8");
-    reply.text = utf8 ? QString::fromUtf8(body) : QString::fromLatin1(body);
-    reply.json = Json::parse(reply.text.toStdString(), nullptr, false);
-    if (reply.json.is_discarded()) {
-        reply.json = nullptr;
+    reply.text = isUtf8(contentType) ? QString::fromUtf8(body) : QString::fromLatin1(body);
+    std::optional<Json> parsed = json::parse(reply.text.toStdString());
+    if (parsed) {
+        reply.json = std::move(*parsed);
+    } else {
         const QString start = reply.text.left(80).simplified();
         reply.error = start.isEmpty()
                           ? QStringLiteral("Empty answer from server (HTTP %1)").arg(status)
@@ -107,12 +146,44 @@ ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray
 
 QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(pending, [](QNetworkReply* r) { r->deleteLater(); });
+    // Inactivity, not duration: every byte sent or received starts the wait again.
+    auto* idle = new QTimer(pending);
+    idle->setSingleShot(true);
+    idle->setInterval(m_timeout);
+    connect(idle, &QTimer::timeout, pending,
+            [pending] { stop(pending, QStringLiteral("No answer from the server")); });
+    auto moved = [idle] { idle->start(); };
+    connect(pending, &QNetworkReply::uploadProgress, idle, moved);
+    connect(pending, &QNetworkReply::metaDataChanged, idle, moved);
+    connect(pending, &QNetworkReply::redirected, idle, moved);
+    // The body is only read at the end, so what is waiting is all that has come. Progress signals
+    // are spaced out by Qt; readyRead comes with every piece.
+    connect(pending, &QNetworkReply::readyRead, idle, [pending, idle] {
+        idle->start();
+        if (pending->bytesAvailable() > maxAnswerBytes)
+            stop(pending, QStringLiteral("Answer too large"));
+    });
+    connect(pending, &QNetworkReply::downloadProgress, idle, [pending, idle](qint64, qint64 total) {
+        idle->start();
+        if (total > maxAnswerBytes)
+            stop(pending, QStringLiteral("Answer too large"));
+    });
+    idle->start();
     co_await reply.get();
+    idle->stop();
+
+    const QString stopped = reply->property(stopReason).toString();
+    if (!stopped.isEmpty())
+        co_return failure(stopped);
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        co_return failure(QStringLiteral("Request cancelled"));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // An HTTP error status still carries an answer, which the screens read; only a missing answer fails.
-    if (!status.isValid())
-        co_return failure(reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("Request cancelled")
-                                                                                   : reply->errorString());
+    // An HTTP error status still carries an answer, which the screens read; only a missing or
+    // broken answer fails.
+    if (!status.isValid() || isNetworkError(reply->error()))
+        co_return failure(reply->errorString());
+    if (reply->bytesAvailable() > maxAnswerBytes)
+        co_return failure(QStringLiteral("Answer too large"));
     co_return decode(status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll());
 }
 

@@ -10,11 +10,12 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
-// What came back from one request. A call "fails" when no HTTP answer arrived or its body is not
-// JSON; then `error` holds a readable text for the screens' "Error: " messages.
+// What came back from one request. A call "fails" when no whole HTTP answer arrived or its body is
+// not readable JSON; then `error` holds a readable text for the screens' "Error: " messages.
 struct ApiReply {
     int status = 0; // HTTP status, 0 when no answer arrived
     QByteArray body;
@@ -37,12 +38,19 @@ struct ApiFile {
 };
 
 // The one gateway to the backend: forms addresses and sends the four kinds of request over one
-// long-lived QNetworkAccessManager. No client time-out: the screens wait as long as the server does.
+// long-lived QNetworkAccessManager. A request is only given up when nothing moves either way for
+// the inactivity time-out: a slow server or a long upload is waited for, a silent one is not.
 class Api : public QObject {
     Q_OBJECT
 public:
+    // Larger answers are refused ("Answer too large") as soon as they pass this size.
+    static constexpr qint64 maxAnswerBytes = 32 * 1024 * 1024;
+
     explicit Api(const QString& baseUrl, QObject* parent = nullptr);
     ~Api() override;
+
+    // How long a request may go without a byte sent or received before it fails.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
     // Empty name: empty text; "http..." unchanged; otherwise base URL + "API/" + name (one leading "/" dropped).
     QString getUrl(const QString& name) const;
@@ -64,5 +72,6 @@ private:
 
     QString m_base;
     std::optional<QSslConfiguration> m_ssl;
+    std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
     QNetworkAccessManager m_network;
 };

@@ -32,6 +32,7 @@ AppContext::AppContext(const AppSettings& settings)
     , m_pickers(std::make_unique<Pickers>(*m_window))
     , m_printService(std::make_unique<PrintService>(*m_window))
     , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger)) {
+    m_api->setTimeout(std::chrono::seconds(settings.timeoutSeconds));
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     back->setContext(Qt::WindowShortcut);
     QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);

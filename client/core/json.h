@@ -3,11 +3,24 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string_view>
+
 // Backend answers are kept as decoded JSON and read by key where they are shown.
 // ordered_json keeps member order and tells 12 from 12.0, which the screens rely on.
 using Json = nlohmann::ordered_json;
 
 namespace json {
+
+// Deepest nesting an answer or a scan may have. Showing, copying and printing a value recurse
+// once per level, so an answer nested 200,000 deep would overflow the stack; real ones stay under 10.
+inline constexpr int maxDepth = 64;
+
+// Reads JSON text; nothing when the text is not JSON or nests deeper than `maxDepth`.
+// Members are placed in time linear in their number (ordered_json's own parser scans the object
+// once per member, so a 300,000-member object takes minutes); a repeated name keeps its first
+// place and its last value, as ordered_json does.
+std::optional<Json> parse(std::string_view text);
 
 // The member `key` of an object, or null for anything else (missing key, not an object).
 const Json& at(const Json& value, const char* key);

@@ -32,6 +32,10 @@ AppSettings AppSettings::load() {
                           QStringLiteral("settings"));
     AppSettings settings;
     settings.baseUrl = pick(store, "backend/baseUrl", "PARTY_BASE_URL");
+    bool whole = false;
+    const int timeout = pick(store, "backend/timeoutSeconds", "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
+    if (whole && timeout > 0)
+        settings.timeoutSeconds = timeout;
 
     SmtpSettings& smtp = settings.smtp;
     smtp.host = pick(store, "smtp/host", "PARTY_SMTP_HOST").trimmed();

@@ -24,5 +24,8 @@ struct AppSettings {
     QString baseUrl; // PARTY_BASE_URL
     SmtpSettings smtp;
 
+    // PARTY_TIMEOUT_SECONDS: a request with no byte sent or received for this long fails.
+    int timeoutSeconds = 60;
+
     static AppSettings load();
 };

@@ -83,7 +83,7 @@ void SellByQRState::processScannedData(const QString& text) {
     if (!m_scanning)
         return;
     m_scanning = false;
-    const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+    const Json decoded = json::parse(text.toStdString()).value_or(Json());
     if (decoded.is_object()) {
         auto field = [&](const char* key) { return json::text(json::at(decoded, key)); };
         m_form.contact = field("contact");

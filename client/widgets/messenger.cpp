@@ -10,6 +10,20 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace {
+// Messages can carry a server's text of any length; past this they are cut with an ellipsis.
+constexpr qsizetype readableLength = 300;
+
+QString readable(const QString& text) {
+    if (text.size() <= readableLength)
+        return text;
+    qsizetype end = readableLength - 1;
+    if (text.at(end - 1).isHighSurrogate())
+        --end; // never split a character such as an emoji in two
+    return text.left(end) + QChar(0x2026);
+}
+} // namespace
+
 Messenger::Messenger(QWidget& host, QObject* parent)
     : QObject(parent)
     , m_host(host)
@@ -26,7 +40,7 @@ Messenger::Messenger(QWidget& host, QObject* parent)
 }
 
 void Messenger::showSnack(const QString& text, Look look) {
-    m_waiting.enqueue({text, look});
+    m_waiting.enqueue({readable(text), look});
     if (!m_snack)
         showNext();
 }
@@ -57,8 +71,10 @@ void Messenger::showNext() {
     Q_EMIT snackShown(next.text, next.look);
 }
 
-void Messenger::showBanner(const QString& title, const QString& message, const QColor& background, Edge edge,
-                           int milliseconds) {
+void Messenger::showBanner(const QString& shownTitle, const QString& shownMessage, const QColor& background,
+                           Edge edge, int milliseconds) {
+    const QString title = readable(shownTitle);
+    const QString message = readable(shownMessage);
     closeBanner();
     auto* banner = new QFrame(&m_host);
     banner->setObjectName(QStringLiteral("titledBanner"));

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
+Q_DECLARE_METATYPE(ScriptedServer::Answer)
+
 class ApiTests : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -133,8 +137,46 @@ private Q_SLOTS:
         QTest::newRow("not json") << QByteArray("text/html") << QByteArray("<html>Fatal error</html>") << true << false
                                   << QString();
         QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << true << false << QString();
-        QTest::newRow("truncated json") << QByteArray("application/json") << QByteArray("{\"success\":tr") << true
-                                        << false << QString();
+        QTest::newRow("truncated json")
+            << QByteArray("application/json") << QByteArray("{\"success\":tr") << true << false << QString();
+
+        // However the charset parameter is spelt, "₹" must survive.
+        const QByteArray rupees("{\"success\":true,\"message\":\"₹ 500\"}");
+        for (const char* type :
+             {"text/html; charset=\"UTF-8\"", "text/html; charset = utf-8", "text/html;charset=utf8",
+              "TEXT/HTML; CHARSET=UTF-8", "text/html; format=flowed; charset=\"utf8\""})
+            QTest::newRow(type) << QByteArray(type) << rupees << false << true << QStringLiteral("₹ 500");
+        QTest::newRow("charset latin-1")
+            << QByteArray("text/html; charset=iso-8859-1") << QByteArray("{\"message\":\"Ren\xe9\"}") << false
+            << false << QStringLiteral("René");
+
+        // Showing or copying a value recurses per level: deeper than 64 is refused before that.
+        auto nested = [](int depth) {
+            return "{\"success\":false,\"message\":" + QByteArray(depth - 1, '[') +
+                   QByteArray(depth - 1, ']') + '}';
+        };
+        QTest::newRow("nested 64 deep") << QByteArray("application/json") << nested(64) << false << false
+                                        << QString::fromLatin1(QByteArray(63, '[') + QByteArray(63, ']'));
+        QTest::newRow("nested 65 deep")
+            << QByteArray("application/json") << nested(65) << true << false << QString();
+        QTest::newRow("nested 200,000 deep")
+            << QByteArray("application/json") << nested(200000) << true << false << QString();
+
+        // Long answers stay fast: one object of many members, and the long lists real answers are.
+        QByteArray members = "{";
+        for (int i = 0; i < 300000; ++i)
+            members += "\"m" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ',';
+        members += "\"success\":true,\"message\":\"many members\"}";
+        QTest::newRow("300,000 members")
+            << QByteArray("application/json") << members << false << true << QStringLiteral("many members");
+        QByteArray records = "{\"success\":true,\"message\":\"history\",\"data\":[";
+        for (int i = 0; i < 50000; ++i)
+            records += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
+                       R"(,"customer_name":"Asha","contact":"9876543210","amount":"1500.50","billno":"B-1",)"
+                       R"("points":150,"created_at":"2026-12-01 10:22:11","buying_item":"Shoes"})";
+        records += "]}";
+        QTest::newRow("50,000 records")
+            << QByteArray("application/json") << records << false << true << QStringLiteral("history");
     }
     void decoding() {
         QFETCH(QByteArray, contentType);
@@ -145,10 +187,88 @@ private Q_SLOTS:
         const ApiReply reply = Api::decode(200, contentType, body);
         QCOMPARE(reply.failed(), failed);
         QCOMPARE(reply.success(), success);
-        if (failed)
+        if (failed) {
             QVERIFY(reply.error.contains(QStringLiteral("answer")));
-        else
+            QVERIFY(reply.json.is_null());
+        } else {
             QCOMPARE(reply.message(QString()), message);
+        }
+    }
+
+    // Answers that never come whole: each fails with its own text rather than hanging or being
+    // read as a (broken) answer.
+    void brokenTransfers_data() {
+        QTest::addColumn<ScriptedServer::Answer>("answer");
+        QTest::addColumn<QString>("error");
+        const QByteArray json = "{\"success\":true,\"data\":\"" + QByteArray(100000, 'x') + "\"}";
+        ScriptedServer::Answer cut{json};
+        cut.cutAfter = 5000;
+        QTest::newRow("body cut off") << cut << QStringLiteral("Connection closed");
+        ScriptedServer::Answer huge{"{\"data\":\"" + QByteArray(Api::maxAnswerBytes, 'x') + "\"}"};
+        QTest::newRow("over the cap, length announced") << huge << QStringLiteral("Answer too large");
+        huge.chunked = true;
+        QTest::newRow("over the cap, length not announced") << huge << QStringLiteral("Answer too large");
+        ScriptedServer::Answer silent{json};
+        silent.hold = true;
+        QTest::newRow("silent server") << silent << QStringLiteral("No answer from the server");
+    }
+    void brokenTransfers() {
+        QFETCH(ScriptedServer::Answer, answer);
+        QFETCH(QString, error);
+        ScriptedServer server;
+        server.answer(QStringLiteral("/API/alluserdata.php"), answer);
+        Api api(server.baseUrl());
+        api.setTimeout(std::chrono::seconds(1));
+        const ApiReply reply = QCoro::waitFor(api.get(QStringLiteral("alluserdata.php")));
+        QVERIFY(reply.failed());
+        QCOMPARE(reply.error, error);
+        QVERIFY(reply.json.is_null());
+    }
+
+    // A request goes only where the address it was checked for points: a redirect to another
+    // origin (here another port) would carry the password there.
+    void redirectsStayOnTheirOrigin_data() {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("same origin, followed") << true;
+        QTest::newRow("other origin, not followed") << false;
+    }
+    void redirectsStayOnTheirOrigin() {
+        QFETCH(bool, sameOrigin);
+        ScriptedServer first;
+        ScriptedServer other;
+        ScriptedServer& target = sameOrigin ? first : other;
+        const QByteArray next = (target.baseUrl() + QStringLiteral("API/login_next.php")).toUtf8();
+        first.answer(QStringLiteral("/API/party_login.php"),
+                     {R"({"success":false})", "application/json", 307, false, {{"Location", next}}});
+        target.answer(QStringLiteral("/API/login_next.php"), R"({"success":true})");
+        Api api(first.baseUrl());
+        Json body = Json::object();
+        body["password"] = "secret";
+        const ApiReply reply = QCoro::waitFor(api.postJson(QStringLiteral("party_login.php"), body));
+        QCOMPARE(reply.success(), sameOrigin);
+        QCOMPARE(reply.failed(), !sameOrigin);
+        QCOMPARE(target.count(QStringLiteral("/API/login_next.php")), sameOrigin ? 1 : 0);
+        if (sameOrigin)
+            QCOMPARE(target.requests(QStringLiteral("/API/login_next.php"))[0].body,
+                     QByteArray(R"({"password":"secret"})"));
+    }
+
+    // The time-out counts silence, not duration: an upload that takes several time-outs to go
+    // through, but keeps moving, is not cut.
+    void slowUploadThatKeepsSendingIsNotCut() {
+        ScriptedServer server(64 * 1024);
+        ScriptedServer::Answer answer{R"({"success":true})"};
+        // About 10 MB/s: 24 MB take longer than the time-out, while what the kernel buffers between
+        // the two sides (a few MB) drains well within it.
+        answer.readPauseMs = 5;
+        server.answer(QStringLiteral("/API/offer_insert.php"), answer);
+        Api api(server.baseUrl());
+        api.setTimeout(std::chrono::seconds(2));
+        const int size = 24 * 1024 * 1024;
+        const ApiFields fields{{QStringLiteral("note"), QString(size, QLatin1Char('n'))}};
+        const ApiReply reply = QCoro::waitFor(api.postForm(QStringLiteral("offer_insert.php"), fields));
+        QVERIFY2(reply.success(), qPrintable(reply.error));
+        QCOMPARE(server.requests(QStringLiteral("/API/offer_insert.php")).value(0).body.size(), size + 5);
     }
 
     void httpErrorStatusStillCarriesTheAnswer() {

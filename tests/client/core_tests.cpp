@@ -2,8 +2,10 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "core/session_store.h"
+#include "core/settings.h"
 #include "core/width_class.h"
 #include "startup.h"
+#include "widgets/messenger.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -73,6 +75,88 @@ private Q_SLOTS:
         if (source != QStringLiteral("1e400"))
             QCOMPARE(json::text(value), text);
         QCOMPARE(json::number(value), number);
+    }
+
+    // The reader shared by answers and scans: a value, or nothing for text that is not JSON or
+    // nests too deep to show safely.
+    void jsonReading_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QByteArray>("written"); // the value written back
+        QTest::newRow("object keeps member order")
+            << QByteArray(R"({"b":1,"a":[true,null,"x"],"c":{}})") << true
+            << QByteArray(R"({"b":1,"a":[true,null,"x"],"c":{}})");
+        QTest::newRow("numbers keep their kind") << QByteArray("[12.0,12,-3,18446744073709551615]") << true
+                                                 << QByteArray("[12.0,12,-3,18446744073709551615]");
+        QTest::newRow("bare value") << QByteArray(" \"₹ 500\" ") << true << QByteArray("\"₹ 500\"");
+        QTest::newRow("null") << QByteArray("null") << true << QByteArray("null");
+        QTest::newRow("repeated name: first place, last value")
+            << QByteArray(R"({"a":1,"b":2,"a":{"c":3}})") << true << QByteArray(R"({"a":{"c":3},"b":2})");
+        QByteArray many = "{";
+        QByteArray manyWritten = "{";
+        for (int i = 0; i < 40; ++i) {
+            many += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ',';
+            manyWritten += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i == 5 ? 99 : i) +
+                           (i < 39 ? "," : "}");
+        }
+        many += "\"k5\":99}";
+        QTest::newRow("repeated name in a large object") << many << true << manyWritten;
+        QTest::newRow("64 levels") << QByteArray(64, '[') + QByteArray(64, ']') << true
+                                   << QByteArray(64, '[') + QByteArray(64, ']');
+        QTest::newRow("65 levels") << QByteArray(65, '[') + QByteArray(65, ']') << false << QByteArray();
+        QTest::newRow("65 levels of objects")
+            << QByteArray("{\"a\":").repeated(65) + "1" + QByteArray(65, '}') << false << QByteArray();
+        QTest::newRow("200,000 levels, unclosed") << QByteArray(200000, '[') << false << QByteArray();
+        QTest::newRow("empty") << QByteArray() << false << QByteArray();
+        QTest::newRow("text after the value") << QByteArray("{} x") << false << QByteArray();
+        QTest::newRow("number out of range") << QByteArray("1e400") << false << QByteArray();
+        QTest::newRow("scan text") << QByteArray("Contact:- 98765 Amount:- 500") << false << QByteArray();
+    }
+    void jsonReading() {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, read);
+        QFETCH(QByteArray, written);
+        const std::optional<Json> value = json::parse(source.toStdString());
+        QCOMPARE(value.has_value(), read);
+        if (value)
+            QCOMPARE(QByteArray::fromStdString(value->dump()), written);
+    }
+
+    void timeoutSetting_data() {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("set") << QByteArray("5") << 5;
+        QTest::newRow("blanks around") << QByteArray(" 90 ") << 90;
+        QTest::newRow("zero keeps the default") << QByteArray("0") << 60;
+        QTest::newRow("negative keeps the default") << QByteArray("-3") << 60;
+        QTest::newRow("not a number keeps the default") << QByteArray("soon") << 60;
+    }
+    void timeoutSetting() {
+        QFETCH(QByteArray, environment);
+        QFETCH(int, seconds);
+        qputenv("PARTY_TIMEOUT_SECONDS", environment);
+        const AppSettings settings = AppSettings::load();
+        qunsetenv("PARTY_TIMEOUT_SECONDS");
+        QCOMPARE(settings.timeoutSeconds, seconds);
+    }
+
+    // A server's text can be any length; messages show a readable part of it.
+    void longMessagesAreCut() {
+        QWidget host;
+        Messenger messenger(host);
+        QStringList banners;
+        QObject::connect(
+            &messenger, &Messenger::bannerShown, &messenger,
+            [&banners](const QString& title, const QString& message) { banners << title << message; });
+        const QString longText = QStringLiteral("Error: ") + QString(200000, QLatin1Char('['));
+        messenger.showSnack(longText);
+        QCOMPARE(messenger.currentSnack().size(), 300);
+        QVERIFY(messenger.currentSnack().startsWith(QStringLiteral("Error: [[[")));
+        QVERIFY(messenger.currentSnack().endsWith(QChar(0x2026)));
+        messenger.showBanner(longText, longText, QColor());
+        QCOMPARE(banners.size(), 2);
+        QCOMPARE(banners[0].size(), 300);
+        QCOMPARE(banners[1].size(), 300);
     }
 
     void formats_data() {

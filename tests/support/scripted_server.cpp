@@ -3,6 +3,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <chrono>
+
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 QList<std::pair<QString, QString>> ScriptedServer::Request::fields() const {
@@ -20,8 +25,15 @@ QList<std::pair<QString, QString>> ScriptedServer::Request::fields() const {
     return list;
 }
 
-ScriptedServer::ScriptedServer()
+ScriptedServer::ScriptedServer(int receiveBuffer)
     : m_server(std::make_unique<httplib::Server>()) {
+    if (receiveBuffer > 0) {
+        // Set on the listening socket; accepted connections inherit it.
+        m_server->set_socket_options([receiveBuffer](int socket) {
+            httplib::default_socket_options(socket);
+            setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        });
+    }
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string none;
         const QList<Part> noParts;
@@ -32,6 +44,16 @@ ScriptedServer::ScriptedServer()
                                 const httplib::ContentReader& reader) {
         std::string body;
         QList<Part> parts;
+        const int pause = readPause(QString::fromStdString(request.path));
+        size_t sinceRest = 0;
+        // Stands for a slow link: the client can only send as fast as this side reads.
+        auto rest = [pause, &sinceRest](size_t length) {
+            sinceRest += length;
+            if (pause > 0 && sinceRest >= 64 * 1024) {
+                sinceRest = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            }
+        };
         if (request.is_multipart_form_data()) {
             reader(
                 [&parts](const httplib::MultipartFormData& file) {
@@ -39,13 +61,15 @@ ScriptedServer::ScriptedServer()
                                   QString::fromStdString(file.content_type), {}};
                     return true;
                 },
-                [&parts](const char* data, size_t length) {
+                [&parts, &rest](const char* data, size_t length) {
                     parts.last().body.append(data, qsizetype(length));
+                    rest(length);
                     return true;
                 });
         } else {
-            reader([&body](const char* data, size_t length) {
+            reader([&body, &rest](const char* data, size_t length) {
                 body.append(data, length);
+                rest(length);
                 return true;
             });
         }
@@ -77,6 +101,12 @@ void ScriptedServer::release() {
         m_open = true;
     }
     m_released.notify_all();
+}
+
+int ScriptedServer::readPause(const QString& path) const {
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_answers.find(path);
+    return it == m_answers.end() || it->second.empty() ? 0 : it->second.front().readPauseMs;
 }
 
 QList<ScriptedServer::Request> ScriptedServer::requests() const {
@@ -119,5 +149,29 @@ void ScriptedServer::handle(const std::string& method, const httplib::Request& r
             m_released.wait(lock, [this] { return m_open; });
     }
     response.status = answer.status;
-    response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    for (const auto& [name, value] : answer.headers)
+        response.set_header(name.toStdString(), value.toStdString());
+    const std::string type = answer.contentType.toStdString();
+    if (answer.cutAfter >= 0) {
+        // Returning false mid-body makes httplib close the connection with the body unfinished.
+        const QByteArray sent = answer.body.left(answer.cutAfter);
+        response.set_content_provider(
+            size_t(answer.body.size()), type, [sent](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset < size_t(sent.size()))
+                    sink.write(sent.constData() + offset, size_t(sent.size()) - offset);
+                return false;
+            });
+    } else if (answer.chunked) {
+        const QByteArray body = answer.body;
+        response.set_chunked_content_provider(type, [body](size_t offset, httplib::DataSink& sink) {
+            if (offset < size_t(body.size()))
+                sink.write(body.constData() + offset,
+                           std::min<size_t>(64 * 1024, size_t(body.size()) - offset));
+            else
+                sink.done();
+            return true;
+        });
+    } else {
+        response.set_content(answer.body.toStdString(), type);
+    }
 }

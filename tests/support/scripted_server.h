@@ -45,9 +45,16 @@ public:
         QByteArray contentType = "application/json; charset=utf-8";
         int status = 200;
         bool hold = false; // wait for release() before answering
+        // Extra response headers, e.g. Location.
+        QList<std::pair<QByteArray, QByteArray>> headers = {};
+        qsizetype cutAfter = -1; // announce the whole body, send this many bytes, then drop the connection
+        bool chunked = false;    // send the body in chunks, without announcing its length
+        int readPauseMs = 0;     // read the request body slowly: this pause after every 64 KiB
     };
 
-    ScriptedServer();
+    // A small `receiveBuffer` (bytes) keeps the client's sending in step with this side's reading:
+    // otherwise the kernel takes megabytes at once and a slow read is not seen as slow.
+    explicit ScriptedServer(int receiveBuffer = 0);
     ~ScriptedServer();
 
     QString baseUrl() const; // "http://127.0.0.1:PORT/"
@@ -64,6 +71,7 @@ public:
     int count(const QString& path) const { return int(requests(path).size()); }
 
 private:
+    int readPause(const QString& path) const;
     void handle(const std::string& method, const httplib::Request& request, const std::string& body,
                 const QList<Part>& parts, httplib::Response& response);
 
