@@ -11,7 +11,7 @@
 #include <QWidget>
 
 namespace {
-// Messages can carry a server's text of any length; past this they are cut with an ellipsis.
+// Messages can carry a server's text of any length; past this they are shown cut, with an ellipsis.
 constexpr qsizetype readableLength = 300;
 
 QString readable(const QString& text) {
@@ -40,7 +40,7 @@ Messenger::Messenger(QWidget& host, QObject* parent)
 }
 
 void Messenger::showSnack(const QString& text, Look look) {
-    m_waiting.enqueue({readable(text), look});
+    m_waiting.enqueue({text, look});
     if (!m_snack)
         showNext();
 }
@@ -50,9 +50,9 @@ void Messenger::showNext() {
         return;
     const Snack next = m_waiting.dequeue();
     m_snackLook = next.look;
-    auto* label = new QLabel(next.text, &m_host);
+    auto* label = new QLabel(readable(next.text), &m_host);
     label->setWordWrap(true);
-    label->setAccessibleName(next.text);
+    label->setAccessibleName(label->text());
     label->setAccessibleDescription(QStringLiteral("message"));
     QString background = QStringLiteral("#323232");
     if (next.look == Look::Success)
@@ -71,10 +71,8 @@ void Messenger::showNext() {
     Q_EMIT snackShown(next.text, next.look);
 }
 
-void Messenger::showBanner(const QString& shownTitle, const QString& shownMessage, const QColor& background,
-                           Edge edge, int milliseconds) {
-    const QString title = readable(shownTitle);
-    const QString message = readable(shownMessage);
+void Messenger::showBanner(const QString& title, const QString& message, const QColor& background, Edge edge,
+                           int milliseconds) {
     closeBanner();
     auto* banner = new QFrame(&m_host);
     banner->setObjectName(QStringLiteral("titledBanner"));
@@ -84,9 +82,9 @@ void Messenger::showBanner(const QString& shownTitle, const QString& shownMessag
     auto* layout = new QVBoxLayout(banner);
     layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(2);
-    auto* heading = new QLabel(title, banner);
+    auto* heading = new QLabel(readable(title), banner);
     heading->setFont(AppTheme::font(12, QFont::Bold));
-    auto* body = new QLabel(message, banner);
+    auto* body = new QLabel(readable(message), banner);
     body->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(body);
@@ -95,7 +93,7 @@ void Messenger::showBanner(const QString& shownTitle, const QString& shownMessag
     shadow->setOffset(0, 4);
     shadow->setColor(QColor(0, 0, 0, 70));
     banner->setGraphicsEffect(shadow);
-    banner->setAccessibleName(title);
+    banner->setAccessibleName(heading->text());
     m_banner = banner;
     m_bannerEdge = edge;
     place();

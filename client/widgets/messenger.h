@@ -38,6 +38,7 @@ public:
     void setSnackDuration(int milliseconds) { m_snackMilliseconds = milliseconds; }
 
 Q_SIGNALS:
+    // With the text as given; what is shown stops at 300 characters.
     void snackShown(const QString& text, Messenger::Look look);
     void bannerShown(const QString& title, const QString& message);
 

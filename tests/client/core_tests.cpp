@@ -7,6 +7,8 @@
 #include "startup.h"
 #include "widgets/messenger.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,19 +146,25 @@ private Q_SLOTS:
     void longMessagesAreCut() {
         QWidget host;
         Messenger messenger(host);
-        QStringList banners;
-        QObject::connect(
-            &messenger, &Messenger::bannerShown, &messenger,
-            [&banners](const QString& title, const QString& message) { banners << title << message; });
         const QString longText = QStringLiteral("Error: ") + QString(200000, QLatin1Char('['));
         messenger.showSnack(longText);
         QCOMPARE(messenger.currentSnack().size(), 300);
         QVERIFY(messenger.currentSnack().startsWith(QStringLiteral("Error: [[[")));
         QVERIFY(messenger.currentSnack().endsWith(QChar(0x2026)));
         messenger.showBanner(longText, longText, QColor());
-        QCOMPARE(banners.size(), 2);
-        QCOMPARE(banners[0].size(), 300);
-        QCOMPARE(banners[1].size(), 300);
+        const auto* banner = host.findChild<QFrame*>(QStringLiteral("titledBanner"));
+        QVERIFY(banner);
+        const QList<QLabel*> texts = banner->findChildren<QLabel*>();
+        QCOMPARE(texts.size(), 2);
+        for (const QLabel* text : texts)
+            QCOMPARE(text->text(), longText.left(299) + QChar(0x2026));
+        // A character outside the basic plane (two UTF-16 units) is never split at the cut.
+        const QString emoji = QString(298, QLatin1Char('x')) + QStringLiteral("🎉 and more");
+        messenger.showBanner(QStringLiteral("Saved"), emoji, QColor());
+        const auto* second = host.findChild<QFrame*>(QStringLiteral("titledBanner"));
+        QVERIFY(second);
+        QCOMPARE(second->findChildren<QLabel*>().value(1)->text(),
+                 QString(298, QLatin1Char('x')) + QChar(0x2026));
     }
 
     void formats_data() {
