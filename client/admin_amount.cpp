@@ -29,7 +29,6 @@
 
 namespace {
 
-const int walletMenuIndex = 11;
 
 // The table numbers its rows by position in the list as received.
 class TransactionModel : public RecordTableModel {
@@ -185,7 +184,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AdminAmountState(context, this))
-    , m_scaffold(new Scaffold(context, walletMenuIndex, {QStringLiteral("Kivora Points"), true, false}, this))
+    , m_scaffold(new Scaffold(context, destinations::kivoraPoints, {QStringLiteral("Kivora Points"), true, false}, this))
     , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Points")))
     , m_body(new QStackedWidget)
     , m_refresh(new PullToRefresh)

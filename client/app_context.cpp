@@ -4,6 +4,7 @@
 #include "platform/otp_sender.h"
 #include "platform/pickers.h"
 #include "platform/print_service.h"
+#include "screens.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
 
@@ -31,7 +32,8 @@ AppContext::AppContext(const AppSettings& settings)
     , m_dialogs(std::make_unique<Dialogs>(*m_window))
     , m_pickers(std::make_unique<Pickers>(*m_window))
     , m_printService(std::make_unique<PrintService>(*m_window))
-    , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger)) {
+    , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger))
+    , m_screens(std::make_unique<Screens>(*this)) {
     m_api->setTimeout(std::chrono::seconds(settings.timeoutSeconds));
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     back->setContext(Qt::WindowShortcut);

@@ -16,6 +16,7 @@ class OtpSender;
 class Pickers;
 class PrintService;
 class QStackedWidget;
+class Screens;
 
 // The one window: the navigation stack's pages fill it; messages float over it.
 class AppWindow : public QWidget {
@@ -47,6 +48,8 @@ public:
     PrintService& printService() const { return *m_printService; }
     Clock& clock() const { return *m_clock; }
     OtpSender& otpSender() const { return *m_otpSender; }
+    // The only way a screen reaches another: it asks for the page and hands it to the navigator.
+    Screens& screens() const { return *m_screens; }
     const AppSettings& settings() const { return m_settings; }
 
     void setClock(std::unique_ptr<Clock> clock);
@@ -65,4 +68,5 @@ private:
     std::unique_ptr<Pickers> m_pickers;
     std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<Screens> m_screens;
 };

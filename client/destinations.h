@@ -3,26 +3,40 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
+// The side menu's entries, declared once as data: the side menu lists them in this order and the
+// dashboard shows all but the first as tiles. Which screen each index opens is the screen factory's
+// business (`Screens::destination`), so this table knows no screen.
+namespace destinations {
 
-class AppContext;
-class QWidget;
+// Side-menu indices. A wide-layout screen names its own entry with one of these.
+inline constexpr int none = -1; // a screen outside the menu (login, password recovery)
+inline constexpr int dashboard = 0;
+inline constexpr int sellManually = 1;
+inline constexpr int salesHistory = 2;
+inline constexpr int activeOffer = 6;
+inline constexpr int kivoraOffer = 7;
+inline constexpr int subParty = 8;
+inline constexpr int customerWallet = 9;
+inline constexpr int kivoraPoints = 11;
+inline constexpr int balanceSheet = 12;
+inline constexpr int salesReport = 13;
+inline constexpr int partyDetails = 14;
+inline constexpr int partyProfile = 15;
+inline constexpr int logout = 16;
+inline constexpr int celebrations = 17;
+inline constexpr int sendNotification = 18;
+inline constexpr int sellByQr = 19;
 
-// Every screen a party reaches from the dashboard or the side menu, declared once: the side menu
-// lists them in this order and the dashboard shows all but the first as tiles.
+} // namespace destinations
+
 struct Destination {
-    int index; // side-menu index
+    int index;
     QString label;
     QString menuIcon;
     QString tileIcon;
-    // Builds the screen; empty while the screen is not available yet ("Coming soon").
-    std::function<QWidget*(AppContext&)> open;
 };
 
 namespace destinations {
-
-inline constexpr int dashboard = 0;
-inline constexpr int logout = 16;
 
 const QList<Destination>& all();
 const Destination* find(int index);

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "destinations.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/navigator.h"
@@ -100,9 +101,9 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
         if (destination.index == destinations::dashboard)
             continue;
         auto* tile = new DashboardTile(destination.tileIcon, destination.label, content);
-        if (destination.open) {
-            const Destination* target = &destination;
-            connect(tile, &DashboardTile::clicked, this, [this, target] { open(*target); });
+        if (context.screens().available(destination.index)) {
+            const int target = destination.index;
+            connect(tile, &DashboardTile::clicked, this, [this, target] { open(target); });
         } else {
             tile->setEnabled(false);
             tile->setToolTip(QStringLiteral("Coming soon"));
@@ -116,8 +117,8 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
             [this] { QTimer::singleShot(1000, m_refresh, [this] { m_refresh->setRefreshing(false); }); });
 }
 
-void Franchisedashboard::open(const Destination& destination) {
-    m_context.navigator().push(destination.open(m_context));
+void Franchisedashboard::open(int index) {
+    m_context.navigator().push(m_context.screens().destination(index));
 }
 
 void Franchisedashboard::placeTiles(int columns) {

@@ -10,7 +10,6 @@ class PullToRefresh;
 class QGridLayout;
 class QVBoxLayout;
 class Scaffold;
-struct Destination;
 
 // A quick action of the dashboard: a white rounded card with the action's icon over its label.
 class DashboardTile : public QAbstractButton {
@@ -45,7 +44,7 @@ protected:
     void applyWidthClass(WidthClass widthClass) override;
 
 private:
-    void open(const Destination& destination);
+    void open(int index);
     void placeTiles(int columns);
 
     AppContext& m_context;

@@ -2,7 +2,8 @@
 
 #include "app_context.h"
 #include "core/log.h"
-#include "franchise_dashboard.h"
+#include "destinations.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/form_field.h"
@@ -91,7 +92,7 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
         logLine(QStringLiteral("ROLE => ") + role);
         if (role == QStringLiteral("franchise")) {
             // Replaced, not pushed: Back from the dashboard must not return to the login page.
-            m_context.navigator().replace(new Franchisedashboard(m_context));
+            m_context.navigator().replace(m_context.screens().destination(destinations::dashboard));
         } else {
             messenger.showSnack(reply.message(invalidCredentials));
         }

@@ -1,12 +1,13 @@
 #include "our_users.h"
 
 #include "app_context.h"
+#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/points_statement.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "user_purchase/user_purchase.h"
+#include "screens.h"
 #include "widgets/figures.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const int customerWalletMenuIndex = 9;
 const QColor availableGreen(0x2E, 0x7D, 0x32);
 
 constexpr int cardMargin = 6;
@@ -267,7 +267,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new Our_UsersState(context, this))
-    , m_scaffold(new Scaffold(context, customerWalletMenuIndex, {QStringLiteral("Our Users"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::customerWallet, {QStringLiteral("Our Users"), true, true}, this))
     , m_wideTitle(figures::pageTitle(QStringLiteral("Our Party Users")))
     , m_search(new SearchField(QStringLiteral("Search by name or mobile...")))
     , m_body(new QStackedWidget)
@@ -370,7 +370,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 }
 
 void Our_Users::_goToPurchase(const Json& record) {
-    m_context.navigator().push(new UserPurchase(m_context, json::text(json::at(record, "user_id")),
+    m_context.navigator().push(m_context.screens().purchaseForm(json::text(json::at(record, "user_id")),
                                                 json::text(json::at(record, "username")),
                                                 json::text(json::at(record, "mobile"))));
 }

@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
-#include "login.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "widgets/navigator.h"
 
@@ -67,7 +67,7 @@ std::unique_ptr<AppContext> startApplication(QApplication& app) {
     AppTheme::lightTheme(app);
 
     auto context = std::make_unique<AppContext>(AppSettings::load());
-    context->navigator().push(new Login(*context));
+    context->navigator().push(context->screens().login());
     context->window().resize(1280, 800);
     context->window().show();
     return context;

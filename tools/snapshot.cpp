@@ -40,11 +40,11 @@ int main(int argc, char* argv[]) {
     const QString label = parser.value(QStringLiteral("page"));
     QWidget* page = nullptr;
     if (label == QStringLiteral("Login")) {
-        page = new Login(context);
+        page = context.screens().login();
     } else {
         for (const Destination& destination : destinations::all())
-            if (destination.label == label && destination.open)
-                page = destination.open(context);
+            if (destination.label == label)
+                page = context.screens().destination(destination.index);
     }
     if (!page)
         qFatal("No screen named %s", qPrintable(label));

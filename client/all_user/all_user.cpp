@@ -5,7 +5,7 @@
 #include "destinations.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "user_purchase/user_purchase.h"
+#include "screens.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
@@ -162,7 +162,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AllUserState(context, this))
-    , m_scaffold(new Scaffold(context, 1, {QStringLiteral("All Users"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::sellManually, {QStringLiteral("All Users"), true, true}, this))
     , m_model(new RecordTableModel(userColumns(), this))
     , m_header(new QWidget(this))
     , m_title(new QLabel(QStringLiteral("All Registered Users"), m_header))
@@ -264,7 +264,7 @@ void AllUser::_goToPurchase(int row) {
     const Json& user = m_model->record(row);
     if (user.is_null())
         return;
-    m_context.navigator().push(new UserPurchase(m_context, json::text(json::at(user, "id")),
+    m_context.navigator().push(m_context.screens().purchaseForm(json::text(json::at(user, "id")),
                                                 json::text(json::at(user, "name")),
                                                 json::text(json::at(user, "mobile"))));
 }

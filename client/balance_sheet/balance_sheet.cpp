@@ -1,6 +1,7 @@
 #include "balance_sheet/balance_sheet.h"
 
 #include "app_context.h"
+#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "theme/app_theme.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const int balanceSheetMenuIndex = 12;
 
 QString rupees(const QString& amount) { return QStringLiteral("₹ ") + amount; }
 
@@ -119,7 +119,7 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new BalanceSheetState(context, this))
-    , m_scaffold(new Scaffold(context, balanceSheetMenuIndex, {QStringLiteral("Balance Sheet"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::balanceSheet, {QStringLiteral("Balance Sheet"), true, true}, this))
     , m_wideTitle(figures::pageTitle(QStringLiteral("Financial Balance Sheet")))
     , m_body(new QStackedWidget)
     , m_refresh(new PullToRefresh)

@@ -1,6 +1,7 @@
 #include "our_purchases/our_purchases.h"
 
 #include "app_context.h"
+#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "platform/dialogs.h"
@@ -47,7 +48,7 @@ QList<RecordTableModel::Column> saleColumns() {
              switch (role) {
              case Qt::DisplayRole:
              case Qt::AccessibleTextRole:
-                 return QStringLiteral("₹ ") + json::text(json::at(record, "amount"));
+                 return QString(QStringLiteral("₹ ") + json::text(json::at(record, "amount")));
              case Qt::ForegroundRole:
                  return AppTheme::brand;
              case Qt::FontRole:
@@ -233,7 +234,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new OurPurchaseState(context, this))
-    , m_scaffold(new Scaffold(context, 2, {QStringLiteral("User Purchases"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::salesHistory, {QStringLiteral("User Purchases"), true, true}, this))
     , m_model(new RecordTableModel(saleColumns(), this))
     , m_column(new QVBoxLayout)
     , m_title(new QLabel(QStringLiteral("User Purchases")))

@@ -15,7 +15,7 @@ Pickers::Pickers(QWidget& window, QObject* parent)
     , m_window(window) {}
 
 QString Pickers::filter(Kind kind) {
-    return kind == Kind::Image ? QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")
+    return kind == Kind::Image ? QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
                                : QStringLiteral("Videos (*.mp4 *.mov *.avi *.mkv *.webm *.3gp)");
 }
 

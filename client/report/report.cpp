@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "app_context.h"
+#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "theme/app_theme.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const int reportMenuIndex = 13;
 
 // A figure the layout can show only when it is a JSON number; anything else gets a dash.
 QString rupeeFigure(const Json& data, const char* key, QString (*formatter)(double)) {
@@ -115,7 +115,7 @@ QCoro::Task<> ReportState::fetchReport() {
 Report::Report(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new ReportState(context, this))
-    , m_scaffold(new Scaffold(context, reportMenuIndex, {QStringLiteral("Sales Report"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::salesReport, {QStringLiteral("Sales Report"), true, true}, this))
     , m_wideTitle(figures::pageTitle(QStringLiteral("Sales Analytics")))
     , m_body(new QStackedWidget)
     , m_refresh(new PullToRefresh)

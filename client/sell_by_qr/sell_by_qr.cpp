@@ -3,8 +3,9 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "core/json.h"
-#include "franchise_dashboard.h"
-#include "sell_by_qr/purchase_categories.h"
+#include "destinations.h"
+#include "screens.h"
+#include "core/sales.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/card.h"
@@ -202,7 +203,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new SellByQRState(context, this))
-    , m_scaffold(new Scaffold(context, 19, {QStringLiteral("Sell by QR"), true, false}, this))
+    , m_scaffold(new Scaffold(context, destinations::sellByQr, {QStringLiteral("Sell by QR"), true, false}, this))
     , m_content(new QStackedWidget(this)) {
     setAccessibleName(QStringLiteral("Sell by QR"));
 
@@ -406,7 +407,7 @@ void SellByQR::close() {
         return;
     // Opened from the side menu, the page is alone on the stack: land on the dashboard, not nowhere.
     if (navigator.depth() == 1)
-        navigator.replace(new Franchisedashboard(m_context));
+        navigator.replace(m_context.screens().destination(destinations::dashboard));
     else
         navigator.pop();
 }

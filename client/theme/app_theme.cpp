@@ -34,18 +34,42 @@ QPushButton[link="true"] { background: transparent; border: none; color: #1A0A72
 QPushButton[link="true"]:hover { text-decoration: underline; }
 QPushButton[link="true"]:focus { text-decoration: underline; }
 
-QLineEdit, QComboBox {
+QLineEdit, QComboBox, QPlainTextEdit, QTextEdit {
     background: white; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
     selection-background-color: #1D9A6C; color: #1F2933;
 }
-QLineEdit:focus, QComboBox:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
-QLineEdit[invalid="true"] { border: 1px solid #D32F2F; }
+QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
+QLineEdit[invalid="true"], QComboBox[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1px solid #D32F2F; }
 QLineEdit[invalid="true"]:focus { border: 2px solid #D32F2F; }
 QLineEdit:read-only { background: #F2F4F5; color: #4A5560; }
 QLabel[role="fieldError"] { color: #D32F2F; font-size: 9pt; padding-left: 12px; }
 QLabel[role="fieldLabel"] { color: #344054; font-weight: 600; }
 
+QLabel[role="muted"] { color: #667085; }
+QLabel[role="pageTitle"] { color: #0A4D3C; }
+QLabel[role="sectionTitle"] { color: #1F2933; font-size: 14pt; font-weight: 600; }
+QLabel[role="emptyState"] { color: #667085; font-size: 13pt; }
+QLabel[role="chip"] { border-radius: 10px; padding: 3px 10px; font-size: 9pt; font-weight: 600;
+                      color: #667085; background: #EAECF0; }
+QLabel[role="chip"][tone="success"] { color: #2E7D32; background: #E8F5E9; }
+QLabel[role="chip"][tone="error"] { color: #D32F2F; background: #FDECEC; }
+QLabel[role="chip"][tone="warning"] { color: #E65100; background: #FFF3E0; }
+
+QPushButton[role="pictureSlot"] {
+    background: #F8F9FA; color: #344054; border: 1px dashed #98A2B3; border-radius: 12px; padding: 8px;
+}
+QPushButton[role="pictureSlot"]:hover, QPushButton[role="pictureSlot"]:focus { border: 1px dashed #0A4D3C; background: #EEF5F2; }
+QPushButton[role="pictureSlot"][invalid="true"] { border: 1px dashed #D32F2F; }
+QPushButton[role="dateField"] {
+    background: white; color: #1F2933; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
+    text-align: left;
+}
+QPushButton[role="dateField"]:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
+
 QWidget#titleBar { background: #0A4D3C; }
+QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
+QWidget#titleBar[look="rounded"] QLabel { font-weight: bold; }
+QWidget#titleBar[look="recovery"] { background: #1A0A72; }
 QWidget#titleBar QLabel { color: white; font-size: 15pt; font-weight: 600; }
 QWidget#titleBar QToolButton { border: none; color: white; background: transparent; border-radius: 18px; }
 QWidget#titleBar QToolButton:hover { background: rgba(255,255,255,0.15); }
@@ -56,7 +80,9 @@ QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
 } // namespace
 
 // The resources live in the static library; a linker may drop their self-registration.
-static void loadResources() { Q_INIT_RESOURCE(client); }
+static void loadResources() {
+    Q_INIT_RESOURCE(client);
+}
 
 void AppTheme::lightTheme(QApplication& app) {
     loadResources();
@@ -69,16 +95,16 @@ void AppTheme::lightTheme(QApplication& app) {
 
     QPalette palette;
     palette.setColor(QPalette::Window, page);
-    palette.setColor(QPalette::WindowText, QColor(0x1F, 0x29, 0x33));
+    palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::AlternateBase, QColor(0xF4, 0xF7, 0xF6));
-    palette.setColor(QPalette::Text, QColor(0x1F, 0x29, 0x33));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0xA2, 0xB3));
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::PlaceholderText, faint);
     palette.setColor(QPalette::Button, Qt::white);
     palette.setColor(QPalette::ButtonText, brand);
     palette.setColor(QPalette::Highlight, secondary);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, QColor(0x1F, 0x29, 0x33));
+    palette.setColor(QPalette::ToolTipBase, ink);
     palette.setColor(QPalette::ToolTipText, Qt::white);
     palette.setColor(QPalette::Link, recovery);
     app.setPalette(palette);

@@ -7,7 +7,8 @@
 // Material icons, drawn from the bundled icon font by code point.
 namespace icons {
 
-// The glyph of a Material icon name ("dashboard", "qr_code_scanner", ...); empty for an unknown name.
+// The glyph of a Material icon name ("dashboard", "qr_code_scanner", ...): its code point where known,
+// else the name itself, which the icon font turns into the icon by ligature.
 QString glyph(const QString& name);
 
 // A label showing one icon at `pixelSize` in `color`.

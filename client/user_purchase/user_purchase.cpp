@@ -1,9 +1,10 @@
 #include "user_purchase/user_purchase.h"
 
 #include "app_context.h"
+#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
-#include "sell_by_qr/purchase_categories.h"
+#include "core/sales.h"
 #include "theme/app_theme.h"
 #include "widgets/form_field.h"
 #include "widgets/messenger.h"
@@ -204,7 +205,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
-    , m_scaffold(new Scaffold(context, -1, {QStringLiteral("Purchase Now"), true, true}, this)) {
+    , m_scaffold(new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
     setAccessibleName(QStringLiteral("Purchase Now"));
 
     auto* scroll = new QScrollArea(this);
@@ -254,7 +255,7 @@ QWidget* UserPurchase::_buildForm() {
     itemLayout->setContentsMargins(0, 0, 0, 0);
     itemLayout->setSpacing(6);
     auto* itemCaption = new QLabel(QStringLiteral("Buying Item"), itemBox);
-    itemCaption->setProperty("role", "fieldLabel");
+    itemCaption->setProperty("role", QStringLiteral("fieldLabel"));
     m_buyingItem = new QComboBox(itemBox);
     m_buyingItem->setAccessibleName(QStringLiteral("Buying Item"));
     m_buyingItem->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"));
@@ -264,7 +265,7 @@ QWidget* UserPurchase::_buildForm() {
     m_buyingItem->setCurrentIndex(-1);
     itemCaption->setBuddy(m_buyingItem);
     m_buyingItemError = new QLabel(itemBox);
-    m_buyingItemError->setProperty("role", "fieldError");
+    m_buyingItemError->setProperty("role", QStringLiteral("fieldError"));
     m_buyingItemError->hide();
     itemLayout->addWidget(itemCaption);
     itemLayout->addWidget(m_buyingItem);

@@ -26,7 +26,7 @@ QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph
 QLabel* pageTitle(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     title->setFont(AppTheme::font(24, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    title->setProperty("role", QStringLiteral("pageTitle"));
     title->setAccessibleName(text);
     return title;
 }

@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "destinations.h"
-#include "login.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/navigator.h"
@@ -92,7 +92,7 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     for (const Destination& destination : destinations::all()) {
         auto* item = new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
         const int target = destination.index;
-        if (destination.open)
+        if (context.screens().available(target))
             connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
         else {
             item->setEnabled(false);
@@ -165,13 +165,10 @@ void SideMenu::_navigateTo(int index) {
     // Copied out: showing another page deletes this menu along with the page that holds it.
     AppContext& context = m_context;
     const auto onNavigated = m_onNavigated;
-    if (index == destinations::logout) {
-        context.navigator().clearAndShow(new Login(context));
-    } else if (const Destination* destination = destinations::find(index); destination && destination->open) {
-        context.navigator().clearAndShow(destination->open(context));
-    } else {
+    QWidget* page = context.screens().destination(index);
+    if (!page)
         return;
-    }
+    context.navigator().clearAndShow(page);
     if (onNavigated)
         onNavigated(index);
 }

@@ -1,0 +1,69 @@
+#include "screens.h"
+
+#include "admin_amount.h"
+#include "all_user/all_user.h"
+#include "balance_sheet/balance_sheet.h"
+#include "destinations.h"
+#include "franchise_dashboard.h"
+#include "login.h"
+#include "our_purchases/our_purchases.h"
+#include "our_users.h"
+#include "report/report.h"
+#include "sell_by_qr/sell_by_qr.h"
+#include "user_purchase/user_purchase.h"
+
+namespace {
+
+using Builder = QWidget* (*)(AppContext&);
+
+template <typename Screen> QWidget* build(AppContext& context) {
+    return new Screen(context);
+}
+
+// Side-menu index to the screen it opens; an index missing here shows as "Coming soon".
+Builder builderFor(int index) {
+    switch (index) {
+    case destinations::dashboard:
+        return build<Franchisedashboard>;
+    case destinations::sellManually:
+        return build<AllUser>;
+    case destinations::sellByQr:
+        return build<SellByQR>;
+    case destinations::salesHistory:
+        return build<OurPurchase>;
+    case destinations::customerWallet:
+        return build<Our_Users>;
+    case destinations::kivoraPoints:
+        return build<AdminAmount>;
+    case destinations::balanceSheet:
+        return build<BalanceSheet>;
+    case destinations::salesReport:
+        return build<Report>;
+    case destinations::logout:
+        return build<Login>;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Screens::Screens(AppContext& context)
+    : m_context(context) {}
+
+QWidget* Screens::login() {
+    return new Login(m_context);
+}
+
+QWidget* Screens::destination(int index) {
+    const Builder builder = builderFor(index);
+    return builder ? builder(m_context) : nullptr;
+}
+
+bool Screens::available(int index) const {
+    return builderFor(index) != nullptr;
+}
+
+QWidget* Screens::purchaseForm(const QString& userId, const QString& name, const QString& mobile) {
+    return new UserPurchase(m_context, userId, name, mobile);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class AppContext;
+class QWidget;
+
+// The one place that knows every screen class. Screens, the side menu and the dashboard ask it for
+// the page to show, so no screen includes another and the navigation graph stays in one file.
+// Each call builds a new page; the caller hands it to the Navigator, which owns it from then on.
+class Screens {
+public:
+    explicit Screens(AppContext& context);
+
+    QWidget* login();
+    // The screen of a side-menu index (`destinations`), or nullptr while that screen is not built yet.
+    QWidget* destination(int index);
+    bool available(int index) const;
+
+    // The manual-sale purchase form for one customer.
+    QWidget* purchaseForm(const QString& userId, const QString& name, const QString& mobile);
+
+private:
+    AppContext& m_context;
+};

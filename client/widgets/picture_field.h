@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/pickers.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// A slot for one picture (or video) file: a framed button that shows a preview of the chosen
+// picture, or the slot's label while empty, and a remove button once something is chosen. The file
+// is only referred to by its path; it is never copied, re-encoded or deleted.
+// Its accessible name is "Upload " + label, the words a user would say to choose a file.
+class PictureField : public QWidget {
+    Q_OBJECT
+public:
+    PictureField(const QString& label, Pickers& pickers, Pickers::Kind kind = Pickers::Kind::Image,
+                 QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString path() const { return m_path; }
+    bool isEmpty() const { return m_path.isEmpty(); }
+    void setPath(const QString& path);
+    void clear() { setPath({}); }
+
+    // Whether cancelling the picker empties the slot (some forms want that) or keeps the choice.
+    void setCancelClears(bool clears) { m_cancelClears = clears; }
+    // Replaces the plain file dialog, e.g. with a sheet offering camera and gallery. It answers the
+    // chosen path, or nothing when the user cancelled.
+    using Chooser = std::function<QCoro::Task<std::optional<QString>>()>;
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // Height of the preview area; the preview keeps the picture's proportions inside it.
+    void setPreviewHeight(int height);
+
+    // Runs the chooser (or the file dialog) and takes its answer.
+    QCoro::Task<> choose();
+
+    QPushButton* button() const { return m_button; }
+
+Q_SIGNALS:
+    void pathChanged(const QString& path);
+
+private:
+    void showPath();
+
+    QString m_label;
+    Pickers& m_pickers;
+    Pickers::Kind m_kind;
+    QString m_path;
+    bool m_cancelClears = false;
+    Chooser m_chooser;
+    int m_previewHeight = 120;
+    QPushButton* m_button;
+    QToolButton* m_remove;
+};
