@@ -4,7 +4,7 @@
 // LABEL is a side-menu label ("Dashboard", "Kivora Points", ...) or "Login" (the default).
 #include "app_context.h"
 #include "destinations.h"
-#include "login.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "widgets/navigator.h"
 

@@ -114,7 +114,7 @@ QString deliver(const Mail& mail) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
         return QStringLiteral("cannot start the mail client");
-    curl_slist* recipients = curl_slist_append(nullptr, ("<" + mail.to + ">").constData());
+    curl_slist* recipients = curl_slist_append(nullptr, QByteArray("<" + mail.to + ">").constData());
     curl_slist* headers = nullptr;
     for (const QByteArray& header : mail.headers)
         headers = curl_slist_append(headers, header.constData());
@@ -138,7 +138,7 @@ QString deliver(const Mail& mail) {
         curl_easy_setopt(c, CURLOPT_CAINFO, mail.caFile.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, mail.user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, mail.password.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + mail.from + ">").constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, QByteArray("<" + mail.from + ">").constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
