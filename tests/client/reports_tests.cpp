@@ -47,11 +47,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sales");
         QTest::addColumn<QStringList>("figures"); // sales, received, given, then the six analytics rows
         QTest::newRow("all answer") << goodSummary << goodWallet << goodSales
-                                    << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "7", "₹ 1250.0", "₹ 12.75", "40.5",
-                                                   "0.0", "0.1"};
-        QTest::newRow("summary fails") << html << goodWallet << goodSales
-                                       << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0",
-                                                      "0.0", "0.0"};
+                                    << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "7",  "₹ 1250.0",
+                                                   "₹ 12.75",   "40.5",   "0.0",   "0.1"};
+        QTest::newRow("summary fails")
+            << html << goodWallet << goodSales
+            << QStringList{"₹ 1234.50", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0", "0.0", "0.0"};
         QTest::newRow("members as text")
             << QByteArray(R"({"success":true,"summary":{"total_members":"12","total_purchase_amount":500}})")
             << goodWallet << goodSales
@@ -63,10 +63,9 @@ private Q_SLOTS:
         QTest::newRow("wallet without summary, sales refused")
             << goodSummary << QByteArray(R"({"success":true})") << QByteArray(R"({"success":false})")
             << QStringList{"₹ 0.00", "₹ 0", "₹ 0", "7", "₹ 1250.0", "₹ 12.75", "40.5", "0.0", "0.1"};
-        QTest::newRow("success as text") << QByteArray(R"({"success":"true","summary":{"total_members":3}})")
-                                         << goodWallet << html
-                                         << QStringList{"₹ 0.00", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0",
-                                                        "0.0", "0.0"};
+        QTest::newRow("success as text")
+            << QByteArray(R"({"success":"true","summary":{"total_members":3}})") << goodWallet << html
+            << QStringList{"₹ 0.00", "₹ 1234", "₹ 100", "0", "₹ 0.0", "₹ 0.0", "0.0", "0.0", "0.0"};
     }
     void balanceSheet() {
         QFETCH(QByteArray, summary);
@@ -96,8 +95,9 @@ private Q_SLOTS:
 
         QCOMPARE(server.requests(summaryPath).value(0).body, QByteArray(R"({"franchise_id":"41"})"));
         QCOMPARE(server.requests(walletPath).value(0).body, QByteArray(R"({"franchise_id":"41"})"));
-        QCOMPARE(server.requests(salesPath).value(0).fields(),
-                 (QList<std::pair<QString, QString>>{{"franchise_id", "41"}, {"limit", "1"}, {"offset", "0"}}));
+        QCOMPARE(
+            server.requests(salesPath).value(0).fields(),
+            (QList<std::pair<QString, QString>>{{"franchise_id", "41"}, {"limit", "1"}, {"offset", "0"}}));
     }
 
     // The three requests are out together; the screen redraws once, when the last has ended, and a
@@ -106,13 +106,16 @@ private Q_SLOTS:
         ScriptedServer server;
         server.answer(summaryPath, {goodSummary, "application/json", 200, true});
         // On refresh, a spoilt member count leaves all six analytics figures as they were.
-        server.answer(summaryPath, R"({"success":true,"summary":{"total_members":"9","total_purchase_amount":1}})");
+        server.answer(summaryPath,
+                      R"({"success":true,"summary":{"total_members":"9","total_purchase_amount":1}})");
         server.answer(walletPath, {goodWallet, "application/json", 200, true});
         server.answer(salesPath, {goodSales, "application/json", 200, true});
         server.answer(salesPath, R"({"success":true,"summary":{"total_sales":10}})");
         AppFixture app(server.baseUrl(), {1280, 900});
         auto* page = app.open<BalanceSheet>();
-        QVERIFY(app.waitFor([&] { return server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) == 3; }));
+        QVERIFY(app.waitFor([&] {
+            return server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) == 3;
+        }));
         QVERIFY(page->state().loading());
         QCOMPARE(server.requests(summaryPath).value(0).body, QByteArray(R"({"franchise_id":"0"})"));
         server.release();
@@ -136,10 +139,13 @@ private Q_SLOTS:
             R"({"success":true,"data":{"overall_sales":1234,"today_sales":0,"week_sales":1234.4,"month_sales":1234.5,"year_sales":99999.99}})";
         QTest::newRow("figures") << figures
                                  << QStringList{"₹ 1234.00", "₹ 0", "₹ 1234", "₹ 1235", "₹ 100000"};
-        QTest::newRow("figure as text") << QByteArray(R"({"success":true,"data":{"overall_sales":"12.5","today_sales":null}})")
-                                        << QStringList{"₹ -", "₹ -", "₹ -", "₹ -", "₹ -"};
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":{"overall_sales":1}})") << QStringList{};
-        QTest::newRow("success as text") << QByteArray(R"({"success":"true","data":{"overall_sales":1}})") << QStringList{};
+        QTest::newRow("figure as text")
+            << QByteArray(R"({"success":true,"data":{"overall_sales":"12.5","today_sales":null}})")
+            << QStringList{"₹ -", "₹ -", "₹ -", "₹ -", "₹ -"};
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":{"overall_sales":1}})")
+                                 << QStringList{};
+        QTest::newRow("success as text")
+            << QByteArray(R"({"success":"true","data":{"overall_sales":1}})") << QStringList{};
         QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << QStringList{};
         QTest::newRow("data a list") << QByteArray(R"({"success":true,"data":[1]})") << QStringList{};
         QTest::newRow("not json") << html << QStringList{};
@@ -165,9 +171,11 @@ private Q_SLOTS:
                 QVERIFY2(found, qPrintable(figure));
             }
             // The note belongs to the wide layout only.
-            QVERIFY(!find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
+            QVERIFY(!find::shows(page,
+                                 QStringLiteral("Total revenue generated through your franchise account.")));
             app.resize(1280);
-            QVERIFY(find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
+            QVERIFY(
+                find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
             QVERIFY(find::shows(page, QStringLiteral("Sales Analytics")));
         }
         const auto request = server.requests(reportPath).value(0);
@@ -178,11 +186,12 @@ private Q_SLOTS:
     void reportRefresh_data() {
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<QString>("overall"); // empty: "Failed to load data"
-        QTest::newRow("new figures") << QByteArray(R"({"success":true,"data":{"overall_sales":50.5}})") << QStringLiteral("₹ 50.50");
+        QTest::newRow("new figures") << QByteArray(R"({"success":true,"data":{"overall_sales":50.5}})")
+                                     << QStringLiteral("₹ 50.50");
         QTest::newRow("refused keeps") << QByteArray(R"({"success":false})") << QStringLiteral("₹ 10.00");
         QTest::newRow("not json keeps") << html << QStringLiteral("₹ 10.00");
-        QTest::newRow("success as text keeps") << QByteArray(R"({"success":"true","data":{"overall_sales":1}})")
-                                               << QStringLiteral("₹ 10.00");
+        QTest::newRow("success as text keeps")
+            << QByteArray(R"({"success":"true","data":{"overall_sales":1}})") << QStringLiteral("₹ 10.00");
         QTest::newRow("no data fails") << QByteArray(R"({"success":true})") << QString();
     }
     void reportRefresh() {
@@ -196,7 +205,8 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
         QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), QStringLiteral("₹ 10.00"));
         page->refresher().trigger();
-        QVERIFY(app.waitFor([&] { return server.count(reportPath) == 2 && !page->refresher().refreshing(); }));
+        QVERIFY(
+            app.waitFor([&] { return server.count(reportPath) == 2 && !page->refresher().refreshing(); }));
         if (overall.isEmpty())
             QVERIFY(find::shows(page, QStringLiteral("Failed to load data")));
         else
@@ -208,7 +218,8 @@ private Q_SLOTS:
     void lateAnswersAreDropped() {
         ScriptedServer server;
         for (const QString& path : {summaryPath, walletPath, salesPath, reportPath})
-            server.answer(path, {R"({"success":true,"summary":{},"data":{}})", "application/json", 200, true});
+            server.answer(path,
+                          {R"({"success":true,"summary":{},"data":{}})", "application/json", 200, true});
         AppFixture app(server.baseUrl());
         app.open<BalanceSheet>();
         QVERIFY(app.waitFor([&] { return server.count(salesPath) == 1; }));
@@ -217,7 +228,9 @@ private Q_SLOTS:
         app.show(new QWidget);
         server.release();
         QTest::qWait(300);
-        QCOMPARE(server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) + server.count(reportPath), 4);
+        QCOMPARE(server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) +
+                     server.count(reportPath),
+                 4);
     }
 
     // The demo party's screens agree: the report's overall revenue is the balance sheet's sales, the
@@ -227,9 +240,11 @@ private Q_SLOTS:
         AppFixture app(backend.baseUrl(), {1280, 900});
         Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
                             {"password", BackendProcess::demoPassword.toStdString()}};
-        const ApiReply login = QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
+        const ApiReply login =
+            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
         QVERIFY(login.success());
-        app.context().session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+        app.context().session().write(QStringLiteral("user_id"),
+                                      json::text(json::at(json::at(login.json, "data"), "id")));
 
         auto* wallet = app.open<AdminAmount>();
         QVERIFY(app.waitFor([&] { return !wallet->state().loading(); }));
@@ -242,6 +257,10 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !users->state().loading(); }));
         const int customers = int(users->state().shown().size());
         QVERIFY(customers > 0);
+        // The points the party gave are the points its customers received.
+        double pointsReceived = 0;
+        for (const Json& user : *users->state().users())
+            pointsReceived += json::number(json::at(user, "receive_amount"));
 
         auto* report = app.open<Report>();
         QVERIFY(app.waitFor([&] { return !report->state().loading(); }));
@@ -253,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(figures.totalSales > 0);
         QCOMPARE(valueAfter(sheet, QStringLiteral("TOTAL PARTY SALES")), overall);
         QCOMPARE(figures.walletReceived, totals.receive);
-        QCOMPARE(figures.walletGiven, totals.withdraw);
+        QCOMPARE(figures.walletGiven, pointsReceived);
         QCOMPARE(figures.totalMembers, qint64(customers));
         QCOMPARE(figures.totalPurchase, figures.totalSales);
     }
