@@ -15,6 +15,7 @@
 #include "widgets/scaffold.h"
 #include "widgets/spinner.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,6 +255,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     scannerLayout->addStretch();
 
     m_formCard = new Card(page);
+    m_formCard->setFocusPolicy(Qt::ClickFocus); // where the focus rests after a scan
     auto* formLayout = new QVBoxLayout(m_formCard);
     formLayout->setContentsMargins(22, 20, 22, 22);
     formLayout->setSpacing(12);
@@ -360,7 +362,7 @@ QWidget* SellByQR::_buildForm(QWidget* parent) {
     for (const auto& [field, setter] : fields) {
         layout->addWidget(field);
         connect(field->edit(), &QLineEdit::textEdited, m_state, setter);
-        connect(field->edit(), &QLineEdit::returnPressed, m_state, &SellByQRState::submitSale);
+        field->edit()->installEventFilter(this);
     }
     layout->addSpacing(6);
     m_submit = new QPushButton(QStringLiteral("Submit Sale"), form);
@@ -387,6 +389,10 @@ void SellByQR::render() {
     const bool scanning = m_state->scanning();
     QWidget* panel = scanning ? m_scanPanel : (compact ? m_compactSuccessPanel : m_successPanel);
     const bool panelChanged = m_panel->currentWidget() != panel;
+    // Hiding the focused scan field would hand the focus to the next button, which a scanner's
+    // trailing blank or Enter would then press: the form card, which no key presses, takes it first.
+    if (panelChanged && !scanning && m_panel->currentWidget()->isAncestorOf(QApplication::focusWidget()))
+        m_formCard->setFocus(Qt::OtherFocusReason);
     m_panel->setCurrentWidget(panel);
     m_scanAgain->setVisible(!compact && !scanning);
     if (panelChanged && scanning && isVisible())
@@ -399,6 +405,29 @@ void SellByQR::showEvent(QShowEvent* event) {
     // The scanner types into whatever has the focus: the scan field takes it whenever the page shows.
     if (m_state->scanning())
         m_scanField->setFocus();
+}
+
+bool SellByQR::eventFilter(QObject* watched, QEvent* event) {
+    // A scanner types Enter for every line break, so a scan landing in a sale field must not send a
+    // half-corrected sale: Enter only moves to the next field (round to the first, never onto a
+    // button a later blank could press) and Ctrl+Enter sends, like "Submit Sale".
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier) {
+                m_state->submitSale();
+                return true;
+            }
+            QLineEdit* fields[] = {m_contact->edit(), m_amount->edit(), m_billno->edit(), m_partyCode->edit(),
+                                   m_buyingItem->edit()};
+            for (qsizetype i = 0; i < std::ssize(fields); ++i)
+                if (fields[i] == watched) {
+                    fields[(i + 1) % std::ssize(fields)]->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+        }
+    }
+    return ResponsivePage::eventFilter(watched, event);
 }
 
 void SellByQR::close() {

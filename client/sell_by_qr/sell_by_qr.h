@@ -104,6 +104,7 @@ public:
 protected:
     void applyWidthClass(WidthClass widthClass) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* _buildDesktopManualScanner();

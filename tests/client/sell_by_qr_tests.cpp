@@ -43,6 +43,14 @@ void scan(QWidget* field, const QString& text, int keyDelay = 2) {
     }
 }
 
+// The keystroke cases run on the compact, desktop and 4K layouts.
+void keystrokeWidths() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("compact 450") << 450;
+    QTest::newRow("desktop 1280") << 1280;
+    QTest::newRow("4K 1921") << 1921;
+}
+
 bool sideMenuShown(QWidget* page) {
     for (SideMenu* menu : page->findChildren<SideMenu*>())
         if (menu->isVisibleTo(page))
@@ -248,18 +256,88 @@ private Q_SLOTS:
         }
     }
 
-    void enterInTheFormSubmitsAndTheOnlyPageClosesToTheDashboard() {
+    void enterInTheFormMovesOnAndCtrlEnterSubmitsAndTheOnlyPageClosesToTheDashboard() {
         ScriptedServer server;
         server.answer(salePath, R"({"success":true})");
         AppFixture app(server.baseUrl());
         app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
         auto* page = app.open<SellByQR>();
-        page->state().processScannedData(
-            QStringLiteral(R"({"contact":"9811000001","amount":2500,"billno":"B2","fcode":"KIV1001","buying_item":"General"})"));
-        QTest::keyClick(find::field(page, QStringLiteral("Bill No")), Qt::Key_Return);
-        QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        page->state().processScannedData(QStringLiteral(
+            R"({"contact":"9811000001","amount":2500,"billno":"B2","fcode":"KIV1001","buying_item":"General"})"));
+        QLineEdit* billNo = find::field(page, QStringLiteral("Bill No"));
+        billNo->setFocus();
+        QTest::keyClick(billNo, Qt::Key_Return);
+        QVERIFY(find::field(page, QStringLiteral("Party Code"))->hasFocus());
+        // The last field goes round to the first, never onto a button.
+        QTest::keyClick(find::field(page, QStringLiteral("Buying Item")), Qt::Key_Enter);
+        QVERIFY(find::field(page, QStringLiteral("Contact Number"))->hasFocus());
+        QVERIFY(!page->state().busy());
+        QCOMPARE(server.count(salePath), 0);
+        QTest::keyClick(billNo, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(
+            app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
         QCOMPARE(app.context().navigator().depth(), 1);
         QCOMPARE(server.count(salePath), 1);
+    }
+
+    // A cashier corrects a field, then scans the next customer's code into it: the scanner's line
+    // breaks arrive as Enter and must not send the half-corrected form.
+    void aScanIntoASaleFieldSendsNothing_data() { keystrokeWidths(); }
+    void aScanIntoASaleFieldSendsNothing() {
+        QFETCH(int, width);
+        ScriptedServer server;
+        server.answer(salePath, R"({"success":true})");
+        AppFixture app(server.baseUrl(), {width, 800});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<SellByQR>();
+        page->state().processScannedData(QStringLiteral(
+            R"({"contact":"9811000001","amount":2500,"billno":"B2","fcode":"KIV1001","buying_item":"General"})"));
+        app.snacks.clear();
+        QLineEdit* billNo = find::field(page, QStringLiteral("Bill No"));
+        QTest::mouseClick(billNo, Qt::LeftButton);
+        QVERIFY(billNo->hasFocus());
+        scan(billNo, QStringLiteral(
+                         "Contact Number:-9811000002\nBill Amount:-3000\nBill No:-B9\nParty Code:-KIV1001\n"
+                         "Buying Item:-Gold"));
+        QApplication::processEvents();
+        QVERIFY(!page->state().busy());
+        QVERIFY(app.snacks.isEmpty());
+        QCOMPARE(server.count(salePath), 0);
+        QCOMPARE(app.context().navigator().top(), page);
+        QVERIFY(!qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    }
+
+    // After a scan the focus rests where no key presses anything: a scanner's trailing blank or
+    // Enter neither empties the filled form ("Scan Again") nor sends it ("Submit Purchase").
+    void keysAfterAScanPressNothing_data() { keystrokeWidths(); }
+    void keysAfterAScanPressNothing() {
+        QFETCH(int, width);
+        ScriptedServer server;
+        server.answer(salePath, R"({"success":true})");
+        AppFixture app(server.baseUrl(), {width, 800});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<SellByQR>();
+        QVERIFY(app.waitFor([&] { return page->scanField()->hasFocus(); }));
+        scan(page->scanField(),
+             QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-B1\n"
+                            "Party Code:-KIV1001\nBuying Item:-Gold"),
+             0);
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        const QStringList filled{"9811000001", "25000", "B1", "KIV1001", "Gold"};
+        QCOMPARE(formOf(page->state()), filled);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(!qobject_cast<QAbstractButton*>(focused));
+        QVERIFY(!qobject_cast<QLineEdit*>(focused));
+        // Sent as a user's keyboard would: to whatever holds the focus.
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+            QApplication::processEvents();
+        }
+        QVERIFY(!page->state().scanning());
+        QCOMPARE(formOf(page->state()), filled);
+        QCOMPARE(shownForm(page), filled);
+        QVERIFY(!page->state().busy());
+        QCOMPARE(server.count(salePath), 0);
     }
 
     void layoutsFollowTheWidthAndKeepWhatWasTyped() {
