@@ -10,16 +10,13 @@
 
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 AppWindow::AppWindow(QWidget* parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , m_stack(new QStackedWidget(this)) {
     setWindowTitle(QStringLiteral("Party Franchise"));
     setMinimumSize(360, 560);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stack);
+    setCentralWidget(m_stack);
 }
 
 AppContext::AppContext(const AppSettings& settings)

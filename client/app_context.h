@@ -5,7 +5,7 @@
 #include "core/session_store.h"
 #include "core/settings.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <memory>
 
@@ -18,8 +18,9 @@ class PrintService;
 class QStackedWidget;
 class Screens;
 
-// The one window: the navigation stack's pages fill it; messages float over it.
-class AppWindow : public QWidget {
+// The one window: the navigation stack's pages fill it; messages float over it. A main window, so
+// assistive technology announces it as a window rather than as an anonymous filler.
+class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit AppWindow(QWidget* parent = nullptr);

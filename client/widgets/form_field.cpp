@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,10 @@ FormField::FormField(const QString& label, const QString& hint, const QString& l
     , m_error(new QLabel(this)) {
     edit()->setPlaceholderText(hint);
     if (!leadingIcon.isEmpty())
-        edit()->addAction(icons::icon(leadingIcon, AppTheme::muted), QLineEdit::LeadingPosition);
+        // The icon only decorates, but it is a button on the accessibility bus: it carries the field's name.
+        edit()
+            ->addAction(icons::icon(leadingIcon, AppTheme::muted), QLineEdit::LeadingPosition)
+            ->setText(label);
     build(label);
 }
 

@@ -9,7 +9,8 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     : QLineEdit(parent) {
     setPlaceholderText(hint);
     setAccessibleName(hint);
-    addAction(icons::icon(QStringLiteral("search"), QColor(0x66, 0x70, 0x85)), QLineEdit::LeadingPosition);
+    addAction(icons::icon(QStringLiteral("search"), QColor(0x66, 0x70, 0x85)), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     setClearButtonEnabled(true);
     // The built-in clear button has no name of its own; give it one for screen readers and tests.
     const auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Starts a session bus, the accessibility bus and an X server, then walks the client's tree.
+set -euo pipefail
+here=$(dirname "$0")
+exec dbus-run-session -- bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher=$!
+  trap "kill $launcher 2>/dev/null" EXIT
+  sleep 0.5
+  xvfb-run -a -s "-screen 0 2000x1200x24" /usr/bin/python3 "$0" "$1" "$2"
+' "$here/walk_tree.py" "$1" "$2"
