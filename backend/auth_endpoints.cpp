@@ -29,7 +29,12 @@ Json login(const Input& in, Store& store)
     });
 
     // Verification runs outside the database lock: argon2id is deliberately slow.
-    if (!account || !verifyPassword(account->hash, password))
+    // An unknown number is checked too, or the quick answer would tell it apart.
+    if (!account) {
+        verifyWithoutAccount(password);
+        return refusal("Invalid mobile number or password");
+    }
+    if (!verifyPassword(account->hash, password))
         return refusal("Invalid mobile number or password");
 
     Json answer = success();

@@ -2,6 +2,9 @@
 #include "seed.h"
 #include "server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -28,6 +31,19 @@ struct Options {
               << "usage: party-backend [--port N] [--host ADDRESS] [--data DIR] [--demo]\n"
               << "                     [--cert FILE --key FILE] [--bench-data CUSTOMERS,SALES]\n";
     std::exit(2);
+}
+
+// Plain HTTP carries passwords in the clear, so it is served only where no
+// other machine can listen: a loopback address.
+bool isLoopback(const std::string& host)
+{
+    if (host == "localhost")
+        return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 int toInt(const std::string& text, const std::string& option)
@@ -78,6 +94,11 @@ Options parse(int argc, char** argv)
         usage("--cert and --key go together");
     if (!o.cert.empty())
         o.tls = party::TlsFiles{o.cert, o.key};
+    if (!o.tls && !isLoopback(o.host)) {
+        std::cerr << "party-backend: refusing plain HTTP on " << o.host
+                  << ": a non-loopback address needs --cert and --key\n";
+        std::exit(2);
+    }
     return o;
 }
 

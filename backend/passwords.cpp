@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <array>
+#include <atomic>
 #include <stdexcept>
 
 namespace party {
@@ -13,6 +15,22 @@ void ensureSodium()
     static const bool ready = sodium_init() >= 0;
     if (!ready)
         throw std::runtime_error("libsodium could not be initialised");
+}
+
+std::atomic<std::uint64_t> verifications{0};
+
+// A hash of a random password at the cost real accounts are hashed with, so a
+// check against it takes as long as a check against an account's hash.
+const std::string& dummyHash()
+{
+    static const std::string hash = [] {
+        ensureSodium();
+        std::array<unsigned char, 32> secret{};
+        randombytes_buf(secret.data(), secret.size());
+        return hashPassword(std::string_view(reinterpret_cast<const char*>(secret.data()), secret.size()),
+                            PasswordCost::interactive());
+    }();
+    return hash;
 }
 
 } // namespace
@@ -37,7 +55,18 @@ std::string hashPassword(std::string_view password, PasswordCost cost)
 bool verifyPassword(const std::string& hash, std::string_view password)
 {
     ensureSodium();
+    ++verifications;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
+
+bool verifyWithoutAccount(std::string_view password)
+{
+    verifyPassword(dummyHash(), password);
+    return false;
+}
+
+void preparePasswordChecks() { dummyHash(); }
+
+std::uint64_t passwordVerifications() { return verifications; }
 
 } // namespace party

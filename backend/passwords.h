@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,13 @@ struct PasswordCost {
 
 std::string hashPassword(std::string_view password, PasswordCost cost);
 bool verifyPassword(const std::string& hash, std::string_view password);
+// Spends the time of one verification and answers false: a login for an
+// unknown mobile number must take as long as one with a wrong password.
+bool verifyWithoutAccount(std::string_view password);
+// Computes the hash verifyWithoutAccount() checks against; call at start-up
+// so that the first unknown login does not also pay for hashing.
+void preparePasswordChecks();
+// How many verifications have run, for tests.
+std::uint64_t passwordVerifications();
 
 } // namespace party

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "media.h"
+#include "passwords.h"
 
 #include <httplib.h>
 
@@ -64,6 +65,19 @@ std::optional<Input> readInput(const httplib::Request& req, const std::string& b
     return Input::fromJson(std::move(parsed));
 }
 
+// The refusal text of an error httplib answers itself (no route, a request it
+// cannot read, a body over its limit).
+const char* errorMessageFor(int status)
+{
+    if (status == 404)
+        return "Not found";
+    if (status == 413 || status == 414 || status == 431)
+        return "Request too large";
+    if (status >= 500)
+        return "Internal server error";
+    return "Bad request";
+}
+
 // "http://host[:port]" from the Host header when it is a plain host name or
 // address, so that full addresses in answers point where the client looked.
 std::string originOf(const httplib::Request& req, bool tls)
@@ -80,7 +94,7 @@ std::string originOf(const httplib::Request& req, bool tls)
 // Limits of a request body: a multipart upload may carry a large video and
 // goes to disk as it arrives; other bodies are small and read into memory.
 constexpr size_t kMaxUpload = size_t{1} << 30;
-constexpr size_t kMaxPlainBody = 16u * 1024u * 1024u;
+constexpr size_t kMaxPlainBody = 1024u * 1024u;
 constexpr size_t kMaxMultipartText = 1024u * 1024u;
 
 // What a request body brought: its text fields and its files on disk.
@@ -258,6 +272,7 @@ void serveMedia(const std::filesystem::path& mediaDir, const std::string& relati
 BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const std::optional<TlsFiles>& tls)
     : store_(store), mediaDir_(std::move(mediaDir)), media_(mediaDir_), tls_(tls.has_value())
 {
+    preparePasswordChecks();
     addAuthEndpoints(router_);
     addStatusEndpoints(router_);
     addSalesEndpoints(router_);
@@ -349,7 +364,18 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty())
-            sendJson(res, refusal("Not found"), res.status);
+            sendJson(res, refusal(errorMessageFor(res.status)), res.status);
+    });
+    // Without this httplib would put the exception's text in a header.
+    http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::cerr << "party-backend: " << req.path << " failed: " << e.what() << std::endl;
+        } catch (...) {
+            std::cerr << "party-backend: " << req.path << " failed" << std::endl;
+        }
+        sendJson(res, refusal("Internal server error"), 500);
     });
     http_->set_payload_max_length(kMaxUpload);
 }

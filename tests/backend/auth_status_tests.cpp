@@ -1,5 +1,6 @@
 #include "backend_fixture.h"
 
+#include "passwords.h"
 #include "seed.h"
 
 #include <sqlite3.h>
@@ -15,7 +16,8 @@ TEST_F(AuthTest, DemoAccountsLogInWithTheirRole)
         const char* mobile;
         const char* role;
     };
-    for (const Case c : {Case{"9876543210", "franchise"}, Case{"9123456780", "admin"}, Case{"9000000001", "franchise"}}) {
+    for (const Case c :
+         {Case{"9876543210", "franchise"}, Case{"9123456780", "admin"}, Case{"9000000001", "franchise"}}) {
         SCOPED_TRACE(c.mobile);
         const Json answer = login(c.mobile, kDemoPassword);
         ASSERT_EQ(answer["success"], true);
@@ -52,6 +54,29 @@ TEST_F(AuthTest, RefusesWrongCredentialsAndIncompleteRequests)
         if (!c.message.empty()) {
             EXPECT_EQ(answer["message"], c.message);
         }
+    }
+}
+
+// The answer's time must not tell whether a number has an account: each
+// attempt runs one argon2id verification, whoever it is for.
+TEST_F(AuthTest, EveryLoginRunsOnePasswordVerification)
+{
+    struct Case {
+        const char* what;
+        const char* mobile;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"right password", kDemoMobile, kDemoPassword},
+        {"wrong password", kDemoMobile, "demo12345"},
+        {"unknown mobile", "9999999999", kDemoPassword},
+        {"unknown mobile, other password", "1111111111", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = passwordVerifications();
+        login(c.mobile, c.password);
+        EXPECT_EQ(passwordVerifications(), before + 1);
     }
 }
 

@@ -1,5 +1,10 @@
 #include "backend_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 
 namespace party::test {
@@ -69,13 +74,65 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
     EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
 }
 
+// Sends exact bytes on a fresh connection and returns all that comes back
+// until the server closes it.
+std::string exchange(int port, const std::string& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST_F(RobustnessTest, ErrorsAnswerAJsonRefusalNamingTheirStatus)
+{
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown method", "BREW /API/party_login.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 400,
+         "Bad request"},
+        {"path outside the API", "GET /elsewhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 404, "Not found"},
+        {"address too long",
+         "GET /API/fetch_offer.php?franchise_id=" + std::string(9000, '1') +
+             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         414, "Request too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string answer = exchange(port_, c.request);
+        ASSERT_EQ(answer.rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u) << answer;
+        const auto bodyStart = answer.find("\r\n\r\n");
+        ASSERT_NE(bodyStart, std::string::npos);
+        const Json body = Json::parse(answer.substr(bodyStart + 4), nullptr, false);
+        EXPECT_EQ(body, Json({{"success", false}, {"message", c.message}})) << answer;
+    }
+}
+
 TEST_F(RobustnessTest, OversizedBodiesAreRefusedAndTheServerGoesOn)
 {
-    const std::string big(17u * 1024u * 1024u, 'a');
-    const auto plain = client_->Post("/API/party_login.php", big, "application/json");
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->status, 413);
-    EXPECT_EQ(parseAnswer(plain)["message"], "Request too large");
+    // An ordinary request is small; only multipart uploads may be large.
+    for (const size_t size : {size_t{1024} * 1024 + 1, size_t{1536} * 1024}) {
+        SCOPED_TRACE(size);
+        httplib::Client fresh("127.0.0.1", port_);
+        const auto plain = fresh.Post("/API/party_login.php", std::string(size, 'a'), "application/json");
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->status, 413);
+        EXPECT_EQ(parseAnswer(plain)["message"], "Request too large");
+    }
 
     // Multipart text parts are held in memory, so they have their own limit.
     httplib::Client fresh("127.0.0.1", port_);
