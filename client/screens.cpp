@@ -3,6 +3,7 @@
 #include "admin_amount.h"
 #include "all_user/all_user.h"
 #include "balance_sheet/balance_sheet.h"
+#include "celebration.h"
 #include "destinations.h"
 #include "franchise_dashboard.h"
 #include "login.h"
@@ -10,6 +11,7 @@
 #include "our_users.h"
 #include "report/report.h"
 #include "sell_by_qr/sell_by_qr.h"
+#include "user_notification.h"
 #include "user_purchase/user_purchase.h"
 
 namespace {
@@ -39,6 +41,10 @@ Builder builderFor(int index) {
         return build<BalanceSheet>;
     case destinations::salesReport:
         return build<Report>;
+    case destinations::celebrations:
+        return build<CelebrationScreen>;
+    case destinations::sendNotification:
+        return build<SendNotification>;
     case destinations::logout:
         return build<Login>;
     default:

@@ -59,6 +59,8 @@ void Messenger::showNext() {
         background = QStringLiteral("#2E7D32");
     else if (next.look == Look::Failure)
         background = AppTheme::error.name();
+    else if (next.look == Look::Brand)
+        background = AppTheme::brand.name();
     const QString radius = next.look == Look::Default ? QStringLiteral("0") : QStringLiteral("8px");
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 14px 18px; border-radius: %2;"
                                         " font-size: 11pt; }")

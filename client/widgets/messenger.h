@@ -20,6 +20,7 @@ public:
         Floating, // dark, rounded, floating above the bottom edge
         Success,  // floating, green
         Failure,  // floating, red
+        Brand,    // floating, brand colour
     };
     enum class Edge { Top, Bottom };
 

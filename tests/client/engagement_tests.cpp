@@ -1,0 +1,381 @@
+// Celebrations and notifications against a scripted server, and the greeting of a demo customer
+// against party-backend.
+#include "app_fixture.h"
+#include "backend_process.h"
+#include "celebration.h"
+#include "platform/dialogs.h"
+#include "platform/pickers.h"
+#include "scripted_server.h"
+#include "user_notification.h"
+#include "widgets/picture_field.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString fetchPath = QStringLiteral("/API/celebration_date_fetch.php");
+const QString greetPath = QStringLiteral("/API/celebration_notification.php");
+const QString notifyPath = QStringLiteral("/API/send_notification.php");
+
+const QByteArray threeBirthdays =
+    R"({"success":true,"dob_users":[{"id":1,"name":"Asha","mobile":"900","dob":"1990-05-01"},)"
+    R"({"id":"2","name":"Ravi","mobile":"901","dob":"1985-05-01"},{"id":3,"name":null,"mobile":null}],)"
+    R"("anniversary_users":[]})";
+const QByteArray greeted = R"({"success":true,"message":"Greeting sent"})";
+
+QStringList queries(const ScriptedServer& server) {
+    QStringList all;
+    for (const ScriptedServer::Request& request : server.requests(fetchPath))
+        all << request.query;
+    return all;
+}
+
+QString part(const ScriptedServer::Request& request, const QString& name) {
+    for (const ScriptedServer::Part& part : request.parts)
+        if (part.name == name)
+            return QString::fromUtf8(part.body);
+    return {};
+}
+
+bool hasPart(const ScriptedServer::Request& request, const QString& name) {
+    for (const ScriptedServer::Part& part : request.parts)
+        if (part.name == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class EngagementTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Each period control asks for the URL of its period; a lone date asks for nothing.
+    void requestUrls_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("expected"); // every query sent, in order
+        QTest::addColumn<QStringList>("tiles");    // what the two date tiles show at the end
+        const QString today = QStringLiteral("filter=today");
+        const QString range = QStringLiteral("filter=custom&from_date=2025-01-01&to_date=2025-01-31");
+        QTest::newRow("opening") << QStringList{} << QStringList{today}
+                                 << QStringList{"From Date", "To Date"};
+        QTest::newRow("one date only")
+            << QStringList{"from 2025-01-01"} << QStringList{today} << QStringList{"01 Jan 2025", "To Date"};
+        QTest::newRow("custom range")
+            << QStringList{"from 2025-01-01", "to 2025-01-31"} << QStringList{today, range}
+            << QStringList{"01 Jan 2025", "31 Jan 2025"};
+        QTest::newRow("week after custom")
+            << QStringList{"from 2025-01-01", "to 2025-01-31", "This Week"}
+            << QStringList{today, range, "filter=week"} << QStringList{"01 Jan 2025", "31 Jan 2025"};
+        QTest::newRow("refresh clears the dates")
+            << QStringList{"from 2025-01-01", "to 2025-01-31", "This Month", "Refresh"}
+            << QStringList{today, range, "filter=month", today} << QStringList{"From Date", "To Date"};
+        QTest::newRow("F5 reloads the period")
+            << QStringList{"from 2025-01-01", "to 2025-01-31", "F5"} << QStringList{today, range, range}
+            << QStringList{"01 Jan 2025", "31 Jan 2025"};
+        QTest::newRow("cancelled picker")
+            << QStringList{"from cancel"} << QStringList{today} << QStringList{"From Date", "To Date"};
+    }
+    void requestUrls() {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, tiles);
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 1 && !page->state().busy(); }));
+        QAbstractButton* fromTile = find::button(page, QStringLiteral("From Date"));
+        QAbstractButton* toTile = find::button(page, QStringLiteral("To Date"));
+        QVERIFY(fromTile && toTile);
+        int sent = 1;
+        for (const QString& action : actions) {
+            if (action.startsWith(QLatin1String("from ")) || action.startsWith(QLatin1String("to "))) {
+                const QString value = action.section(QLatin1Char(' '), 1);
+                const QDate date = QDate::fromString(value, Qt::ISODate);
+                app.context().pickers().setNextDate(date.isValid() ? std::optional<QDate>(date)
+                                                                   : std::nullopt);
+                QTest::mouseClick(action.startsWith(QLatin1String("from")) ? fromTile : toTile,
+                                  Qt::LeftButton);
+            } else if (action == QLatin1String("F5")) {
+                QTest::keyClick(page->focusWidget() ? page->focusWidget() : fromTile, Qt::Key_F5);
+            } else {
+                QAbstractButton* button = find::button(page, action);
+                QVERIFY2(button, qPrintable(action));
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            sent = int(server.count(fetchPath));
+            QVERIFY(app.waitFor([&] { return !page->state().busy(); }));
+        }
+        QCOMPARE(sent, expected.size());
+        QCOMPARE(queries(server), expected);
+        QCOMPARE(fromTile->text(), tiles[0]);
+        QCOMPARE(toTile->text(), tiles[1]);
+    }
+
+    void listsAndRefusals() {
+        ScriptedServer server;
+        server.answer(fetchPath, R"({"success":true,"dob_users":[{"id":7,"name":"Asha"}]})");
+        server.answer(fetchPath, R"({"success":false})");
+        server.answer(fetchPath, R"({"success":true,"dob_users":[],"anniversary_users":[]})");
+        AppFixture app(server.baseUrl(), {600, 800});
+        app.context().messenger().setSnackDuration(1);
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        QTabWidget* tabs = page->tabs();
+        QVERIFY(tabs->isVisibleTo(page));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Birthdays (1)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Anniversaries (0)"));
+        QVERIFY(find::shows(page, QStringLiteral("Mobile: -")));
+        QVERIFY(find::shows(page, QStringLiteral("Date: -")));
+        tabs->setCurrentIndex(1);
+        QVERIFY(find::shows(page, QStringLiteral("No records for this period")));
+
+        // A refusal without a message keeps the earlier lists and reopens the first tab.
+        QTest::mouseClick(find::button(page, QStringLiteral("This Week")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 2; }));
+        QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("Failed to fetch data")); }));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Birthdays (1)"));
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        QTest::mouseClick(find::button(page, QStringLiteral("This Month")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 3; }));
+        QVERIFY(!tabs->isVisibleTo(page));
+        QVERIFY(find::shows(page, QStringLiteral("No celebrations found for this period")));
+    }
+
+    // The single greeting: prefilled texts, the fields as typed (not trimmed), in their order.
+    void singleGreeting() {
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        server.answer(greetPath, greeted);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        QString shownTitle;
+        QString shownBody;
+        QString heading;
+        connect(&app.context().dialogs(), &Dialogs::presented, page, [&](QDialog* dialog) {
+            heading = dialog->windowTitle();
+            QLineEdit* title = find::field(dialog, QStringLiteral("Title"));
+            auto* body = dialog->findChild<QPlainTextEdit*>();
+            shownTitle = title->text();
+            shownBody = body->toPlainText();
+            title->setText(QStringLiteral(" Hello "));
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QAbstractButton* send = find::button(page, QStringLiteral("Send Greeting to Ravi"));
+        QVERIFY(send);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Greeting sent successfully! 🎉")); }));
+        QCOMPARE(heading, QStringLiteral("Send Greeting"));
+        QCOMPARE(shownTitle, QStringLiteral("Happy Birthday! 🎂"));
+        QCOMPARE(shownBody,
+                 QStringLiteral("Hi Ravi, wishing you a wonderful day filled with joy and happiness!"));
+        const ScriptedServer::Request request = server.requests(greetPath).value(0);
+        QCOMPARE(request.parts.size(), 3);
+        QCOMPARE(request.parts[0].name, QStringLiteral("user_id"));
+        QCOMPARE(request.parts[1].name, QStringLiteral("title"));
+        QCOMPARE(request.parts[2].name, QStringLiteral("body"));
+        QCOMPARE(part(request, QStringLiteral("user_id")), QStringLiteral("2"));
+        QCOMPARE(part(request, QStringLiteral("title")), QStringLiteral(" Hello "));
+        QCOMPARE(page->tabs()->currentIndex(), 0);
+    }
+
+    // A bulk run is strictly sequential, reports each upload in list order and the summary last, and
+    // goes on past a refusal; with a picture, every upload carries the same file.
+    void bulkRun_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("without picture") << false;
+        QTest::newRow("with picture") << true;
+    }
+    void bulkRun() {
+        QFETCH(bool, picture);
+        QTemporaryDir folder;
+        const QString picturePath = folder.filePath(QStringLiteral("cake.png"));
+        const QByteArray pictureBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, 'x');
+        {
+            QFile file(picturePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pictureBytes);
+        }
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        server.answer(greetPath, greeted);
+        server.answer(greetPath, R"({"success":false,"message":"Customer not found"})");
+        server.answer(greetPath, greeted);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        app.context().messenger().setSnackDuration(1);
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        QString heading;
+        connect(&app.context().dialogs(), &Dialogs::presented, page, [&](QDialog* dialog) {
+            heading = dialog->windowTitle();
+            if (picture)
+                dialog->findChild<PictureField*>()->setPath(picturePath);
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send to All")), Qt::LeftButton);
+        const QString summary = QStringLiteral("Greetings sent successfully to 3 users! 🎊");
+        QVERIFY(app.waitFor([&] { return app.snacks.contains(summary); }));
+        QCOMPARE(heading, QStringLiteral("Bulk Greeting (3 Users)"));
+        const QString ok = QStringLiteral("Greeting sent successfully! 🎉");
+        QCOMPARE(app.snacks, (QStringList{ok, QStringLiteral("Customer not found"), ok, summary}));
+        const QList<ScriptedServer::Request> uploads = server.requests(greetPath);
+        QCOMPARE(uploads.size(), 3);
+        QStringList ids;
+        for (const ScriptedServer::Request& upload : uploads) {
+            ids << part(upload, QStringLiteral("user_id"));
+            QCOMPARE(part(upload, QStringLiteral("title")), QStringLiteral("Happy Birthday! 🎂"));
+            QCOMPARE(part(upload, QStringLiteral("body")),
+                     QStringLiteral("Wishing you a wonderful day filled with joy and happiness!"));
+            QCOMPARE(hasPart(upload, QStringLiteral("image")), picture);
+            if (picture) {
+                const ScriptedServer::Part& image = upload.parts.last();
+                QCOMPARE(image.name, QStringLiteral("image"));
+                QCOMPARE(image.fileName, QStringLiteral("cake.png"));
+                QCOMPARE(image.contentType, QStringLiteral("application/octet-stream"));
+                QCOMPARE(image.body, pictureBytes);
+            }
+        }
+        QCOMPARE(ids, (QStringList{"1", "2", "3"}));
+        QVERIFY(app.waitFor([&] { return !page->state().bulkRunning(); }));
+        QCOMPARE(page->tabs()->currentIndex(), 0);
+    }
+
+    // Closing the screen mid-run ends it after the upload under way: nothing more is sent.
+    void closingStopsBulkRun() {
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        ScriptedServer::Answer held{greeted};
+        held.hold = true;
+        server.answer(greetPath, held);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send to All")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return server.count(greetPath) == 1; }));
+        app.show(new QWidget);
+        server.release();
+        QTest::qWait(300);
+        QCOMPARE(server.count(greetPath), 1);
+    }
+
+    void notification_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QStringList>("sent"); // title and body sent; empty when nothing was sent
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("blank title") << "   "
+                                     << "Sale today" << 200 << QByteArray("{}") << "Please fill all fields"
+                                     << QStringList{} << false;
+        QTest::newRow("trimmed, 200 with a refusal body")
+            << " Sale "
+            << "\n50% off \t" << 200 << QByteArray(R"({"success":false,"message":"No"})")
+            << "Notification sent successfully" << QStringList{"Sale", "50% off"} << true;
+        QTest::newRow("200 without JSON")
+            << "Sale"
+            << "Today" << 200 << QByteArray("OK") << "Notification sent successfully"
+            << QStringList{"Sale", "Today"} << true;
+        QTest::newRow("refused") << "Sale"
+                                 << "Today" << 400 << QByteArray(R"({"success":true})")
+                                 << "Failed to send notification" << QStringList{"Sale", "Today"} << false;
+    }
+    void notification() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, snack);
+        QFETCH(QStringList, sent);
+        QFETCH(bool, emptied);
+        ScriptedServer server;
+        ScriptedServer::Answer reply{answer};
+        reply.status = status;
+        server.answer(notifyPath, reply);
+        AppFixture app(server.baseUrl(), {600, 800});
+        auto* page = app.open<SendNotification>();
+        QLineEdit* titleEdit = find::field(page, QStringLiteral("Notification Title"));
+        auto* bodyEdit = page->findChild<QPlainTextEdit*>();
+        QVERIFY(titleEdit && bodyEdit);
+        QCOMPARE(bodyEdit->accessibleName(), QStringLiteral("Message Body"));
+        titleEdit->setText(title);
+        bodyEdit->setPlainText(body);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send Notification")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.snacks.contains(snack); }));
+        const QList<ScriptedServer::Request> requests = server.requests(notifyPath);
+        QCOMPARE(requests.size(), sent.isEmpty() ? 0 : 1);
+        if (!sent.isEmpty()) {
+            QCOMPARE(requests[0].fields(),
+                     (QList<std::pair<QString, QString>>{{"title", sent[0]}, {"body", sent[1]}}));
+        }
+        QCOMPARE(titleEdit->text().isEmpty(), emptied);
+        QCOMPARE(bodyEdit->toPlainText().isEmpty(), emptied);
+    }
+
+    void notificationBusyIgnoresSecondPress() {
+        ScriptedServer server;
+        ScriptedServer::Answer held{"{}"};
+        held.hold = true;
+        server.answer(notifyPath, held);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<SendNotification>();
+        find::field(page, QStringLiteral("Notification Title"))->setText(QStringLiteral("Sale"));
+        page->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Today"));
+        QAbstractButton* send = find::button(page, QStringLiteral("Send Notification"));
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return server.count(notifyPath) == 1; }));
+        QCOMPARE(send->text(), QStringLiteral("Sending..."));
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTest::keyClick(find::field(page, QStringLiteral("Notification Title")), Qt::Key_Return);
+        server.release();
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Notification sent successfully")); }));
+        QCOMPARE(server.count(notifyPath), 1);
+        QCOMPARE(send->text(), QStringLiteral("Send Notification"));
+
+        // The side menu opens as a drawer from the title bar, on a wide window too.
+        QAbstractButton* menu = find::button(page, QStringLiteral("Menu"));
+        QVERIFY(menu && menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton);
+        QVERIFY(page->drawerOpen());
+    }
+
+    // The demo customers with a birthday today show, and one of them is greeted.
+    void demoBirthdays() {
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && page->state().listVersion() == 1; }));
+        QVERIFY(!page->state().birthdays().isEmpty());
+        QCOMPARE(page->tabs()->tabText(0),
+                 QStringLiteral("Birthdays (%1)").arg(page->state().birthdays().size()));
+        const QString name = json::text(json::at(page->state().birthdays().first(), "name"));
+        QAbstractButton* send = find::button(page, QStringLiteral("Send Greeting to ") + name);
+        QVERIFY2(send, qPrintable(name));
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Greeting sent successfully! 🎉")); }));
+
+        auto* notify = app.open<SendNotification>();
+        find::field(notify, QStringLiteral("Notification Title"))->setText(QStringLiteral("Diwali sale"));
+        notify->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("20% off all week"));
+        QTest::mouseClick(find::button(notify, QStringLiteral("Send Notification")), Qt::LeftButton);
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Notification sent successfully")); }));
+    }
+};
+
+QTEST_MAIN(EngagementTests)
+#include "engagement_tests.moc"
