@@ -72,7 +72,7 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new SendNotificationState(context, this))
     , m_scaffold(new Scaffold(context, destinations::sendNotification,
-                              {QStringLiteral("Send Notification"), false}, this)) {
+                              {QStringLiteral("Send Notification"), true}, this)) {
     setAccessibleName(QStringLiteral("Send Notification"));
     m_scaffold->setBackground(AppTheme::pageGrey);
     QVBoxLayout* body = m_scaffold->body({});
@@ -89,7 +89,8 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
         menu->setToolTip(QStringLiteral("Menu"));
         menu->setCursor(Qt::PointingHandCursor);
         connect(menu, &QToolButton::clicked, this, &SendNotification::openDrawer);
-        static_cast<QBoxLayout*>(bar->layout())->insertWidget(0, menu);
+        // After the back arrow: the page is opened on top of the dashboard and goes back to it.
+        static_cast<QBoxLayout*>(bar->layout())->insertWidget(1, menu);
     }
     render();
 }
