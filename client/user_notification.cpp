@@ -77,7 +77,12 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     m_scaffold->setBackground(AppTheme::pageGrey);
     QVBoxLayout* body = m_scaffold->body({});
     body->addStretch();
-    body->addWidget(_buildCard(), 0, Qt::AlignHCenter);
+    // The card grows to 600 and stays centred beyond that.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(_buildCard(), 100);
+    row->addStretch(1);
+    body->addLayout(row);
     body->addStretch(2);
     connect(m_state, &SendNotificationState::changed, this, &SendNotification::render);
     if (auto* bar = m_scaffold->findChild<TitleBar*>()) {
