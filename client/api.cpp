@@ -144,8 +144,9 @@ ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray
     return reply;
 }
 
-QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
+QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(pending, [](QNetworkReply* r) { r->deleteLater(); });
+    MediaReply result;
     // Inactivity, not duration: every byte sent or received starts the wait again.
     auto* idle = new QTimer(pending);
     idle->setSingleShot(true);
@@ -163,28 +164,59 @@ QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
         if (pending->bytesAvailable() > maxAnswerBytes)
             stop(pending, QStringLiteral("Answer too large"));
     });
-    connect(pending, &QNetworkReply::downloadProgress, idle, [pending, idle](qint64, qint64 total) {
+    connect(pending, &QNetworkReply::downloadProgress, idle, [pending, idle, progress](qint64 received, qint64 total) {
         idle->start();
         if (total > maxAnswerBytes)
             stop(pending, QStringLiteral("Answer too large"));
+        else if (progress)
+            progress(received, total);
     });
     idle->start();
     co_await reply.get();
     idle->stop();
 
     const QString stopped = reply->property(stopReason).toString();
-    if (!stopped.isEmpty())
-        co_return failure(stopped);
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-        co_return failure(QStringLiteral("Request cancelled"));
+    if (!stopped.isEmpty()) {
+        result.error = stopped;
+        co_return result;
+    }
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        result.error = QStringLiteral("Request cancelled");
+        co_return result;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP error status still carries an answer, which the screens read; only a missing or
     // broken answer fails.
-    if (!status.isValid() || isNetworkError(reply->error()))
-        co_return failure(reply->errorString());
-    if (reply->bytesAvailable() > maxAnswerBytes)
-        co_return failure(QStringLiteral("Answer too large"));
-    co_return decode(status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll());
+    if (!status.isValid() || isNetworkError(reply->error())) {
+        result.error = reply->errorString();
+        co_return result;
+    }
+    if (reply->bytesAvailable() > maxAnswerBytes) {
+        result.error = QStringLiteral("Answer too large");
+        co_return result;
+    }
+    result.status = status.toInt();
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.body = reply->readAll();
+    co_return result;
+}
+
+QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
+    const MediaReply raw = co_await receive(pending, {});
+    if (raw.failed())
+        co_return failure(raw.error);
+    co_return decode(raw.status, raw.contentType, raw.body);
+}
+
+QCoro::Task<MediaReply> Api::fetchMedia(QString name, Progress progress) {
+    QString error;
+    auto request = this->request(getUrl(name), &error);
+    if (!request) {
+        MediaReply reply;
+        reply.error = error;
+        co_return reply;
+    }
+    co_return co_await receive(m_network.get(*request), std::move(progress));
 }
 
 QCoro::Task<ApiReply> Api::postJson(QString name, Json body) {

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -31,6 +32,17 @@ struct ApiReply {
 };
 
 using ApiFields = QList<std::pair<QString, QString>>;
+
+// Raw bytes of a file fetched from the backend (a picture), not decoded as JSON.
+struct MediaReply {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+    bool ok() const { return !failed() && status >= 200 && status < 300; }
+};
 
 struct ApiFile {
     QString field;
@@ -59,6 +71,10 @@ public:
     QCoro::Task<ApiReply> postForm(QString name, ApiFields fields);
     QCoro::Task<ApiReply> get(QString name, ApiFields query = {});
     QCoro::Task<ApiReply> postMultipart(QString name, ApiFields fields, QList<ApiFile> files);
+    // GETs a file (a picture) under the same rules as every request: address checks, same-origin
+    // redirects, size cap and inactivity time-out. `progress` hears (received, total; -1 unknown).
+    using Progress = std::function<void(qint64, qint64)>;
+    QCoro::Task<MediaReply> fetchMedia(QString name, Progress progress = {});
 
     // For tests against a local TLS server signed by their own CA.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
@@ -69,6 +85,7 @@ public:
 private:
     std::optional<QNetworkRequest> request(const QString& url, QString* error) const;
     QCoro::Task<ApiReply> finish(QNetworkReply* reply);
+    QCoro::Task<MediaReply> receive(QNetworkReply* reply, Progress progress);
 
     QString m_base;
     std::optional<QSslConfiguration> m_ssl;
