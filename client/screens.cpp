@@ -6,7 +6,10 @@
 #include "celebration.h"
 #include "destinations.h"
 #include "franchise_dashboard.h"
+#include "franchise_offer.h"
+#include "kivora_offer.h"
 #include "login.h"
+#include "offer_create.h"
 #include "our_purchases/our_purchases.h"
 #include "our_users.h"
 #include "report/report.h"
@@ -45,6 +48,10 @@ Builder builderFor(int index) {
         return build<CelebrationScreen>;
     case destinations::sendNotification:
         return build<SendNotification>;
+    case destinations::activeOffer:
+        return build<FranchiseOffer>;
+    case destinations::kivoraOffer:
+        return build<KivoraOffer>;
     case destinations::logout:
         return build<Login>;
     default:
@@ -72,4 +79,8 @@ bool Screens::available(int index) const {
 
 QWidget* Screens::purchaseForm(const QString& userId, const QString& name, const QString& mobile) {
     return new UserPurchase(m_context, userId, name, mobile);
+}
+
+QWidget* Screens::offerCreate() {
+    return new FranchiseOfferCreate(m_context);
 }

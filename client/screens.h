@@ -20,6 +20,9 @@ public:
     // The manual-sale purchase form for one customer.
     QWidget* purchaseForm(const QString& userId, const QString& name, const QString& mobile);
 
+    // The form that publishes a new offer of the party.
+    QWidget* offerCreate();
+
 private:
     AppContext& m_context;
 };

@@ -67,4 +67,17 @@ QString dateTime(const QString& iso) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(parsed, QStringLiteral("dd-MM-yyyy HH:mm"));
 }
 
+QDateTime isoDateTime(const QString& text) {
+    QString normalised = text.trimmed();
+    if (normalised.size() == 10) {
+        const QDate date = QDate::fromString(normalised, Qt::ISODate);
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    }
+    if (normalised.size() > 10 && normalised.at(10) == QLatin1Char(' '))
+        normalised[10] = QLatin1Char('T');
+    if (normalised.size() < 11 || normalised.at(10) != QLatin1Char('T'))
+        return {};
+    return QDateTime::fromString(normalised, Qt::ISODateWithMs);
+}
+
 } // namespace format

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Number and date formatting shared by the screens. Locale is en_US throughout.
@@ -21,5 +22,8 @@ QString indianGrouping(const QString& amount);
 
 // ISO-8601 date-time text as "dd-MM-yyyy HH:mm"; empty gives "-", unparseable text comes back unchanged.
 QString dateTime(const QString& iso);
+// An ISO-8601 date ("2025-03-01", local midnight) or date-time ("2025-03-01 10:30:00",
+// "2025-03-01T10:30:00Z"); invalid when the text is anything else.
+QDateTime isoDateTime(const QString& text);
 
 } // namespace format

@@ -1,14 +1,35 @@
 // Offers: the web picture shared by card lists, the party's own offers (create, list, delete) and the
 // scheme's network offers, against a scripted server and against party-backend.
 #include "app_fixture.h"
+#include "backend_process.h"
+#include "franchise_offer.h"
+#include "kivora_offer.h"
+#include "offer_create.h"
+#include "platform/dialogs.h"
+#include "platform/pickers.h"
+#include "screens.h"
 #include "scripted_server.h"
+#include "theme/app_theme.h"
+#include "widgets/date_field.h"
+#include "widgets/navigator.h"
+#include "widgets/picture_field.h"
+#include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
 #include <QBuffer>
+#include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <QCoroTask>
 
 namespace {
 
@@ -28,6 +49,40 @@ ScriptedServer::Answer picture(const QByteArray& bytes, int status = 200) {
     answer.contentType = "image/png";
     answer.status = status;
     return answer;
+}
+
+const QString insertPath = QStringLiteral("/API/offer_insert.php");
+const QString fetchPath = QStringLiteral("/API/fetch_offer.php");
+const QString deletePath = QStringLiteral("/API/delete_offer.php");
+const QString networkPath = QStringLiteral("/API/admin_offer_fetch.php");
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+QStringList partNames(const ScriptedServer::Request& request) {
+    QStringList names;
+    for (const ScriptedServer::Part& part : request.parts)
+        names << part.name;
+    return names;
+}
+
+// Chooses "Delete" in the card menu of the offer whose title is shown, with the dialog answered.
+bool chooseDelete(QWidget* page) {
+    auto* more = qobject_cast<QToolButton*>(find::button(page, QStringLiteral("More options")));
+    if (!more || !more->menu())
+        return false;
+    for (QAction* action : more->menu()->actions())
+        if (action->text() == QStringLiteral("Delete")) {
+            action->trigger();
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -93,6 +148,426 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return server.count(QStringLiteral("/API/slow.png")) == 1; }));
         QTest::qWait(50);
         QCOMPARE(view.pixmap().size(), QSize(20, 20));
+    }
+
+    void offerStatus_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("status");
+        const QString march = QStringLiteral("2025-03-01");
+        const QString endOfMarch = QStringLiteral("2025-03-31");
+        QTest::newRow("28 February") << march << endOfMarch << QDateTime(QDate(2025, 2, 28), QTime(12, 0))
+                                     << QStringLiteral("Upcoming");
+        QTest::newRow("first moment")
+            << march << endOfMarch << QDateTime(QDate(2025, 3, 1), QTime(0, 0)) << QStringLiteral("Active");
+        QTest::newRow("23:59 on the last day")
+            << march << endOfMarch << QDateTime(QDate(2025, 3, 31), QTime(23, 59))
+            << QStringLiteral("Active");
+        QTest::newRow("midnight 1 April")
+            << march << endOfMarch << QDateTime(QDate(2025, 4, 1), QTime(0, 0)) << QStringLiteral("Active");
+        QTest::newRow("one second later")
+            << march << endOfMarch << QDateTime(QDate(2025, 4, 1), QTime(0, 0, 1))
+            << QStringLiteral("Expired");
+        QTest::newRow("date-time start")
+            << QStringLiteral("2025-03-01 10:30:00") << endOfMarch
+            << QDateTime(QDate(2025, 3, 1), QTime(10, 0)) << QStringLiteral("Upcoming");
+        QTest::newRow("T date-time end")
+            << march << QStringLiteral("2025-03-31T08:00:00") << QDateTime(QDate(2025, 4, 1), QTime(8, 0, 1))
+            << QStringLiteral("Expired");
+        QTest::newRow("day first") << march << QStringLiteral("31/03/2025")
+                                   << QDateTime(QDate(2025, 3, 5), QTime(9, 0)) << QStringLiteral("Unknown");
+        QTest::newRow("missing start") << QString() << endOfMarch << QDateTime(QDate(2025, 3, 5), QTime(9, 0))
+                                       << QStringLiteral("Unknown");
+        QTest::newRow("month 13") << QStringLiteral("2025-13-01") << endOfMarch
+                                  << QDateTime(QDate(2025, 3, 5), QTime(9, 0)) << QStringLiteral("Unknown");
+        QTest::newRow("garbage") << QStringLiteral("soon\n") << QStringLiteral("🎉")
+                                 << QDateTime(QDate(2025, 3, 5), QTime(9, 0)) << QStringLiteral("Unknown");
+    }
+    void offerStatus() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, status);
+        QCOMPARE(FranchiseOfferState::_getOfferStatus(start, end, now), status);
+    }
+
+    void statusColours() {
+        QCOMPARE(FranchiseOfferState::_getStatusColor(QStringLiteral("Active")), AppTheme::success);
+        QCOMPARE(FranchiseOfferState::_getStatusColor(QStringLiteral("Upcoming")), AppTheme::warning);
+        QCOMPARE(FranchiseOfferState::_getStatusColor(QStringLiteral("Expired")), AppTheme::error);
+        QCOMPARE(FranchiseOfferState::_getStatusColor(QStringLiteral("Unknown")), AppTheme::muted);
+    }
+
+    void videoUrl_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("address"); // after the base URL; "-" for no video, "=" for unchanged
+        QTest::newRow("uploads null, bare name")
+            << QByteArray(R"({"uploads":{"video":null},"video":"promo.mp4"})")
+            << QStringLiteral("API/uploads/video/promo.mp4");
+        QTest::newRow("uploads text null")
+            << QByteArray(R"({"uploads":{"video":"null"},"video":"promo.mp4"})")
+            << QStringLiteral("API/uploads/video/promo.mp4");
+        QTest::newRow("path given") << QByteArray(R"({"video":"uploads/video/promo.mp4"})")
+                                    << QStringLiteral("API/uploads/video/promo.mp4");
+        QTest::newRow("uploads first") << QByteArray(R"({"uploads":{"video":" a.mp4 "},"video":"b.mp4"})")
+                                       << QStringLiteral("API/uploads/video/a.mp4");
+        QTest::newRow("uploads not an object")
+            << QByteArray(R"({"uploads":"x","video":"b.mp4"})") << QStringLiteral("API/uploads/video/b.mp4");
+        QTest::newRow("doubled slashes") << QByteArray("{\"video\":\"/uploads//video///c.mp4\"}")
+                                         << QStringLiteral("API/uploads/video/c.mp4");
+        QTest::newRow("web address") << QByteArray("{\"video\":\"https://videos.example.test/v.mp4\"}")
+                                     << QStringLiteral("=https://videos.example.test/v.mp4");
+        QTest::newRow("only NULL") << QByteArray(R"({"video":"NULL"})") << QStringLiteral("-");
+        QTest::newRow("blank") << QByteArray(R"({"video":"   "})") << QStringLiteral("-");
+        QTest::newRow("none") << QByteArray(R"({"title":"x"})") << QStringLiteral("-");
+        QTest::newRow("not an object") << QByteArray(R"([1,2])") << QStringLiteral("-");
+        QTest::newRow("number") << QByteArray(R"({"video":42})") << QStringLiteral("API/uploads/video/42");
+    }
+    void videoUrl() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, address);
+        const Api api(QStringLiteral("http://127.0.0.1:9/"));
+        const std::optional<Json> parsed = json::parse(record.toStdString());
+        QVERIFY(parsed);
+        const QString url = FranchiseOfferState::_getVideoUrl(*parsed, api);
+        if (address == QStringLiteral("-"))
+            QCOMPARE(url, QString());
+        else if (address.startsWith(QLatin1Char('=')))
+            QCOMPARE(url, address.mid(1));
+        else
+            QCOMPARE(url, QStringLiteral("http://127.0.0.1:9/") + address);
+    }
+
+    void upload_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("untouched form") << false << false;
+        QTest::newRow("picture only") << true << false;
+        QTest::newRow("picture and video") << true << true;
+    }
+    void upload() {
+        QFETCH(bool, picture);
+        QFETCH(bool, video);
+        QTemporaryDir files;
+        const QByteArray pictureBytes = png(12, 8);
+        const QByteArray videoBytes = QByteArray(300 * 1024, 'v');
+        const QString picturePath = writeFile(files, QStringLiteral("shop front.png"), pictureBytes);
+        const QString videoPath = writeFile(files, QStringLiteral("promo.mp4"), videoBytes);
+        ScriptedServer server;
+        server.answer(insertPath, QByteArray(R"({"success":true})"));
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<FranchiseOfferCreate>();
+        if (picture) {
+            // The second picture replaces the first.
+            app.context().pickers().setNextFile(videoPath);
+            QCoro::waitFor(page->pictureField().choose());
+            app.context().pickers().setNextFile(picturePath);
+            QCoro::waitFor(page->pictureField().choose());
+        }
+        if (video) {
+            app.context().pickers().setNextFile(videoPath);
+            QCoro::waitFor(page->videoField().choose());
+            QVERIFY(find::shows(page, QStringLiteral("Video selected")) ||
+                    page->videoField().button()->text() == QStringLiteral("Video selected"));
+        }
+        // Cancel sends nothing.
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        QCoro::waitFor(page->submitOffer());
+        QCOMPARE(server.count(insertPath), 0);
+
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QCoro::waitFor(page->submitOffer());
+        QCOMPARE(server.count(insertPath), 1);
+        const ScriptedServer::Request request = server.requests(insertPath).first();
+        QStringList expected{"title",      "description", "discount_value", "min_purchase",
+                             "start_date", "end_date",    "franchise_id"};
+        if (picture)
+            expected << QStringLiteral("image");
+        if (video)
+            expected << QStringLiteral("video");
+        QCOMPARE(partNames(request), expected);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(request.parts[i].body, QByteArray());
+        QCOMPARE(request.parts[6].body, QByteArray("41"));
+        if (picture) {
+            QCOMPARE(request.parts[7].fileName, QStringLiteral("shop front.png"));
+            QCOMPARE(request.parts[7].contentType, QStringLiteral("application/octet-stream"));
+            QCOMPARE(request.parts[7].body, pictureBytes);
+        }
+        if (video) {
+            QCOMPARE(request.parts[8].fileName, QStringLiteral("promo.mp4"));
+            QCOMPARE(request.parts[8].body, videoBytes);
+        }
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Offer added successfully")});
+        QVERIFY(page->pictureField().isEmpty() && page->videoField().isEmpty());
+    }
+
+    void uploadTextsAndRefusal() {
+        QTemporaryDir files;
+        const QString picturePath = writeFile(files, QStringLiteral("a.png"), png(4, 4));
+        ScriptedServer server;
+        // Only the JSON boolean counts: the text "true" is a refusal.
+        server.answer(insertPath, QByteArray(R"({"success":"true","message":"Title is required"})"));
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* page = app.open<FranchiseOfferCreate>();
+        find::field(page, QStringLiteral("Offer Title"))->setText(QStringLiteral("  Diwali "));
+        page->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("two\nlines"));
+        find::field(page, QStringLiteral("Discount Value"))->setText(QStringLiteral("15"));
+        app.context().pickers().setNextDate(QDate(2025, 3, 5));
+        page->startDate().click();
+        QVERIFY(app.waitFor([&] { return page->startDate().text() == QStringLiteral("2025-03-05"); }));
+        app.context().pickers().setNextDate(QDate(2025, 3, 1));
+        page->endDate().click();
+        QVERIFY(app.waitFor([&] { return page->endDate().text() == QStringLiteral("2025-03-01"); }));
+        app.context().pickers().setNextFile(picturePath);
+        QCoro::waitFor(page->pictureField().choose());
+
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QCoro::waitFor(page->submitOffer());
+        const ScriptedServer::Request request = server.requests(insertPath).first();
+        QCOMPARE(request.parts[0].body, QByteArray("  Diwali "));
+        QCOMPARE(request.parts[1].body, QByteArray("two\nlines"));
+        QCOMPARE(request.parts[2].body, QByteArray("15"));
+        QCOMPARE(request.parts[4].body, QByteArray("2025-03-05"));
+        QCOMPARE(request.parts[5].body, QByteArray("2025-03-01"));
+        // No party in the session: "N/A" goes as the party.
+        QCOMPARE(request.parts[6].body, QByteArray("N/A"));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Title is required")});
+        QCOMPARE(find::field(page, QStringLiteral("Offer Title"))->text(), QStringLiteral("  Diwali "));
+        QCOMPARE(page->pictureField().path(), picturePath);
+        QVERIFY(!page->state().busy());
+    }
+
+    void deleteOutcomes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("deleted") << 200 << QByteArray(R"({"success":true})") << false
+                                 << QStringLiteral("✅ Success\nOffer deleted successfully") << 2;
+        QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Offer not found"})")
+                                 << false << QStringLiteral("❌ Error\nOffer not found") << 1;
+        QTest::newRow("refused without message") << 200 << QByteArray(R"({"success":"true"})") << false
+                                                 << QStringLiteral("❌ Error\nFailed to delete offer") << 1;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":true})") << false
+                                      << QStringLiteral("❌ Server Error\nFailed to delete offer") << 1;
+        QTest::newRow("connection dropped") << 200 << QByteArray(R"({"success":true,"message":"gone"})")
+                                            << true << QStringLiteral("❌ Error\nError: ") << 1;
+    }
+    void deleteOutcomes() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, cut);
+        QFETCH(QString, banner);
+        QFETCH(int, loads);
+        ScriptedServer server;
+        server.answer(fetchPath, QByteArray(R"({"success":true,"data":[{"id":7,"start_date":"2025-03-01",)"
+                                            R"("end_date":null,"video":"NULL"}]})"));
+        ScriptedServer::Answer deleted{answer};
+        deleted.status = status;
+        if (cut)
+            deleted.cutAfter = 2;
+        server.answer(deletePath, deleted);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<FranchiseOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(server.requests(fetchPath).first().fields() ==
+                (QList<std::pair<QString, QString>>{{QStringLiteral("franchise_id"), QStringLiteral("41")}}));
+        // A record without title, discount or minimum purchase, and no usable video.
+        QVERIFY(find::shows(page, QStringLiteral("No Title")));
+        QVERIFY(find::shows(page, QStringLiteral("0%")));
+        QVERIFY(find::shows(page, QStringLiteral("₹0")));
+        QVERIFY(find::shows(page, QStringLiteral("Valid: 2025-03-01 to -")));
+        QVERIFY(find::shows(page, QStringLiteral("Unknown")));
+        QVERIFY(!find::shows(page, QStringLiteral("Offer Video Available")));
+
+        QString asked;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* dialog) {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Are you sure")))
+                    asked = label->text();
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QVERIFY(chooseDelete(page));
+        QVERIFY(app.waitFor([&] { return !app.banners.isEmpty(); }));
+        QCOMPARE(asked, QStringLiteral("Are you sure you want to delete 'this offer'?"));
+        QVERIFY(server.requests(deletePath).first().fields() ==
+                (QList<std::pair<QString, QString>>{{QStringLiteral("offer_id"), QStringLiteral("7")}}));
+        QVERIFY2(app.banners.first().startsWith(banner), qPrintable(app.banners.first()));
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == loads && !page->state().loading(); }));
+        QCOMPARE(page->state().offers().size(), 1);
+    }
+
+    void ownOffersEmptyAndFailed_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no offers") << 200 << QByteArray(R"({"success":true,"data":[]})");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"success":true,"data":[{"id":1}]})");
+        QTest::newRow("no data") << 200 << QByteArray(R"({"success":true})");
+        QTest::newRow("data not a list") << 200 << QByteArray(R"({"success":true,"data":{"id":1}})");
+        QTest::newRow("not json") << 200 << QByteArray("<html>");
+    }
+    void ownOffersEmptyAndFailed() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        ScriptedServer server;
+        ScriptedServer::Answer reply{answer};
+        reply.status = status;
+        server.answer(fetchPath, reply);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<FranchiseOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("No Offers Available")));
+        QVERIFY(find::button(page, QStringLiteral("Create Offer")));
+        QVERIFY(app.banners.isEmpty() && app.snacks.isEmpty());
+    }
+
+    void networkDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date") << QStringLiteral("2025-03-05") << QStringLiteral("05-03-2025");
+        QTest::newRow("date-time") << QStringLiteral("2025-03-05 14:20:00") << QStringLiteral("05-03-2025");
+        QTest::newRow("T date-time") << QStringLiteral("2025-12-31T23:59:59") << QStringLiteral("31-12-2025");
+        QTest::newRow("day first") << QStringLiteral("5/3/2025") << QStringLiteral("5/3/2025");
+        QTest::newRow("missing") << QString() << QStringLiteral("-");
+        QTest::newRow("garbage") << QStringLiteral("2025-02-30") << QStringLiteral("2025-02-30");
+    }
+    void networkDates() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(PartyOfferState::_formatDate(text), shown);
+    }
+
+    void networkOffers() {
+        WebPicture::clearCache();
+        ScriptedServer server;
+        const QByteArray offers =
+            R"({"success":true,"offers":[)"
+            "{\"title\":\"Festive\",\"description\":\"For all\",\"image\":\"uploads/offer/missing.png\","
+            "\"video\":\"https://v.example.test/f.mp4\","
+            R"("start_date":"2025-03-05","end_date":"2025-03-31 10:00:00","created_at":"2025-03-01 14:20:00"},)"
+            R"({"title":null,"image":"","start_date":"5/3/2025"}]})";
+        server.answer(networkPath, offers);
+        ScriptedServer::Answer broken{QByteArray("<html>down</html>")};
+        broken.status = 502;
+        server.answer(networkPath, broken);
+        server.answer(QStringLiteral("/API/uploads/offer/missing.png"), picture(QByteArray("nope"), 404));
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* page = app.open<KivoraOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QCOMPARE(server.requests(networkPath).first().method, QStringLiteral("GET"));
+        QVERIFY(find::shows(page, QStringLiteral("Festive")));
+        QVERIFY(find::shows(page, QStringLiteral("No Title")));
+        QVERIFY(find::shows(page, QStringLiteral("05-03-2025")));
+        QVERIFY(find::shows(page, QStringLiteral("31-03-2025")));
+        QVERIFY(find::shows(page, QStringLiteral("01-03-2025")));
+        QVERIFY(find::shows(page, QStringLiteral("5/3/2025")));
+        QVERIFY(find::shows(page, QStringLiteral("-")));
+        QCOMPARE(find::visibleTexts(page).count(QStringLiteral("Created")), 1);
+        // One picture box only: the empty "image" has none; the unreachable one shows its placeholder.
+        QCOMPARE(page->findChildren<WebPicture*>().size(), 1);
+        QVERIFY(app.waitFor([&] { return find::shows(page, QStringLiteral("Image not available")); }));
+
+        auto* copy = find::button(page, QStringLiteral("Copy"));
+        QVERIFY(copy);
+        copy->click();
+        QCOMPARE(app.banners.last(), QStringLiteral("Copied!\nVideo link copied to clipboard"));
+
+        // A failed reload keeps the cards and says so.
+        page->refresher().trigger();
+        QVERIFY(app.waitFor([&] { return server.count(networkPath) == 2 && !page->state().loading(); }));
+        QCOMPARE(app.banners.last(), QStringLiteral("Error\nFailed to fetch offers"));
+        QVERIFY(find::shows(page, QStringLiteral("Festive")));
+        QCOMPARE(page->state().offers().size(), 2);
+    }
+
+    void networkOffersEmptyAndRefused() {
+        ScriptedServer server;
+        // One answer per load, in turn.
+        server.answer(networkPath, QByteArray(R"({"success":true})"));
+        server.answer(networkPath, QByteArray(R"({"success":false})"));
+        server.answer(networkPath, QByteArray(R"({"success":true,"offers":[1]})"));
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<KivoraOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("No Kivora Offers Available")));
+        QVERIFY(app.banners.isEmpty());
+
+        QCoro::waitFor(page->state().fetchOffers());
+        QCOMPARE(app.banners.last(), QStringLiteral("Error\nSomething went wrong"));
+        QCoro::waitFor(page->state().fetchOffers());
+        QVERIFY(app.banners.last().startsWith(QStringLiteral("Error\n")));
+        QVERIFY(find::shows(page, QStringLiteral("No Kivora Offers Available")));
+    }
+
+    // Against party-backend: an offer with picture and video is created, listed with both, and deleted.
+    void createListDeleteEndToEnd() {
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl(), {1280, 900});
+        Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
+                            {"password", BackendProcess::demoPassword.toStdString()}};
+        const ApiReply login =
+            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
+        QVERIFY(login.success());
+        app.context().session().write(QStringLiteral("user_id"),
+                                      json::text(json::at(json::at(login.json, "data"), "id")));
+        auto* list = app.open<FranchiseOffer>();
+        QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
+        const qsizetype before = list->state().offers().size();
+
+        QTemporaryDir files;
+        const QString picturePath = writeFile(files, QStringLiteral("offer.png"), png(64, 48));
+        const QString videoPath = writeFile(files, QStringLiteral("clip.mp4"), QByteArray(64 * 1024, 'm'));
+        list->openCreate(true);
+        auto* form = qobject_cast<FranchiseOfferCreate*>(app.context().navigator().top());
+        QVERIFY(form);
+        find::field(form, QStringLiteral("Offer Title"))->setText(QStringLiteral("Monsoon sale"));
+        find::field(form, QStringLiteral("Discount Value"))->setText(QStringLiteral("12"));
+        find::field(form, QStringLiteral("Minimum Purchase"))->setText(QStringLiteral("500"));
+        app.context().pickers().setNextDate(QDate(2025, 3, 1));
+        form->startDate().click();
+        app.context().pickers().setNextDate(QDate(2099, 3, 31));
+        form->endDate().click();
+        app.context().pickers().setNextFile(picturePath);
+        QCoro::waitFor(form->pictureField().choose());
+        app.context().pickers().setNextFile(videoPath);
+        QCoro::waitFor(form->videoField().choose());
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QCoro::waitFor(form->submitOffer());
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Offer added successfully")});
+        QVERIFY(app.waitFor([&] { return app.context().navigator().top() == list; }));
+        QVERIFY(app.waitFor(
+            [&] { return !list->state().loading() && list->state().offers().size() == before + 1; }));
+        QVERIFY(find::shows(list, QStringLiteral("Monsoon sale")));
+        QVERIFY(find::shows(list, QStringLiteral("12%")));
+        QVERIFY(find::shows(list, QStringLiteral("₹500")));
+        QVERIFY(find::shows(list, QStringLiteral("Active")));
+        QVERIFY(find::shows(list, QStringLiteral("Offer Video Available")));
+        // The new offer's picture comes from the backend's offer folder.
+        QVERIFY(app.waitFor([&] {
+            const auto pictures = list->findChildren<WebPicture*>();
+            for (WebPicture* picture : pictures)
+                if (picture->accessibleName() == QStringLiteral("Monsoon sale"))
+                    return picture->state() == WebPicture::State::Loaded &&
+                           picture->pixmap().size() == QSize(64, 48);
+            return false;
+        }));
+
+        // Newest first: the first card's menu deletes it.
+        QCOMPARE(json::text(json::at(list->state().offers().first(), "title")),
+                 QStringLiteral("Monsoon sale"));
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QVERIFY(chooseDelete(list));
+        QVERIFY(app.waitFor([&] { return !app.banners.isEmpty(); }));
+        QCOMPARE(app.banners.last(), QStringLiteral("✅ Success\nOffer deleted successfully"));
+        QVERIFY(
+            app.waitFor([&] { return !list->state().loading() && list->state().offers().size() == before; }));
+        QVERIFY(!find::shows(list, QStringLiteral("Monsoon sale")));
     }
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/json.h"
+#include "widgets/responsive_page.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class Api;
+class PullToRefresh;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class Scaffold;
+
+class FranchiseOfferState : public QObject {
+    Q_OBJECT
+public:
+    explicit FranchiseOfferState(AppContext& context, QObject* parent = nullptr);
+
+    QString partyId() const { return m_partyId; }
+    bool loading() const { return m_loading; }
+    const QList<Json>& offers() const { return m_offers; }
+
+    void getUserId();
+    QCoro::Task<> fetchOffers(QString partyId);
+    QCoro::Task<> _refreshData();
+    // Reloads unless no party is known.
+    void reload();
+    QCoro::Task<> deleteOffer(QString id);
+
+    // The offer's video address through the Api's address rule, or empty text when it has none.
+    static QString _getVideoUrl(const Json& record, const Api& api);
+    // "Upcoming", "Active", "Expired" or "Unknown" at `now`; an offer stays active for a whole day
+    // after its end date began.
+    static QString _getOfferStatus(const QString& start, const QString& end, const QDateTime& now);
+    static QColor _getStatusColor(const QString& status);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppContext& m_context;
+    QString m_partyId;
+    bool m_loading = true;
+    QList<Json> m_offers;
+};
+
+// "Active Offer": the party's own offers as cards, with delete and the way to create one.
+class FranchiseOffer : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit FranchiseOffer(AppContext& context, QWidget* parent = nullptr);
+
+    FranchiseOfferState& state() const { return *m_state; }
+    PullToRefresh& refresher() const { return *m_refresh; }
+    QToolButton& floatingButton() const { return *m_fab; }
+
+    QCoro::Task<> confirmDelete(QString id, QString title);
+    // Opens the creation screen; with `reloadAfter`, the list is loaded again when it closes.
+    void openCreate(bool reloadAfter);
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildCard(const Json& record);
+    QWidget* buildEmpty();
+    void render();
+    void copyToClipboard(const QString& text);
+    void placeFab();
+
+    AppContext& m_context;
+    FranchiseOfferState* m_state;
+    Scaffold* m_scaffold;
+    QStackedWidget* m_views;
+    PullToRefresh* m_refresh;
+    QVBoxLayout* m_column;
+    QWidget* m_header;
+    QWidget* m_empty;
+    QPushButton* m_emptyCreate;
+    QWidget* m_cards;
+    QVBoxLayout* m_cardsLayout;
+    QToolButton* m_fab;
+    QList<QPointer<QWidget>> m_cardWidgets;
+};

@@ -1,0 +1,319 @@
+#include "kivora_offer.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "destinations.h"
+#include "platform/clipboard.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/card.h"
+#include "widgets/figures.h"
+#include "widgets/messenger.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/scaffold.h"
+#include "widgets/spinner.h"
+#include "widgets/web_picture.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* limitedLabel(const QString& text, int lines, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QWidget* detailItem(const QString& icon, const QColor& colour, const QString& value, const QString& caption) {
+    auto* item = new QWidget;
+    auto* layout = new QVBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(figures::tintedIcon(icon, colour, 36, 18, true, item), 0, Qt::AlignHCenter);
+    auto* shown = new QLabel(value, item);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setFont(AppTheme::font(12, QFont::Bold));
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setWordWrap(true);
+    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
+    auto* label = new QLabel(caption, item);
+    label->setProperty("role", QStringLiteral("muted"));
+    label->setFont(AppTheme::font(9));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(shown);
+    layout->addWidget(label);
+    item->setAccessibleName(caption + QLatin1Char(' ') + value);
+    return item;
+}
+
+} // namespace
+
+PartyOfferState::PartyOfferState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+QString PartyOfferState::_formatDate(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("-");
+    const QDateTime parsed = format::isoDateTime(text);
+    if (!parsed.isValid())
+        return text;
+    const QDate day = parsed.date();
+    return QStringLiteral("%1-%2-%3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.year());
+}
+
+QCoro::Task<> PartyOfferState::fetchOffers() {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().get(QStringLiteral("admin_offer_fetch.php"));
+    if (!self)
+        co_return;
+    m_loading = false;
+    Messenger& messenger = m_context.messenger();
+    const QString error = QStringLiteral("Error");
+    if (reply.status != 0 && reply.status != 200) {
+        messenger.showBanner(error, QStringLiteral("Failed to fetch offers"), AppTheme::error);
+    } else if (reply.failed()) {
+        messenger.showBanner(error, reply.error, AppTheme::error);
+    } else if (!reply.success()) {
+        messenger.showBanner(error, reply.message(QStringLiteral("Something went wrong")), AppTheme::error);
+    } else {
+        const Json& offers = json::at(reply.json, "offers");
+        QList<Json> records;
+        bool readable = offers.is_null() || offers.is_array();
+        if (offers.is_array())
+            for (const Json& record : offers) {
+                if (!record.is_object()) {
+                    readable = false;
+                    break;
+                }
+                records.append(record);
+            }
+        if (readable)
+            m_offers = records;
+        else
+            messenger.showBanner(error, QStringLiteral("Unreadable list of offers"), AppTheme::error);
+    }
+    Q_EMIT changed();
+}
+
+KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new PartyOfferState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::kivoraOffer,
+                              {QStringLiteral("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded},
+                              this))
+    , m_views(new QStackedWidget)
+    , m_refresh(new PullToRefresh)
+    , m_column(nullptr)
+    , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Offers")))
+    , m_cards(new QWidget)
+    , m_cardsLayout(new QVBoxLayout(m_cards)) {
+    setAccessibleName(QStringLiteral("Kivora Offers"));
+
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addStretch();
+    loadingLayout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
+    auto* loadingText = new QLabel(QStringLiteral("Loading Offers..."), loading);
+    loadingText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    loadingLayout->addWidget(loadingText, 0, Qt::AlignHCenter);
+    loadingLayout->addStretch();
+
+    // The empty view has no refresh: the list comes again when the screen is opened again.
+    auto* empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, empty), 0,
+                           Qt::AlignHCenter);
+    auto* emptyText = new QLabel(QStringLiteral("No Kivora Offers Available"), empty);
+    emptyText->setFont(AppTheme::font(15, QFont::Bold));
+    emptyText->setProperty("role", QStringLiteral("muted"));
+    emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(16);
+    m_wideTitle->setParent(content);
+    m_wideTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    m_column->addWidget(m_wideTitle);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(16);
+    m_column->addWidget(m_cards);
+    m_column->addStretch();
+    scroll->setWidget(content);
+    m_refresh->setContent(scroll);
+
+    m_views->addWidget(loading);
+    m_views->addWidget(empty);
+    m_views->addWidget(m_refresh);
+    m_scaffold->setContent(m_views);
+
+    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &PartyOfferState::fetchOffers);
+    connect(m_state, &PartyOfferState::changed, this, &KivoraOffer::render);
+    render();
+    m_state->fetchOffers();
+}
+
+QWidget* KivoraOffer::buildCard(const Json& record) {
+    auto* card = new Card;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
+    auto* titleLabel = limitedLabel(title, 2, card);
+    titleLabel->setFont(AppTheme::font(15, QFont::Bold));
+    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(titleLabel);
+    const QString description = json::textOr(record, "description", QString());
+    if (!description.isEmpty()) {
+        auto* descriptionLabel = limitedLabel(description, 3, card);
+        descriptionLabel->setProperty("role", QStringLiteral("muted"));
+        layout->addWidget(descriptionLabel);
+    }
+    const QString image = json::textOr(record, "image", QString());
+    if (!image.isEmpty()) {
+        auto* picture = new WebPicture(m_context.api(), card);
+        picture->setFixedHeight(180);
+        picture->setCornerRadius(12);
+        picture->setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
+        picture->setAccessibleName(title);
+        picture->setSource(image);
+        layout->addWidget(picture);
+    }
+    const QString video = json::textOr(record, "video", QString());
+    if (!video.isEmpty()) {
+        auto* box = new QFrame(card);
+        box->setObjectName(QStringLiteral("videoBox"));
+        box->setStyleSheet(
+            QStringLiteral(
+                "QFrame#videoBox { background: %1; border-radius: 12px; }"
+                "QFrame#videoAddress { background: %2; border: 1px solid %3; border-radius: 8px; }")
+                .arg(AppTheme::brandTint.name(), AppTheme::surface.name(), AppTheme::divider.name()));
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(12, 12, 12, 12);
+        auto* heading = new QHBoxLayout;
+        auto* badge = icons::label(QStringLiteral("videocam"), 18, AppTheme::surface, box);
+        badge->setFixedSize(32, 32);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setStyleSheet(
+            QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: 18px; color: %1; "
+                           "background: %2; border-radius: 16px; }")
+                .arg(AppTheme::surface.name(), AppTheme::brand.name()));
+        heading->addWidget(badge);
+        auto* link = new QLabel(QStringLiteral("Video Link"), box);
+        link->setFont(AppTheme::font(12, QFont::Bold));
+        heading->addWidget(link, 1);
+        boxLayout->addLayout(heading);
+        auto* address = new QFrame(box);
+        address->setObjectName(QStringLiteral("videoAddress"));
+        auto* addressLayout = new QHBoxLayout(address);
+        addressLayout->setContentsMargins(10, 8, 8, 8);
+        auto* texts = new QVBoxLayout;
+        auto* caption = new QLabel(QStringLiteral("Copy this URL to watch video:"), address);
+        caption->setProperty("role", QStringLiteral("muted"));
+        auto* url = limitedLabel(video, 2, address);
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(9);
+        url->setFont(mono);
+        url->setMaximumHeight(url->fontMetrics().lineSpacing() * 2 + 2);
+        url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        url->setAccessibleName(QStringLiteral("Video link"));
+        texts->addWidget(caption);
+        texts->addWidget(url);
+        addressLayout->addLayout(texts, 1);
+        auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18),
+                                     QStringLiteral("Copy"), address);
+        copy->setAccessibleName(QStringLiteral("Copy"));
+        copy->setProperty("outlined", true);
+        copy->setCursor(Qt::PointingHandCursor);
+        connect(copy, &QPushButton::clicked, this, [this, video] { copyToClipboard(video); });
+        addressLayout->addWidget(copy, 0, Qt::AlignVCenter);
+        boxLayout->addWidget(address);
+        layout->addWidget(box);
+    }
+    auto* strip = new QFrame(card);
+    strip->setObjectName(QStringLiteral("detailStrip"));
+    strip->setStyleSheet(QStringLiteral("QFrame#detailStrip { background: %1; border-radius: 12px; }")
+                             .arg(AppTheme::pageGrey.name()));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(8, 10, 8, 10);
+    stripLayout->addWidget(
+        detailItem(QStringLiteral("event"), AppTheme::success,
+                   PartyOfferState::_formatDate(json::text(json::at(record, "start_date"))),
+                   QStringLiteral("Start Date")),
+        1);
+    stripLayout->addWidget(detailItem(QStringLiteral("event_busy"), AppTheme::error,
+                                      PartyOfferState::_formatDate(json::text(json::at(record, "end_date"))),
+                                      QStringLiteral("End Date")),
+                           1);
+    if (record.is_object() && record.contains("created_at")) {
+        const QString created = json::text(record["created_at"]);
+        const qsizetype blank = created.indexOf(QLatin1Char(' '));
+        stripLayout->addWidget(
+            detailItem(QStringLiteral("schedule"), AppTheme::accentBlue,
+                       PartyOfferState::_formatDate(blank < 0 ? created : created.left(blank)),
+                       QStringLiteral("Created")),
+            1);
+    }
+    layout->addWidget(strip);
+    card->setAccessibleName(title);
+    return card;
+}
+
+void KivoraOffer::render() {
+    if (m_state->loading()) {
+        m_views->setCurrentIndex(0);
+        return;
+    }
+    m_refresh->setRefreshing(false);
+    for (const QPointer<QWidget>& card : std::as_const(m_cardWidgets))
+        if (card) {
+            card->hide();
+            card->deleteLater();
+        }
+    m_cardWidgets.clear();
+    for (const Json& record : m_state->offers()) {
+        QWidget* card = buildCard(record);
+        m_cardsLayout->addWidget(card);
+        // Shown now rather than on the layout's queued call, so the list is whole once loading ends.
+        card->show();
+        m_cardWidgets.append(card);
+    }
+    m_views->setCurrentIndex(m_state->offers().isEmpty() ? 1 : 2);
+}
+
+void KivoraOffer::copyToClipboard(const QString& text) {
+    clipboard::setText(text);
+    m_context.messenger().showBanner(QStringLiteral("Copied!"),
+                                     QStringLiteral("Video link copied to clipboard"), AppTheme::brand,
+                                     Messenger::Edge::Bottom, 2000);
+}
+
+void KivoraOffer::applyWidthClass(WidthClass) {
+    const bool desktop = wide();
+    m_scaffold->setWide(desktop);
+    m_wideTitle->setVisible(desktop);
+    const int margin = desktop ? 40 : 16;
+    m_column->setContentsMargins(margin, margin, margin, margin);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/json.h"
+#include "widgets/responsive_page.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class PullToRefresh;
+class QStackedWidget;
+class QVBoxLayout;
+class Scaffold;
+
+class PartyOfferState : public QObject {
+    Q_OBJECT
+public:
+    explicit PartyOfferState(AppContext& context, QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    const QList<Json>& offers() const { return m_offers; }
+
+    QCoro::Task<> fetchOffers();
+    // "05-03-2025" for "2025-03-05" or "2025-03-05 14:20:00"; "-" for nothing; other text as it is.
+    static QString _formatDate(const QString& text);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppContext& m_context;
+    bool m_loading = true;
+    QList<Json> m_offers;
+};
+
+// "Kivora Offer": the scheme's own offers to every party, read-only.
+class KivoraOffer : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit KivoraOffer(AppContext& context, QWidget* parent = nullptr);
+
+    PartyOfferState& state() const { return *m_state; }
+    PullToRefresh& refresher() const { return *m_refresh; }
+
+    void copyToClipboard(const QString& text);
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    QWidget* buildCard(const Json& record);
+    void render();
+
+    AppContext& m_context;
+    PartyOfferState* m_state;
+    Scaffold* m_scaffold;
+    QStackedWidget* m_views;
+    PullToRefresh* m_refresh;
+    QVBoxLayout* m_column;
+    QWidget* m_wideTitle;
+    QWidget* m_cards;
+    QVBoxLayout* m_cardsLayout;
+    QList<QPointer<QWidget>> m_cardWidgets;
+};

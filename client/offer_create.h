@@ -1,0 +1,98 @@
+#pragma once
+
+#include "widgets/responsive_page.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class DateField;
+class FormField;
+class PictureField;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class Scaffold;
+
+// One offer being written: six texts as typed, an optional picture and video, sent once.
+class AdminOfferState : public QObject {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString title;
+        QString description;
+        QString discountValue;
+        QString minPurchase;
+        QString startDate;
+        QString endDate;
+    };
+
+    explicit AdminOfferState(AppContext& context, QObject* parent = nullptr);
+
+    QString partyId() const { return m_partyId; }
+    bool busy() const { return m_busy; }
+    const Texts& texts() const { return m_texts; }
+    QString picture() const { return m_picture; }
+    QString video() const { return m_video; }
+
+    void getUserId();
+    void setTexts(const Texts& texts) { m_texts = texts; }
+    void setPicture(const QString& path) { m_picture = path; }
+    void setVideo(const QString& path) { m_video = path; }
+    // Sends the offer (after the page's confirmation); on success goes back and forgets the form.
+    QCoro::Task<> submitOffer();
+    void clear();
+
+Q_SIGNALS:
+    void changed();
+    void cleared();
+
+private:
+    AppContext& m_context;
+    QString m_partyId;
+    bool m_busy = false;
+    Texts m_texts;
+    QString m_picture;
+    QString m_video;
+};
+
+// "Create Offer": the form that publishes a new offer; it cannot be changed once sent.
+class FranchiseOfferCreate : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit FranchiseOfferCreate(AppContext& context, QWidget* parent = nullptr);
+
+    AdminOfferState& state() const { return *m_state; }
+    DateField& startDate() const { return *m_start; }
+    DateField& endDate() const { return *m_end; }
+    PictureField& pictureField() const { return *m_picture; }
+    PictureField& videoField() const { return *m_video; }
+
+    // Asks for confirmation, then sends.
+    QCoro::Task<> submitOffer();
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    void takeTexts();
+    void render();
+    void showBoxes();
+
+    AppContext& m_context;
+    AdminOfferState* m_state;
+    Scaffold* m_scaffold;
+    FormField* m_title;
+    QPlainTextEdit* m_description;
+    FormField* m_discount;
+    FormField* m_minPurchase;
+    DateField* m_start;
+    DateField* m_end;
+    PictureField* m_picture;
+    PictureField* m_video;
+    QStackedWidget* m_submit;
+    QPushButton* m_submitButton;
+};
