@@ -243,8 +243,9 @@ QWidget* Login::_buildForm() {
     registerLink->setProperty("link", true);
     registerLink->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
     registerLink->setAccessibleName(registerLink->text());
-    registerLink->setEnabled(false);
-    registerLink->setToolTip(QStringLiteral("Coming soon"));
+    registerLink->setCursor(Qt::PointingHandCursor);
+    connect(registerLink, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().registration()); });
     registerRow->addWidget(registerLink);
     registerRow->addStretch();
     layout->addLayout(registerRow);

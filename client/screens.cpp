@@ -12,8 +12,10 @@
 #include "offer_create.h"
 #include "our_purchases/our_purchases.h"
 #include "our_users.h"
+#include "register.h"
 #include "report/report.h"
 #include "sell_by_qr/sell_by_qr.h"
+#include "term_condition.h"
 #include "user_notification.h"
 #include "user_purchase/user_purchase.h"
 
@@ -83,4 +85,12 @@ QWidget* Screens::purchaseForm(const QString& userId, const QString& name, const
 
 QWidget* Screens::offerCreate() {
     return new FranchiseOfferCreate(m_context);
+}
+
+QWidget* Screens::registration() {
+    return new Register(m_context);
+}
+
+QWidget* Screens::termsAndConditions() {
+    return new TermCondition(m_context);
 }

@@ -19,6 +19,10 @@ public:
 
     // The manual-sale purchase form for one customer.
     QWidget* purchaseForm(const QString& userId, const QString& name, const QString& mobile);
+    // The new party's registration form, opened from the login page.
+    QWidget* registration();
+    // The software usage agreement, opened from the registration form.
+    QWidget* termsAndConditions();
 
     // The form that publishes a new offer of the party.
     QWidget* offerCreate();

@@ -1,7 +1,8 @@
 // Saves a picture of one screen, the way a user would see it, for looking at layouts without
 // clicking through the application:
 //   party-snapshot --base URL [--user-id ID] [--page LABEL] [--width W] [--height H] [--wait MS] --out FILE.png
-// LABEL is a side-menu label ("Dashboard", "Kivora Points", ...) or "Login" (the default).
+// LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register",
+// "Terms & Conditions" or "Login" (the default).
 #include "app_context.h"
 #include "destinations.h"
 #include "screens.h"
@@ -41,6 +42,10 @@ int main(int argc, char* argv[]) {
     QWidget* page = nullptr;
     if (label == QStringLiteral("Login")) {
         page = context.screens().login();
+    } else if (label == QStringLiteral("Register")) {
+        page = context.screens().registration();
+    } else if (label == QStringLiteral("Terms & Conditions")) {
+        page = context.screens().termsAndConditions();
     } else {
         for (const Destination& destination : destinations::all())
             if (destination.label == label)

@@ -1,0 +1,366 @@
+#include "app_fixture.h"
+#include "backend_process.h"
+#include "franchise_dashboard.h"
+#include "login.h"
+#include "platform/dialogs.h"
+#include "platform/pickers.h"
+#include "register.h"
+#include "scripted_server.h"
+#include "term_condition.h"
+#include "widgets/navigator.h"
+#include "widgets/picture_field.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString addPath = QStringLiteral("/API/addfranchise.php");
+
+// Three small pictures of different sizes, so their bytes tell them apart.
+struct Pictures {
+    QTemporaryDir dir;
+    QString logo = make(QStringLiteral("logo.png"), 4);
+    QString pan = make(QStringLiteral("pan card.png"), 6);
+    QString aadhar = make(QStringLiteral("aadhar.png"), 8);
+    QString make(const QString& name, int size) {
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(size * 20, 100, 50));
+        const QString path = dir.filePath(name);
+        image.save(path, "PNG");
+        return path;
+    }
+    static QByteArray bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// The label each text field shows, by its part name, with what a user might type.
+QList<std::pair<QString, QString>> typedTexts() {
+    return {
+        {QStringLiteral("Party Name"), QStringLiteral("Shree \"Ganesh\" Stores 🛒")},
+        {QStringLiteral("Party Code"), QStringLiteral("  SG-01 ")},
+        {QStringLiteral("Name"), QStringLiteral("रमेश कुमार")},
+        {QStringLiteral("Mobile Number"), QStringLiteral("9811122233")},
+        {QStringLiteral("Full Address"), QStringLiteral("12, M.G. Road; near O'Brien's")},
+        {QStringLiteral("City"), QStringLiteral("Pune")},
+        {QStringLiteral("State"), QStringLiteral("महाराष्ट्र")},
+        {QStringLiteral("Pincode"), QStringLiteral("411001")},
+        {QStringLiteral("GST Number"), QStringLiteral("27ABCDE1234F1Z5")},
+        {QStringLiteral("PAN Number"), QStringLiteral("ABCDE1234F")},
+        {QStringLiteral("Aadhar Number"), QStringLiteral("123412341234")},
+        {QStringLiteral("Password"), QStringLiteral(" secret99")},
+    };
+}
+
+struct RegisterPage {
+    Register* page;
+    QAbstractButton* submit;
+    QCheckBox* terms;
+};
+
+RegisterPage openRegister(AppFixture& app) {
+    auto* page = app.open<Register>();
+    return {page, find::button(page, QStringLiteral("Complete Registration")), page->findChild<QCheckBox*>()};
+}
+
+void fill(QWidget* page, const QList<std::pair<QString, QString>>& texts) {
+    for (const auto& [label, text] : texts)
+        find::field(page, label)->setText(text); // setText: keyClicks cannot type Devanagari or emoji
+}
+
+// Chooses a picture for a slot through the sheet's "Gallery" and the file dialog.
+void choose(AppFixture& app, QWidget* page, const QString& label, const QString& path) {
+    app.context().dialogs().setNextAnswer(Register::Gallery);
+    app.context().pickers().setNextFile(path);
+    QTest::mouseClick(find::button(page, QStringLiteral("Upload ") + label), Qt::LeftButton);
+}
+
+PictureField* slotOf(QWidget* page, const QString& label) {
+    for (auto* slot : page->findChildren<PictureField*>())
+        if (slot->label() == label)
+            return slot;
+    return nullptr;
+}
+
+void fillAll(AppFixture& app, const RegisterPage& form, const Pictures& pictures) {
+    fill(form.page, typedTexts());
+    choose(app, form.page, QStringLiteral("Party Logo"), pictures.logo);
+    choose(app, form.page, QStringLiteral("PAN Card Image"), pictures.pan);
+    choose(app, form.page, QStringLiteral("Aadhar Card Image"), pictures.aadhar);
+    form.terms->setChecked(true);
+}
+
+QStringList sectionHeadings(QWidget* page) {
+    QStringList headings;
+    for (auto* frame : page->findChildren<QFrame*>(QStringLiteral("termsSection")))
+        headings << frame->accessibleName();
+    return headings;
+}
+} // namespace
+
+class RegisterTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void termsBoxGatesTheButton() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        RegisterPage form = openRegister(app);
+        QVERIFY(!form.submit->isEnabled());
+        form.terms->setChecked(true);
+        QVERIFY(form.submit->isEnabled());
+        form.terms->setChecked(false);
+        QVERIFY(!form.submit->isEnabled());
+    }
+
+    void emptyFormMarksEveryField_data() {
+        QTest::addColumn<QString>("label");
+        for (const RegisterField& field : AddFranchiseState::fields())
+            QTest::newRow(qPrintable(field.label)) << field.label;
+    }
+    void emptyFormMarksEveryField() {
+        QFETCH(QString, label);
+        ScriptedServer server;
+        server.answer(addPath, R"({"success":true})");
+        AppFixture app(server.baseUrl());
+        RegisterPage form = openRegister(app);
+        form.terms->setChecked(true);
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QCOMPARE(find::field(form.page, label)->accessibleDescription(),
+                 QStringLiteral("Please enter ") + label);
+        // No picture check before the fields pass, and nothing sent.
+        QVERIFY(app.snacks.isEmpty());
+        QCOMPARE(server.count(addPath), 0);
+        // Blanks only are not empty.
+        find::field(form.page, label)->setText(QStringLiteral("   "));
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QCOMPARE(find::field(form.page, label)->accessibleDescription(), QString());
+    }
+
+    void aMissingPictureStopsTheUpload() {
+        ScriptedServer server;
+        server.answer(addPath, R"({"success":true})");
+        AppFixture app(server.baseUrl());
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        fillAll(app, form, pictures);
+        slotOf(form.page, QStringLiteral("PAN Card Image"))->clear();
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("⚠️ Please select all required images")});
+        QCOMPARE(server.count(addPath), 0);
+    }
+
+    void sheetChoices() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        PictureField* logo = slotOf(form.page, QStringLiteral("Party Logo"));
+        QString sheetTitle;
+        connect(&app.context().dialogs(), &Dialogs::presented, this,
+                [&sheetTitle](QDialog* dialog) { sheetTitle = dialog->windowTitle(); });
+        choose(app, form.page, QStringLiteral("Party Logo"), pictures.logo);
+        QCOMPARE(sheetTitle, QStringLiteral("Upload Party Logo"));
+        QCOMPARE(logo->path(), pictures.logo);
+        QCOMPARE(form.page->state().picture(QStringLiteral("logo")), pictures.logo);
+        // Dismissing the sheet keeps the picture.
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(logo->button(), Qt::LeftButton);
+        QCOMPARE(logo->path(), pictures.logo);
+        // Cancelling the picker after "Gallery" empties the slot.
+        choose(app, form.page, QStringLiteral("Party Logo"), QString());
+        QCOMPARE(logo->path(), QString());
+        QCOMPARE(form.page->state().picture(QStringLiteral("logo")), QString());
+    }
+
+    void uploadSendsPartsInOrderAndClosesOnSuccess() {
+        ScriptedServer server;
+        server.answer(addPath, R"({"success":true,"message":"Party registered successfully"})");
+        AppFixture app(server.baseUrl());
+        Pictures pictures;
+        auto* login = app.open<Login>();
+        QTest::mouseClick(find::button(login, QStringLiteral("Register Now")), Qt::LeftButton);
+        auto* page = qobject_cast<Register*>(app.context().navigator().top());
+        QVERIFY(page);
+        RegisterPage form{page, find::button(page, QStringLiteral("Complete Registration")),
+                          page->findChild<QCheckBox*>()};
+        fillAll(app, form, pictures);
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.context().navigator().top() == login; }));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("✅ Party registered successfully")});
+
+        const auto sent = server.requests(addPath);
+        QCOMPARE(sent.size(), 1);
+        QStringList names;
+        for (const auto& part : sent[0].parts)
+            names << part.name;
+        QStringList expected = AddFranchiseState::partOrder();
+        expected << QStringLiteral("logo") << QStringLiteral("panimage") << QStringLiteral("aadharimage");
+        QCOMPARE(names, expected);
+        QHash<QString, QString> byLabel;
+        for (const auto& [label, text] : typedTexts())
+            byLabel.insert(label, text);
+        for (const RegisterField& field : AddFranchiseState::fields()) {
+            const auto& part = sent[0].parts[AddFranchiseState::partOrder().indexOf(field.name)];
+            QCOMPARE(QString::fromUtf8(part.body), byLabel.value(field.label).trimmed());
+            QVERIFY(part.fileName.isEmpty());
+        }
+        QCOMPARE(QString::fromUtf8(sent[0].parts[10].body), QStringLiteral("franchise"));
+        const QStringList paths{pictures.logo, pictures.pan, pictures.aadhar};
+        for (int i = 0; i < 3; ++i) {
+            const auto& part = sent[0].parts[13 + i];
+            QCOMPARE(part.fileName, QFileInfo(paths[i]).fileName());
+            QCOMPARE(part.contentType, QStringLiteral("application/octet-stream"));
+            QCOMPARE(part.body, Pictures::bytes(paths[i]));
+        }
+    }
+
+    void refusalsKeepTheForm_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("no message") << QByteArray(R"({"success":false})") << "Registration failed";
+        QTest::newRow("message") << QByteArray(R"({"success":false,"message":"Party code already in use"})")
+                                 << "Party code already in use";
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true"})") << "Registration failed";
+        QTest::newRow("success as 1") << QByteArray(R"({"success":1,"message":"ok"})") << "ok";
+        QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << "Error: ";
+        QTest::newRow("message not text")
+            << QByteArray(R"({"success":false,"message":{"code":3}})") << "Error: ";
+    }
+    void refusalsKeepTheForm() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        server.answer(addPath, answer);
+        AppFixture app(server.baseUrl());
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        fillAll(app, form, pictures);
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !form.page->state().loading(); }));
+        QVERIFY2(app.snacks.constFirst().startsWith(snack), qPrintable(app.snacks.constFirst()));
+        QCOMPARE(app.context().navigator().top(), form.page);
+        QVERIFY(form.submit->isVisible());
+        QCOMPARE(find::field(form.page, QStringLiteral("City"))->text(), QStringLiteral("Pune"));
+        QCOMPARE(slotOf(form.page, QStringLiteral("Party Logo"))->path(), pictures.logo);
+    }
+
+    void aVanishedPictureEndsInAnError() {
+        ScriptedServer server;
+        server.answer(addPath, R"({"success":true})");
+        AppFixture app(server.baseUrl());
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        fillAll(app, form, pictures);
+        QVERIFY(QFile::remove(pictures.pan));
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !form.page->state().loading(); }));
+        QVERIFY2(app.snacks.constFirst().startsWith(QStringLiteral("Error: ")),
+                 qPrintable(app.snacks.constFirst()));
+        QCOMPARE(server.count(addPath), 0);
+        QCOMPARE(app.context().navigator().top(), form.page);
+    }
+
+    void layoutPerWidthClass_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("brandPanel");
+        QTest::newRow("tablet") << 600 << false;
+        QTest::newRow("desktop") << 1280 << true;
+        QTest::newRow("4K") << 2200 << false;
+    }
+    void layoutPerWidthClass() {
+        QFETCH(int, width);
+        QFETCH(bool, brandPanel);
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {width, 800});
+        RegisterPage form = openRegister(app);
+        QCOMPARE(find::shows(form.page, QStringLiteral("Join the Party")), brandPanel);
+        QCOMPARE(find::shows(form.page, QStringLiteral("Create Account")), !brandPanel);
+        QCOMPARE(find::shows(form.page, QStringLiteral("Register Your Party")), !brandPanel);
+    }
+
+    void termsPageShowsItsSections() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        auto* page = app.open<TermCondition>();
+        const QStringList expected{
+            QStringLiteral("DEFINITIONS"),
+            QStringLiteral("1. Terms & Conditions in relation to Software Usage:"),
+            QStringLiteral("2. Duration of Agreement"),
+            QStringLiteral("3. Grant of Rights"),
+            QStringLiteral("4. Reservation of Rights"),
+            QStringLiteral("5. Rights not included in this Agreement"),
+            QStringLiteral("6. Distribution of Reward Points through usage of Software"),
+            QStringLiteral("7. Copyright Notice"),
+            QStringLiteral("8. Declaration and IPR Release"),
+            QStringLiteral("9. Terms and Conditions for Vendor"),
+            QStringLiteral("10. Privacy Policy"),
+            QStringLiteral("11. Jurisdiction"),
+            QStringLiteral("12. Miscellaneous"),
+        };
+        QCOMPARE(sectionHeadings(page), expected);
+        QVERIFY(find::shows(page, QStringLiteral("SOFTWARE USAGE AGREEMENT")));
+        for (const QString& term :
+             {QStringLiteral("Agreement"), QStringLiteral("Vendor"), QStringLiteral("Software")})
+            QVERIFY(find::shows(page, term));
+        // The kinds per section as the agreement bundles them.
+        const TermsAgreement agreement = TermsAgreement::bundled();
+        QCOMPARE(agreement.sections.size(), 12);
+        const auto count = [&](int section, TermsItem::Kind kind) {
+            int n = 0;
+            for (const TermsItem& item : agreement.sections[section].items)
+                n += item.kind == kind;
+            return n;
+        };
+        QCOMPARE(count(0, TermsItem::Kind::Clause), 4);
+        QCOMPARE(count(2, TermsItem::Kind::SubClause), 4);
+        QCOMPARE(count(4, TermsItem::Kind::Numbered), 5);
+        QCOMPARE(count(7, TermsItem::Kind::Paragraph), 4);
+        QCOMPARE(count(8, TermsItem::Kind::Bullet), 9);
+        QCOMPARE(count(9, TermsItem::Kind::Bullet), 6);
+        QCOMPARE(agreement.sections[10].items.size(), 1);
+        QVERIFY(!agreement.sections[10].items[0].showBullet);
+    }
+
+    void termsLinkOpensTheAgreementAndBackKeepsTheForm() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        fillAll(app, form, pictures);
+        QTest::mouseClick(find::button(form.page, QStringLiteral("Terms & Conditions")), Qt::LeftButton);
+        QVERIFY(qobject_cast<TermCondition*>(app.context().navigator().top()));
+        QVERIFY(app.context().navigator().goBack());
+        QCOMPARE(app.context().navigator().top(), form.page);
+        QCOMPARE(find::field(form.page, QStringLiteral("State"))->text(), QStringLiteral("महाराष्ट्र"));
+        QVERIFY(form.terms->isChecked());
+        QCOMPARE(slotOf(form.page, QStringLiteral("Aadhar Card Image"))->path(), pictures.aadhar);
+    }
+
+    void registerThenLogIn() {
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl());
+        Pictures pictures;
+        auto* login = app.open<Login>();
+        QTest::mouseClick(find::button(login, QStringLiteral("Register Now")), Qt::LeftButton);
+        auto* page = qobject_cast<Register*>(app.context().navigator().top());
+        QVERIFY(page);
+        RegisterPage form{page, find::button(page, QStringLiteral("Complete Registration")),
+                          page->findChild<QCheckBox*>()};
+        fillAll(app, form, pictures);
+        QTest::mouseClick(form.submit, Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.context().navigator().top() == login; }));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("✅ Party registered successfully")});
+
+        find::field(login, QStringLiteral("Mobile Number"))->setText(QStringLiteral("9811122233"));
+        find::field(login, QStringLiteral("Password"))->setText(QStringLiteral("secret99"));
+        QTest::mouseClick(find::button(login, QStringLiteral("Login")), Qt::LeftButton);
+        QVERIFY(
+            app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        QCOMPARE(app.context().session().read(QStringLiteral("mobile")), QStringLiteral("9811122233"));
+    }
+};
+
+QTEST_MAIN(RegisterTests)
+#include "register_tests.moc"
