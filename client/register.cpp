@@ -375,9 +375,10 @@ QWidget* Register::_buildTermsCheckbox() {
     auto* agree = new QLabel(QStringLiteral("I agree to the "), box);
     agree->setBuddy(m_terms);
     // The link is a real button, so keyboard and screen reader users reach the agreement too.
-    auto* link = new QPushButton(QStringLiteral("Terms & Conditions"), box);
+    // "&&": a single "&" would be taken for a keyboard mnemonic and drawn as an underline.
+    auto* link = new QPushButton(QStringLiteral("Terms && Conditions"), box);
     link->setProperty("link", true);
-    link->setAccessibleName(link->text());
+    link->setAccessibleName(QStringLiteral("Terms & Conditions"));
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; padding: 0; }")
                             .arg(AppTheme::brand.name()));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,6 +176,27 @@ private Q_SLOTS:
         choose(app, form.page, QStringLiteral("Party Logo"), QString());
         QCOMPARE(logo->path(), QString());
         QCOMPARE(form.page->state().picture(QStringLiteral("logo")), QString());
+    }
+
+    void cameraWithoutCameraOffersAFile() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        Pictures pictures;
+        RegisterPage form = openRegister(app);
+        QPointer<QDialog> sheet;
+        connect(&app.context().dialogs(), &Dialogs::presented, this,
+                [&sheet](QDialog* dialog) { sheet = dialog; });
+        app.context().pickers().setNextFile(pictures.pan);
+        QTest::mouseClick(find::button(form.page, QStringLiteral("Upload PAN Card Image")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return sheet && sheet->isVisible(); }));
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Upload PAN Card Image"));
+        QVERIFY(!find::button(sheet, QStringLiteral("Choose File")));
+        QTest::mouseClick(find::button(sheet, QStringLiteral("Camera")), Qt::LeftButton);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(find::shows(
+            sheet, QStringLiteral("No camera can be used on this computer. Choose a picture file instead.")));
+        QTest::mouseClick(find::button(sheet, QStringLiteral("Choose File")), Qt::LeftButton);
+        QVERIFY(app.waitFor(
+            [&] { return slotOf(form.page, QStringLiteral("PAN Card Image"))->path() == pictures.pan; }));
     }
 
     void uploadSendsPartsInOrderAndClosesOnSuccess() {
