@@ -52,7 +52,8 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, 
         yes->setStyleSheet(QStringLiteral("color: #D32F2F; font-weight: bold;"));
     no->setAccessibleName(cancel);
     yes->setAccessibleName(accept);
-    yes->setDefault(true);
+    // Enter must not delete: a destructive question defaults to its safe answer.
+    (destructive ? no : yes)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(heading);

@@ -107,7 +107,11 @@ void PdfPrintDialog::printNextPage() {
     const double dpi = std::min(300, m_printer.resolution());
     const QSizeF points = m_document.pagePointSize(page);
     const QImage image = m_document.render(page, (points * dpi / 72.0).toSize());
-    m_painter->drawImage(QRectF(QPointF(0, 0), m_printer.paperRect(QPrinter::DevicePixel).size()), image);
+    // Letter or landscape paper must not stretch the page: it is scaled to fit, whole, and centred.
+    const QSizeF paper = m_printer.paperRect(QPrinter::DevicePixel).size();
+    const QSizeF fitted = points.scaled(paper, Qt::KeepAspectRatio);
+    const QPointF corner((paper.width() - fitted.width()) / 2, (paper.height() - fitted.height()) / 2);
+    m_painter->drawImage(QRectF(corner, fitted), image);
     m_status->setText(QStringLiteral("Printing page %1 of %2").arg(page + 1).arg(m_document.pageCount()));
     if (m_nextPage < m_document.pageCount()) {
         QTimer::singleShot(0, this, &PdfPrintDialog::printNextPage);

@@ -343,7 +343,7 @@ QCoro::Task<> UserPurchase::_showConfirmDialog() {
     cancel->setAccessibleName(QStringLiteral("Cancel"));
     confirm->setProperty("primary", true);
     confirm->setAccessibleName(QStringLiteral("Confirm"));
-    confirm->setDefault(true);
+    cancel->setDefault(true); // a purchase takes a deliberate press of "Confirm", not a second Enter
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addSpacing(6);

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 using Fields = QList<std::pair<QString, QString>>;
@@ -211,6 +212,32 @@ private Q_SLOTS:
         QCOMPARE(server.count(purchasePath), 0);
         QCOMPARE(app.context().navigator().top(), form.page);
         QCOMPARE(form.bill->text(), bill);
+    }
+
+    // A second Enter answers the confirmation with its default, "Cancel": a purchase needs a
+    // deliberate press of "Confirm".
+    void enterInThePurchaseConfirmationCancels() {
+        ScriptedServer server;
+        server.answer(codePath, codeAnswer);
+        server.answer(purchasePath, R"({"success":true,"message":"Purchase recorded successfully"})");
+        AppFixture app(server.baseUrl());
+        PurchasePage form = openPurchase(app, server);
+        fill(form, QStringLiteral("2500"), QStringLiteral("B1"), QStringLiteral("KIV1001"),
+             QStringLiteral("2500"), QStringLiteral("General"));
+        QPointer<QDialog> dialog;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* shown) {
+            dialog = shown;
+            QTimer::singleShot(0, shown, [shown] {
+                QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_Return);
+            });
+        });
+        QTest::keyClick(form.paid, Qt::Key_Return);
+        QVERIFY(app.waitFor([&] { return dialog; }));
+        QVERIFY(app.waitFor([&] { return !dialog; }));
+        QVERIFY(!form.page->state().busy());
+        QTest::qWait(50);
+        QCOMPARE(server.count(purchasePath), 0);
+        QCOMPARE(app.context().navigator().top(), form.page);
     }
 
     void aConfirmedPurchaseSendsTheTrimmedFormThenTheCrons() {

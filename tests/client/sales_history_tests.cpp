@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -230,6 +231,29 @@ private Q_SLOTS:
         const QStringList all = deleted ? QStringList{"AB12", "Z9", "7001"} : QStringList{"AB12", "xaby", "Z9", "7001"};
         QCOMPARE(column(page->table()->model(), BillColumn), all);
         QVERIFY(find::shows(page, QStringLiteral("₹ 28750.50"))); // the total of the load stays
+    }
+
+    // Enter in the delete question answers with its default, which is the safe "Cancel".
+    void enterInTheDeleteQuestionKeepsTheSale() {
+        ScriptedServer server;
+        server.answer(historyPath, sales);
+        server.answer(deletePath, R"({"success":true,"message":"Deleted successfully"})");
+        AppFixture app(server.baseUrl());
+        OurPurchase* page = openHistory(app);
+        QPointer<QDialog> dialog;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* shown) {
+            dialog = shown;
+            QTimer::singleShot(0, shown, [shown] {
+                QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_Return);
+            });
+        });
+        clickCell(page->table(), 0, ActionColumn);
+        QVERIFY(app.waitFor([&] { return dialog; }));
+        QVERIFY(app.waitFor([&] { return !dialog; }));
+        QVERIFY(!app.logged(QStringLiteral("🟡 DELETE API CALL START")));
+        QTest::qWait(20);
+        QCOMPARE(server.count(deletePath), 0);
+        QCOMPARE(page->table()->model()->rowCount(), 4);
     }
 
     void closingTheScreenWithADeleteInFlight() {

@@ -7,12 +7,15 @@
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
 
-#include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -370,6 +373,73 @@ private Q_SLOTS:
         dialog->reject();
         QVERIFY(screen.app->waitFor([&] { return dialog.isNull(); }));
         QVERIFY(screen.app->snacks.isEmpty());
+    }
+
+    // A page printed on other paper keeps its proportions, scaled to fit and centred. The page is
+    // all ink, so the printed ink shows exactly where the page went.
+    void printingFitsThePageToThePaper_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("A4") << int(QPageSize::A4) << int(QPageLayout::Portrait);
+        QTest::newRow("Letter") << int(QPageSize::Letter) << int(QPageLayout::Portrait);
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape);
+        QTest::newRow("Letter landscape") << int(QPageSize::Letter) << int(QPageLayout::Landscape);
+    }
+    void printingFitsThePageToThePaper() {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QBuffer inked;
+        inked.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&inked);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::black);
+        }
+        PdfPrintDialog dialog(QStringLiteral("Document"), inked.data());
+        QTemporaryDir folder;
+        const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+        dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer().setOutputFileName(printed);
+        dialog.printer().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        dialog.printer().setPageOrientation(QPageLayout::Orientation(orientation));
+        QSignalSpy done(&dialog, &PdfPrintDialog::printed);
+        dialog.printAll();
+        QVERIFY(!done.isEmpty() || done.wait(20000)); // one page prints at once
+
+        // At 36 dpi one pixel is two points.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
+                      QStringLiteral("-singlefile"), printed});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage page = QImage::fromData(render.readAllStandardOutput(), "PGM");
+        QVERIFY(!page.isNull());
+        QSizeF sheet = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
+        if (orientation == QPageLayout::Landscape)
+            sheet.transpose();
+        QVERIFY(qAbs(page.width() - sheet.width() / 2) <= 1 && qAbs(page.height() - sheet.height() / 2) <= 1);
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        const QSizeF fitted =
+            QPageSize(QPageSize::A4).size(QPageSize::Point).scaled(sheet, Qt::KeepAspectRatio) / 2;
+        const QRectF expected(
+            QPointF((page.width() - fitted.width()) / 2, (page.height() - fitted.height()) / 2), fitted);
+        const auto near = [](double a, double b) { return qAbs(a - b) <= 1.5; };
+        QVERIFY2(near(ink.left(), expected.left()) && near(ink.top(), expected.top()) &&
+                     near(ink.right() + 1, expected.right()) && near(ink.bottom() + 1, expected.bottom()),
+                 qPrintable(QStringLiteral("ink %1,%2 %3x%4 on %5x%6")
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(page.width())
+                                .arg(page.height())));
     }
 
     void layoutFollowsTheWidth() {
