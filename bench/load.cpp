@@ -85,10 +85,11 @@ int main(int argc, char** argv)
                                       "application/json");
         const std::string party = login ? std::to_string(Json::parse(login->body)["data"]["id"].get<long long>()) : "";
         std::string customer;
-        if (const auto users = setup.Post("/API/franchise_all_user.php", httplib::Params{{"franchise_id", party}}))
-            for (const auto& u : Json::parse(users->body)["users"])
-                if (u["mobile"] == "9811000004")
-                    customer = std::to_string(u["user_id"].get<long long>());
+        const auto users = setup.Post("/API/franchise_all_user.php", httplib::Params{{"franchise_id", party}});
+        const Json list = users ? Json::parse(users->body)["users"] : Json::array();
+        for (const auto& u : list)
+            if (u["mobile"] == "9811000004")
+                customer = std::to_string(u["user_id"].get<long long>());
         const auto records = [&] {
             const auto r = setup.Post("/API/franchise_history.php",
                                       httplib::Params{{"franchise_id", party}, {"limit", "1"}, {"offset", "0"}});
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
                     const auto result = client.Post(path, fields);
                     mine.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
                     if (!result || result->status != 200 || result->body.find("\"success\":true") == std::string::npos)
-                        ++errors;
+                        if (errors++ == 0)
+                            std::fprintf(stderr, "first error: %s %s\n", path, result ? result->body.c_str() : "no answer");
                 };
                 for (int i = 0; i < kSalesEach; ++i) {
                     const std::string bill = "L-" + std::to_string(c) + "-" + std::to_string(i);
@@ -120,11 +122,11 @@ int main(int argc, char** argv)
                                                      {"franchise_id", party},
                                                      {"name", "Ananya Iyer"},
                                                      {"contact", "9811000004"},
-                                                     {"amount", "1500"},
+                                                     {"amount", "2500"},
                                                      {"billno", bill},
                                                      {"fcode", "KIV1001"},
                                                      {"buying_item", "General"},
-                                                     {"paid_amount", "1500"}});
+                                                     {"paid_amount", "2500"}});
                     timed("/API/franchise_history.php", {{"franchise_id", party}, {"limit", "20"}, {"offset", "0"}});
                 }
                 std::lock_guard lock(mutex);
