@@ -12,17 +12,13 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
 #include "widgets/scaffold.h"
-#include "widgets/spinner.h"
-#include "widgets/title_bar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,19 +55,19 @@ struct WarningLook {
 WarningLook lookOf(LimitWarning::Level level) {
     switch (level) {
     case LimitWarning::Level::ApproachingGeneral:
-        return {QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xB7, 0x4D), QColor(0xF5, 0x7C, 0x00),
+        return {AppTheme::warningTint,     QColor(0xFF, 0xB7, 0x4D), AppTheme::warning,
                 QStringLiteral("warning"), QColor(0xE6, 0x51, 0x00), 13};
     case LimitWarning::Level::GeneralReached:
-        return {QColor(0xFB, 0xE9, 0xE7), QColor(0xFF, 0x8A, 0x65), QColor(0xE6, 0x4A, 0x19),
+        return {QColor(0xFB, 0xE9, 0xE7),     QColor(0xFF, 0x8A, 0x65), QColor(0xE6, 0x4A, 0x19),
                 QStringLiteral("error"), QColor(0xBF, 0x36, 0x0C), 13};
     case LimitWarning::Level::ApproachingPremium:
-        return {QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A), QColor(0xE5, 0x39, 0x35),
-                QStringLiteral("warning"), QColor(0xC6, 0x28, 0x28), 13};
+        return {QColor(0xFF, 0xEB, 0xEE),      QColor(0xEF, 0x9A, 0x9A), QColor(0xE5, 0x39, 0x35),
+                QStringLiteral("warning"), QColor(0xC6, 0x28, 0x28),  13};
     case LimitWarning::Level::Critical:
         break;
     }
-    return {QColor(0xFF, 0xCD, 0xD2), QColor(0xE5, 0x39, 0x35), QColor(0xD3, 0x2F, 0x2F), QStringLiteral("dangerous"),
-            QColor(0xB7, 0x1C, 0x1C), 14};
+    return {QColor(0xFF, 0xCD, 0xD2),      QColor(0xE5, 0x39, 0x35),       AppTheme::error,
+            QStringLiteral("dangerous"), QColor(0xB7, 0x1C, 0x1C), 14};
 }
 
 } // namespace
@@ -184,17 +180,18 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AdminAmountState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::kivoraPoints, {QStringLiteral("Kivora Points"), true, false}, this))
-    , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Points")))
-    , m_body(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
+    , m_scaffold(new Scaffold(context, destinations::kivoraPoints,
+                              {QStringLiteral("Kivora Points"), true, false, Scaffold::TitleLook::Rounded},
+                              this))
     , m_empty(_buildEmptyState())
     , m_filled(new QWidget)
     , m_filledLayout(new QVBoxLayout(m_filled))
     , m_model(new TransactionModel(
           {{QStringLiteral("Sr."), [](const Json&, int) { return QVariant(); }},
-           {QStringLiteral("Receive Points"), [](const Json& r, int role) { return amountCell(r, role, "company_amount"); }},
-           {QStringLiteral("Withdraw Points"), [](const Json& r, int role) { return amountCell(r, role, "withdraw_amount"); }},
+           {QStringLiteral("Receive Points"),
+            [](const Json& r, int role) { return amountCell(r, role, "company_amount"); }},
+           {QStringLiteral("Withdraw Points"),
+            [](const Json& r, int role) { return amountCell(r, role, "withdraw_amount"); }},
            {QStringLiteral("Date"),
             [](const Json& r, int role) {
                 return role == Qt::DisplayRole
@@ -205,39 +202,23 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     , m_table(new QTableView)
     , m_pdfButton(new QToolButton(this)) {
     setAccessibleName(QStringLiteral("Kivora Points"));
-    if (auto* bar = m_scaffold->findChild<TitleBar*>())
-        bar->setStyleSheet(QStringLiteral("QWidget#titleBar { border-bottom-left-radius: 18px; "
-                                          "border-bottom-right-radius: 18px; } QLabel { font-weight: bold; }"));
 
-    auto* column = new QWidget;
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    m_wideTitle->setParent(column);
-    m_wideTitle->setContentsMargins(32, 28, 32, 4);
-    columnLayout->addWidget(m_wideTitle);
-    columnLayout->addWidget(m_body, 1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(m_empty, 1);
-    contentLayout->addWidget(m_filled);
-    contentLayout->addStretch();
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
+    // The empty view stays inside the scrolling body, so that it can be pulled down to refresh.
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = QStringLiteral("Kivora Points"),
+                                          .refreshable = true,
+                                          .wideMargins = {32, 28, 32, 16},
+                                          .compactMargins = {16, 0, 16, 16}});
+    body->setSpacing(0);
+    m_empty->setParent(m_scaffold->bodyWidget());
+    m_filled->setParent(m_scaffold->bodyWidget());
+    body->addWidget(m_empty, 1);
+    body->addWidget(m_filled);
+    body->addStretch();
 
     m_filledLayout->setSpacing(18);
     m_filledLayout->addWidget(_buildTableCard());
     // Room for the floating button below the last row.
     m_filledLayout->addSpacing(64);
-
-    m_body->addWidget(Spinner::centred());
-    m_body->addWidget(m_refresh);
-    m_scaffold->setContent(column);
 
     m_pdfButton->setAccessibleName(QStringLiteral("Download PDF"));
     m_pdfButton->setToolTip(QStringLiteral("Download PDF"));
@@ -245,12 +226,14 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     m_pdfButton->setIconSize(QSize(26, 26));
     m_pdfButton->setFixedSize(56, 56);
     m_pdfButton->setCursor(Qt::PointingHandCursor);
-    m_pdfButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
-                                              "QToolButton:hover { background: #0E6550; }"
-                                              "QToolButton:focus { border: 2px solid %2; }")
-                                   .arg(AppTheme::brand.name(), AppTheme::secondary.name()));
+    m_pdfButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
+                       "QToolButton:hover { background: %2; }"
+                       "QToolButton:focus { border: 2px solid %3; }")
+            .arg(AppTheme::brand.name(), AppTheme::brandHover.name(), AppTheme::secondary.name()));
     connect(m_pdfButton, &QToolButton::clicked, m_state, &AdminAmountState::downloadPDF);
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &AdminAmountState::_refreshData);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &AdminAmountState::_refreshData);
     connect(m_state, &AdminAmountState::changed, this, &AdminAmount::render);
     render();
     m_state->loadUserId();
@@ -264,9 +247,9 @@ QWidget* AdminAmount::_buildEmptyState() {
     layout->addWidget(icons::label(QStringLiteral("history"), 72, QColor(0xB0, 0xB8, 0xC1), box), 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("No Transaction History"), box);
     title->setFont(AppTheme::font(15, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #667085;"));
+    title->setProperty("role", QStringLiteral("muted"));
     auto* hint = new QLabel(QStringLiteral("Pull down to refresh"), box);
-    hint->setStyleSheet(QStringLiteral("color: #98A2B3;"));
+    hint->setProperty("role", QStringLiteral("faint"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(hint, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -295,7 +278,7 @@ QWidget* AdminAmount::_buildWarningMessages(double available) {
     title->setWordWrap(true);
     auto* text = new QLabel(warning->text, box);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: #3B2A20;"));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x3B, 0x2A, 0x20).name()));
     texts->addWidget(title);
     texts->addWidget(text);
     row->addLayout(texts, 1);
@@ -314,8 +297,10 @@ QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
     };
     const Figure figuresShown[] = {
         {QStringLiteral("trending_up"), AppTheme::brand, totals.receive, QStringLiteral("Total Receive")},
-        {QStringLiteral("trending_down"), QColor(0xF5, 0x7C, 0x00), totals.withdraw, QStringLiteral("Total Withdraw")},
-        {QStringLiteral("account_balance_wallet"), QColor(0x2E, 0x7D, 0x32), totals.available(), QStringLiteral("Available")},
+        {QStringLiteral("trending_down"), AppTheme::warning, totals.withdraw,
+         QStringLiteral("Total Withdraw")},
+        {QStringLiteral("account_balance_wallet"), AppTheme::success, totals.available(),
+         QStringLiteral("Available")},
     };
     for (const Figure& figure : figuresShown) {
         auto* cell = new QVBoxLayout;
@@ -323,11 +308,11 @@ QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
         cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0, Qt::AlignHCenter);
         auto* value = new QLabel(format::twoDecimals(figure.value), panel);
         value->setFont(AppTheme::font(15, QFont::Bold));
-        value->setStyleSheet(QStringLiteral("color: #1F2933;"));
+        value->setProperty("role", QStringLiteral("ink"));
         value->setAlignment(Qt::AlignCenter);
         value->setAccessibleName(figure.label + QLatin1Char(' ') + value->text());
         auto* label = new QLabel(figure.label, panel);
-        label->setStyleSheet(QStringLiteral("color: #667085; font-size: 9pt;"));
+        label->setProperty("role", QStringLiteral("caption"));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
         cell->addWidget(label);
@@ -343,7 +328,7 @@ QWidget* AdminAmount::_buildTableCard() {
     layout->setSpacing(12);
     auto* heading = new QLabel(QStringLiteral("Transaction History"), card);
     heading->setFont(AppTheme::font(15, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: #1F2933;"));
+    heading->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(heading);
 
     m_table->setParent(card);
@@ -363,25 +348,32 @@ QWidget* AdminAmount::_buildTableCard() {
     m_table->setAlternatingRowColors(true);
     // The page scrolls the table as a whole; the table itself only scrolls sideways.
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E4E7EC; border-radius: 10px; }"
-                                          "QHeaderView::section { background: #EEF5F2; color: %1; font-weight: bold; "
-                                          "border: none; padding: 8px; }")
-                               .arg(AppTheme::brand.name()));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { border: 1px solid %1; border-radius: 10px; }"
+                       "QHeaderView::section { background: %2; color: %3; font-weight: bold; "
+                       "border: none; padding: 8px; }")
+            .arg(AppTheme::divider.name(), AppTheme::brandTint.name(), AppTheme::brand.name()));
     layout->addWidget(m_table);
     return card;
 }
 
 void AdminAmount::render() {
-    m_body->setCurrentIndex(m_state->loading() ? 0 : 1);
-    if (m_state->loading())
+    if (m_state->loading()) {
+        m_scaffold->showLoading();
         return;
-    m_refresh->setRefreshing(false);
+    }
+    m_scaffold->showContent();
     const bool empty = m_state->empty();
     m_empty->setVisible(empty);
     m_filled->setVisible(!empty);
 
-    delete m_warning;
-    delete m_summary;
+    // Hidden now, deleted later: an accessibility event about them may still be queued.
+    for (QWidget* old : {m_warning, m_summary}) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
     m_warning = nullptr;
     m_summary = nullptr;
     if (!empty) {
@@ -404,9 +396,7 @@ void AdminAmount::render() {
 void AdminAmount::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
-    m_wideTitle->setVisible(wideLayout);
-    const int margin = wideLayout ? 32 : 16;
-    m_filledLayout->setContentsMargins(margin, 16, margin, 16);
+    m_filledLayout->setContentsMargins(0, wideLayout ? 20 : 16, 0, 0);
     placePdfButton();
 }
 
@@ -418,4 +408,8 @@ void AdminAmount::resizeEvent(QResizeEvent* event) {
 void AdminAmount::placePdfButton() {
     m_pdfButton->move(width() - m_pdfButton->width() - 24, height() - m_pdfButton->height() - 24);
     m_pdfButton->raise();
+}
+
+PullToRefresh& AdminAmount::refresher() const {
+    return *m_scaffold->refresher();
 }

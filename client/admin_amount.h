@@ -14,8 +14,6 @@
 
 class AppContext;
 class PullToRefresh;
-class QLabel;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -81,7 +79,7 @@ public:
     explicit AdminAmount(AppContext& context, QWidget* parent = nullptr);
 
     AdminAmountState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
+    PullToRefresh& refresher() const;
     QTableView& table() const { return *m_table; }
 
 protected:
@@ -99,9 +97,6 @@ private:
     AppContext& m_context;
     AdminAmountState* m_state;
     Scaffold* m_scaffold;
-    QLabel* m_wideTitle;
-    QStackedWidget* m_body;
-    PullToRefresh* m_refresh;
     QWidget* m_empty;
     QWidget* m_filled;
     QVBoxLayout* m_filledLayout;

@@ -1,22 +1,19 @@
 #include "balance_sheet/balance_sheet.h"
 
 #include "app_context.h"
-#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "destinations.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
-#include "widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,45 +116,40 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new BalanceSheetState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::balanceSheet, {QStringLiteral("Balance Sheet"), true, true}, this))
-    , m_wideTitle(figures::pageTitle(QStringLiteral("Financial Balance Sheet")))
-    , m_body(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
-    , m_contentLayout(new QVBoxLayout)
+    , m_scaffold(new Scaffold(context, destinations::balanceSheet,
+                              {QStringLiteral("Balance Sheet"), true, true}, this))
     , m_salesCard(new HeadlineCard(QStringLiteral("TOTAL PARTY SALES"), QString())) {
     setAccessibleName(QStringLiteral("Balance Sheet"));
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setLayout(m_contentLayout);
-    m_contentLayout->setSpacing(16);
-    m_contentLayout->addWidget(m_wideTitle);
-    m_contentLayout->addWidget(m_salesCard);
-    m_contentLayout->addWidget(figures::sectionHeading(QStringLiteral("account_balance_wallet"), QStringLiteral("Party Points Summary")));
+    QVBoxLayout* body =
+        m_scaffold->body({.wideTitle = QStringLiteral("Financial Balance Sheet"), .refreshable = true});
+    m_salesCard->setParent(m_scaffold->bodyWidget());
+    body->setSpacing(16);
+    body->addWidget(m_salesCard);
+    body->addWidget(figures::sectionHeading(QStringLiteral("account_balance_wallet"),
+                                            QStringLiteral("Party Points Summary")));
     auto* walletRow = new QHBoxLayout;
     walletRow->setSpacing(16);
     walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), QStringLiteral("Total Received"),
-                                          QStringLiteral("arrow_downward"), QColor(0x2E, 0x7D, 0x32)));
+                                          QStringLiteral("arrow_downward"), AppTheme::success));
     walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), QStringLiteral("Total Given"),
                                           QStringLiteral("arrow_upward"), QColor(0xEF, 0x6C, 0x00)));
-    m_contentLayout->addLayout(walletRow);
-    m_contentLayout->addWidget(figures::sectionHeading(QStringLiteral("analytics"), QStringLiteral("User Points Analytics")));
-    m_contentLayout->addWidget(_buildAnalyticsPanel());
-    m_contentLayout->addStretch();
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
-
-    m_body->addWidget(Spinner::centred());
-    m_body->addWidget(m_refresh);
-    m_scaffold->setContent(m_body);
+    body->addLayout(walletRow);
+    body->addWidget(
+        figures::sectionHeading(QStringLiteral("analytics"), QStringLiteral("User Points Analytics")));
+    body->addWidget(_buildAnalyticsPanel());
+    body->addStretch();
 
     // A refresh keeps the figures on screen until all three answers are in.
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &BalanceSheetState::loadUserId);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &BalanceSheetState::loadUserId);
     connect(m_state, &BalanceSheetState::changed, this, &BalanceSheet::render);
     render();
     m_state->loadUserId();
+}
+
+PullToRefresh& BalanceSheet::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title, const QString& icon, const QColor& colour) {
@@ -168,7 +160,7 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
     auto* top = new QHBoxLayout;
     top->addWidget(figures::tintedIcon(icon, colour, 40, 22, true, card));
     auto* label = new QLabel(title, card);
-    label->setStyleSheet(QStringLiteral("color: #667085; font-weight: 600;"));
+    label->setProperty("role", QStringLiteral("mutedStrong"));
     top->addWidget(label, 1);
     layout->addLayout(top);
     auto* value = new QLabel(card);
@@ -190,8 +182,8 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         QString label;
     };
     const Row rows[] = {
-        {QStringLiteral("group"), QColor(0x1E, 0x88, 0xE5), QStringLiteral("Total Members")},
-        {QStringLiteral("shopping_cart"), QColor(0x00, 0x89, 0x7B), QStringLiteral("Total Purchase")},
+        {QStringLiteral("group"), AppTheme::accentBlue, QStringLiteral("Total Members")},
+        {QStringLiteral("shopping_cart"), AppTheme::accentTeal, QStringLiteral("Total Purchase")},
         {QStringLiteral("account_balance"), QColor(0x39, 0x49, 0xAB), QStringLiteral("Total Received")},
         {QStringLiteral("star"), QColor(0xFF, 0xB3, 0x00), QStringLiteral("Member Points")},
         {QStringLiteral("account_balance_wallet"), QColor(0xF4, 0x51, 0x1E), QStringLiteral("Withdraw Points")},
@@ -202,7 +194,7 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         if (!std::exchange(first, false)) {
             auto* line = new QFrame(panel);
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: #EAECF0;"));
+            line->setProperty("role", QStringLiteral("rule"));
             layout->addWidget(line);
         }
         auto* line = new QHBoxLayout;
@@ -210,7 +202,7 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         line->setSpacing(14);
         line->addWidget(figures::tintedIcon(row.icon, row.colour, 38, 21, false, panel));
         auto* label = new QLabel(row.label, panel);
-        label->setStyleSheet(QStringLiteral("color: #344054; font-weight: 600;"));
+        label->setProperty("role", QStringLiteral("rowLabel"));
         line->addWidget(label, 1);
         auto* value = new QLabel(panel);
         value->setFont(AppTheme::font(13, QFont::Bold));
@@ -224,10 +216,11 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
 }
 
 void BalanceSheet::render() {
-    m_body->setCurrentIndex(m_state->loading() ? 0 : 1);
-    if (m_state->loading())
+    if (m_state->loading()) {
+        m_scaffold->showLoading();
         return;
-    m_refresh->setRefreshing(false);
+    }
+    m_scaffold->showContent();
     const BalanceFigures& f = m_state->figures();
     m_salesCard->setFigure(rupees(format::twoDecimals(f.totalSales)));
     const auto show = [this](const QString& key, const QString& text) {
@@ -248,8 +241,5 @@ void BalanceSheet::render() {
 void BalanceSheet::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
-    m_wideTitle->setVisible(wideLayout);
     m_salesCard->setWide(wideLayout);
-    const int margin = wideLayout ? 32 : 16;
-    m_contentLayout->setContentsMargins(margin, wideLayout ? 28 : 16, margin, 24);
 }

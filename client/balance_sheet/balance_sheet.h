@@ -12,8 +12,6 @@ class AppContext;
 class HeadlineCard;
 class PullToRefresh;
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 class Scaffold;
 
 // The nine figures of the balance sheet, 0 until an answer supplies them.
@@ -59,7 +57,7 @@ public:
     explicit BalanceSheet(AppContext& context, QWidget* parent = nullptr);
 
     BalanceSheetState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
+    PullToRefresh& refresher() const;
 
 protected:
     void applyWidthClass(WidthClass widthClass) override;
@@ -71,10 +69,6 @@ private:
 
     BalanceSheetState* m_state;
     Scaffold* m_scaffold;
-    QLabel* m_wideTitle;
-    QStackedWidget* m_body;
-    PullToRefresh* m_refresh;
-    QVBoxLayout* m_contentLayout;
     HeadlineCard* m_salesCard;
     QHash<QString, QLabel*> m_values; // by figure label
 };

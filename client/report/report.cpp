@@ -1,21 +1,18 @@
 #include "report/report.h"
 
 #include "app_context.h"
-#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "destinations.h"
 #include "theme/app_theme.h"
 #include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
-#include "widgets/spinner.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,10 +44,10 @@ public:
         layout->addWidget(figures::tintedIcon(icon, colour, 42, 24, false, m_body));
         layout->addStretch();
         m_value->setFont(AppTheme::font(17, QFont::Bold));
-        m_value->setStyleSheet(QStringLiteral("color: #1F2933;"));
+        m_value->setProperty("role", QStringLiteral("figure"));
         layout->addWidget(m_value);
         auto* caption = new QLabel(label, m_body);
-        caption->setStyleSheet(QStringLiteral("color: #667085; font-size: 9pt;"));
+        caption->setProperty("role", QStringLiteral("caption"));
         layout->addWidget(caption);
         m_label = label;
     }
@@ -115,54 +112,42 @@ QCoro::Task<> ReportState::fetchReport() {
 Report::Report(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new ReportState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::salesReport, {QStringLiteral("Sales Report"), true, true}, this))
-    , m_wideTitle(figures::pageTitle(QStringLiteral("Sales Analytics")))
-    , m_body(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
-    , m_contentLayout(new QVBoxLayout)
+    , m_scaffold(new Scaffold(context, destinations::salesReport,
+                              {QStringLiteral("Sales Report"), true, true}, this))
     , m_overall(new HeadlineCard(QStringLiteral("OVERALL REVENUE"),
                                  QStringLiteral("Total revenue generated through your franchise account.")))
     , m_grid(new QGridLayout) {
     setAccessibleName(QStringLiteral("Sales Report"));
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setLayout(m_contentLayout);
-    m_contentLayout->setSpacing(18);
-    m_contentLayout->addWidget(m_wideTitle);
-    m_contentLayout->addWidget(m_overall);
+    QVBoxLayout* body =
+        m_scaffold->body({.wideTitle = QStringLiteral("Sales Analytics"), .refreshable = true});
+    QWidget* content = m_scaffold->bodyWidget();
+    body->setSpacing(18);
+    m_overall->setParent(content);
+    body->addWidget(m_overall);
     m_grid->setSpacing(16);
-    m_contentLayout->addLayout(m_grid);
-    m_contentLayout->addStretch();
-    m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), QColor(0x1E, 0x88, 0xE5),
+    body->addLayout(m_grid);
+    body->addStretch();
+    m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), AppTheme::accentBlue,
                             QStringLiteral("Today's Sales")),
-               new StatTile(QStringLiteral("week_sales"), QStringLiteral("date_range"), QColor(0xFB, 0x8C, 0x00),
-                            QStringLiteral("This Week")),
-               new StatTile(QStringLiteral("month_sales"), QStringLiteral("calendar_month"), QColor(0x8E, 0x24, 0xAA),
-                            QStringLiteral("This Month")),
-               new StatTile(QStringLiteral("year_sales"), QStringLiteral("bar_chart"), QColor(0x00, 0x89, 0x7B),
+               new StatTile(QStringLiteral("week_sales"), QStringLiteral("date_range"),
+                            AppTheme::accentOrange, QStringLiteral("This Week")),
+               new StatTile(QStringLiteral("month_sales"), QStringLiteral("calendar_month"),
+                            AppTheme::accentPurple, QStringLiteral("This Month")),
+               new StatTile(QStringLiteral("year_sales"), QStringLiteral("bar_chart"), AppTheme::accentTeal,
                             QStringLiteral("This Year"))};
     for (StatTile* tile : m_tiles)
         tile->setParent(content);
     placeTiles(2);
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
 
-    auto* failed = new QLabel(QStringLiteral("Failed to load data"));
-    failed->setAlignment(Qt::AlignCenter);
-    failed->setStyleSheet(QStringLiteral("color: #667085; font-size: 13pt;"));
-
-    m_body->addWidget(Spinner::centred());
-    m_body->addWidget(failed);
-    m_body->addWidget(m_refresh);
-    m_scaffold->setContent(m_body);
-
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &ReportState::fetchReport);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &ReportState::fetchReport);
     connect(m_state, &ReportState::changed, this, &Report::render);
     render();
     m_state->getUserId();
+}
+
+PullToRefresh& Report::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 void Report::placeTiles(int columns) {
@@ -177,28 +162,24 @@ void Report::placeTiles(int columns) {
 }
 
 void Report::render() {
-    m_refresh->setRefreshing(false);
     if (m_state->loading()) {
-        m_body->setCurrentIndex(0);
+        m_scaffold->showLoading();
         return;
     }
     const std::optional<Json>& figures = m_state->figures();
     if (!figures) {
-        m_body->setCurrentIndex(1);
+        m_scaffold->showFailed(QStringLiteral("Failed to load data"));
         return;
     }
-    m_body->setCurrentIndex(2);
     m_overall->setFigure(rupeeFigure(*figures, "overall_sales", format::twoDecimals));
     for (StatTile* tile : m_tiles)
         tile->showFigure(*figures);
+    m_scaffold->showContent();
 }
 
 void Report::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
-    m_wideTitle->setVisible(wideLayout);
     m_overall->setWide(wideLayout);
     placeTiles(wideLayout ? 4 : 2);
-    const int margin = wideLayout ? 32 : 16;
-    m_contentLayout->setContentsMargins(margin, wideLayout ? 28 : 16, margin, 24);
 }

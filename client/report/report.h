@@ -15,9 +15,6 @@ class AppContext;
 class HeadlineCard;
 class PullToRefresh;
 class QGridLayout;
-class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 class Scaffold;
 class StatTile;
 
@@ -51,7 +48,7 @@ public:
     explicit Report(AppContext& context, QWidget* parent = nullptr);
 
     ReportState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
+    PullToRefresh& refresher() const;
 
 protected:
     void applyWidthClass(WidthClass widthClass) override;
@@ -62,10 +59,6 @@ private:
 
     ReportState* m_state;
     Scaffold* m_scaffold;
-    QLabel* m_wideTitle;
-    QStackedWidget* m_body;
-    PullToRefresh* m_refresh;
-    QVBoxLayout* m_contentLayout;
     HeadlineCard* m_overall;
     QGridLayout* m_grid;
     QList<StatTile*> m_tiles;

@@ -54,6 +54,12 @@ QLabel[role="chip"] { border-radius: 10px; padding: 3px 10px; font-size: 9pt; fo
 QLabel[role="chip"][tone="success"] { color: #2E7D32; background: #E8F5E9; }
 QLabel[role="chip"][tone="error"] { color: #D32F2F; background: #FDECEC; }
 QLabel[role="chip"][tone="warning"] { color: #E65100; background: #FFF3E0; }
+QLabel[role="caption"] { color: #667085; font-size: 9pt; }
+QLabel[role="mutedStrong"] { color: #667085; font-weight: 600; }
+QLabel[role="faint"] { color: #98A2B3; }
+QLabel[role="ink"] { color: #1F2933; }
+QLabel[role="rowLabel"] { color: #344054; font-weight: 600; }
+QFrame[role="rule"] { background: #EAECF0; }
 
 QPushButton[role="pictureSlot"] {
     background: #F8F9FA; color: #344054; border: 1px dashed #98A2B3; border-radius: 12px; padding: 8px;
