@@ -219,8 +219,9 @@ QWidget* Login::_buildForm() {
     auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
     forgot->setProperty("link", true);
     forgot->setAccessibleName(forgot->text());
-    forgot->setEnabled(false);
-    forgot->setToolTip(QStringLiteral("Coming soon"));
+    forgot->setCursor(Qt::PointingHandCursor);
+    connect(forgot, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().forgotPassword()); });
     layout->addWidget(forgot, 0, Qt::AlignRight);
 
     m_loginButton = new QPushButton(QStringLiteral("Login"), form);

@@ -5,15 +5,18 @@
 #include "balance_sheet/balance_sheet.h"
 #include "celebration.h"
 #include "destinations.h"
+#include "forgot_password.h"
 #include "franchise_dashboard.h"
 #include "franchise_offer.h"
 #include "kivora_offer.h"
+#include "franchisefp.h"
 #include "login.h"
 #include "offer_create.h"
 #include "our_purchases/our_purchases.h"
 #include "our_users.h"
 #include "register.h"
 #include "report/report.h"
+#include "reset_password.h"
 #include "sell_by_qr/sell_by_qr.h"
 #include "term_condition.h"
 #include "user_notification.h"
@@ -93,4 +96,16 @@ QWidget* Screens::registration() {
 
 QWidget* Screens::termsAndConditions() {
     return new TermCondition(m_context);
+}
+
+QWidget* Screens::forgotPassword() {
+    return new FranchiseFP(m_context);
+}
+
+QWidget* Screens::resetPassword(const QString& mobile) {
+    return new ResetPassword(m_context, mobile);
+}
+
+QWidget* Screens::changePassword() {
+    return new ForgotPassword(m_context);
 }

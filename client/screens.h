@@ -27,6 +27,12 @@ public:
     // The form that publishes a new offer of the party.
     QWidget* offerCreate();
 
+    // Password recovery from the login page: the e-mailed code first, then the reset for `mobile`.
+    QWidget* forgotPassword();
+    QWidget* resetPassword(const QString& mobile);
+    // A logged-in party's own password change.
+    QWidget* changePassword();
+
 private:
     AppContext& m_context;
 };

@@ -46,6 +46,12 @@ int main(int argc, char* argv[]) {
         page = context.screens().registration();
     } else if (label == QStringLiteral("Terms & Conditions")) {
         page = context.screens().termsAndConditions();
+    } else if (label == QStringLiteral("Forgot Password")) {
+        page = context.screens().forgotPassword();
+    } else if (label == QStringLiteral("Reset Password")) {
+        page = context.screens().resetPassword(QStringLiteral("9876543210"));
+    } else if (label == QStringLiteral("Change Password")) {
+        page = context.screens().changePassword();
     } else {
         for (const Destination& destination : destinations::all())
             if (destination.label == label)

@@ -23,6 +23,11 @@ QPushButton[primary="true"]:hover { background: #0E6550; }
 QPushButton[primary="true"]:pressed { background: #083B2E; }
 QPushButton[primary="true"]:disabled { background: #9DB5AE; color: #F1F5F4; }
 QPushButton[primary="true"]:focus { outline: none; border: 2px solid #1D9A6C; }
+QPushButton[primary="true"][tone="recovery"] { background: #1A0A72; }
+QPushButton[primary="true"][tone="recovery"]:hover { background: #2A1890; }
+QPushButton[primary="true"][tone="recovery"]:pressed { background: #12064F; }
+QPushButton[primary="true"][tone="recovery"]:disabled { background: #A59FCB; }
+QPushButton[primary="true"][tone="recovery"]:focus { border: 2px solid #6C5FD0; }
 
 QPushButton[outlined="true"] {
     background: white; color: #0A4D3C; font-weight: bold; border: 1px solid #0A4D3C;
@@ -75,7 +80,8 @@ QPushButton[role="dateField"]:focus { border: 2px solid #0A4D3C; padding: 10px 1
 QWidget#titleBar { background: #0A4D3C; }
 QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
 QWidget#titleBar[look="rounded"] QLabel { font-weight: bold; }
-QWidget#titleBar[look="recovery"] { background: #1A0A72; }
+QWidget#titleBar[look="recovery"] { background: #1A0A72; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
+QWidget#titleBar[look="recovery"] QLabel { font-weight: bold; }
 QWidget#titleBar QLabel { color: white; font-size: 15pt; font-weight: 600; }
 QWidget#titleBar QToolButton { border: none; color: white; background: transparent; border-radius: 18px; }
 QWidget#titleBar QToolButton:hover { background: rgba(255,255,255,0.15); }

@@ -1,0 +1,168 @@
+#include "forgot_password.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "destinations.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/form_field.h"
+#include "widgets/messenger.h"
+#include "widgets/navigator.h"
+#include "widgets/scaffold.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString changeLabel = QStringLiteral("Change Password");
+
+void showEye(QAction* eye, QLineEdit* edit, bool shown) {
+    edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    eye->setIcon(icons::icon(shown ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
+                             AppTheme::muted));
+    eye->setText(shown ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
+    eye->setToolTip(eye->text());
+}
+} // namespace
+
+ForgotPasswordState::ForgotPasswordState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+void ForgotPasswordState::loadMobile() {
+    m_mobile = m_context.session().readOr(QStringLiteral("mobile"), {});
+    Q_EMIT changed();
+}
+
+void ForgotPasswordState::toggleNewPassword() {
+    m_newShown = !m_newShown;
+    Q_EMIT changed();
+}
+
+void ForgotPasswordState::toggleConfirm() {
+    m_confirmShown = !m_confirmShown;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ForgotPasswordState::changePassword(QString mobile, QString password, QString confirm) {
+    mobile = mobile.trimmed();
+    password = password.trimmed();
+    confirm = confirm.trimmed();
+    Messenger& messenger = m_context.messenger();
+    if (mobile.isEmpty() || password.isEmpty() || confirm.isEmpty()) {
+        messenger.showSnack(QStringLiteral("All fields are required"));
+        co_return;
+    }
+    if (password != confirm) {
+        messenger.showSnack(QStringLiteral("Passwords do not match"));
+        co_return;
+    }
+
+    Json body = Json::object();
+    body["mobile"] = mobile.toStdString();
+    body["new_password"] = password.toStdString();
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    if (!self)
+        co_return;
+
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        co_return;
+    }
+    // The answer carries no secret: "success" and a message.
+    logLine(QStringLiteral("Change password response: ") + json::text(reply.json));
+    if (reply.success()) {
+        messenger.showSnack(QStringLiteral("Password Updated Successfully"));
+        Q_EMIT finished();
+    } else {
+        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+    }
+}
+
+ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new ForgotPasswordState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::none,
+                              {changeLabel, true, false, Scaffold::TitleLook::Rounded}, this)) {
+    setAccessibleName(changeLabel);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    auto* outer = new QHBoxLayout(holder);
+    outer->setContentsMargins(20, 28, 20, 32);
+    auto* form = new QWidget(holder);
+    form->setMaximumWidth(520);
+    outer->addStretch(0);
+    outer->addWidget(form, 1);
+    outer->addStretch(0);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    m_mobile = new FormField(QStringLiteral("Mobile Number"), QStringLiteral("Your Mobile Number"), {}, form);
+    m_mobile->edit()->setReadOnly(true);
+    QAction* lock = m_mobile->edit()->addAction(icons::icon(QStringLiteral("lock"), AppTheme::muted),
+                                                QLineEdit::TrailingPosition);
+    lock->setText(QStringLiteral("Read only"));
+    lock->setEnabled(false);
+    m_password =
+        new FormField(QStringLiteral("New Password"), QStringLiteral("Enter new password"), {}, form);
+    m_confirm =
+        new FormField(QStringLiteral("Confirm Password"), QStringLiteral("Re-enter new password"), {}, form);
+    m_passwordEye = m_password->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_confirmEye = m_confirm->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
+    for (FormField* field : {m_mobile, m_password, m_confirm})
+        layout->addWidget(field);
+
+    layout->addSpacing(6);
+    m_change = new QPushButton(changeLabel, form);
+    m_change->setProperty("primary", true);
+    m_change->setAccessibleName(changeLabel);
+    m_change->setFixedHeight(52);
+    m_change->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_change);
+    layout->addStretch();
+    scroll->setWidget(holder);
+    m_scaffold->setContent(scroll);
+    m_scaffold->setWide(false);
+
+    connect(m_passwordEye, &QAction::triggered, m_state, &ForgotPasswordState::toggleNewPassword);
+    connect(m_confirmEye, &QAction::triggered, m_state, &ForgotPasswordState::toggleConfirm);
+    connect(m_change, &QPushButton::clicked, this, &ForgotPassword::_submit);
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, &ForgotPassword::_submit);
+    connect(m_confirm->edit(), &QLineEdit::returnPressed, this, &ForgotPassword::_submit);
+    connect(m_state, &ForgotPasswordState::changed, this, &ForgotPassword::render);
+    connect(m_state, &ForgotPasswordState::finished, this, &ForgotPassword::close);
+    m_state->loadMobile();
+    render();
+    setFocusProxy(m_password->edit());
+}
+
+void ForgotPassword::_submit() {
+    m_state->changePassword(m_mobile->text(), m_password->text(), m_confirm->text());
+}
+
+void ForgotPassword::render() {
+    if (m_mobile->text() != m_state->mobile())
+        m_mobile->edit()->setText(m_state->mobile());
+    showEye(m_passwordEye, m_password->edit(), m_state->newPasswordShown());
+    showEye(m_confirmEye, m_confirm->edit(), m_state->confirmShown());
+}
+
+void ForgotPassword::close() {
+    Navigator& navigator = m_context.navigator();
+    if (navigator.top() == this)
+        navigator.pop();
+}
+
+void ForgotPassword::applyWidthClass(WidthClass) {}

@@ -1,0 +1,128 @@
+#include "reset_password.h"
+
+#include "app_context.h"
+#include "destinations.h"
+#include "theme/app_theme.h"
+#include "widgets/form_field.h"
+#include "widgets/messenger.h"
+#include "widgets/navigator.h"
+#include "widgets/scaffold.h"
+#include "widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString updateLabel = QStringLiteral("Update Password");
+} // namespace
+
+ResetPasswordState::ResetPasswordState(AppContext& context, QString mobile, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_mobile(std::move(mobile)) {}
+
+void ResetPasswordState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
+    if (m_busy)
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    // Taken as typed: blanks count towards the length and are sent.
+    if (password.size() < minimumLength) {
+        messenger.showSnack(QStringLiteral("Minimum 6 characters required"));
+        co_return;
+    }
+
+    setBusy(true);
+    Json body = Json::object();
+    body["mobile"] = m_mobile.toStdString();
+    body["new_password"] = password.toStdString();
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    if (!self)
+        co_return;
+
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (reply.success()) {
+        messenger.showSnack(QStringLiteral("Password changed successfully"));
+        setBusy(false);
+        // The login page is the first page: this screen replaced the forgot-password screen on it.
+        m_context.navigator().backToFirst();
+        co_return;
+    } else {
+        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+    }
+    setBusy(false);
+}
+
+ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new ResetPasswordState(context, mobile, this))
+    , m_scaffold(new Scaffold(context, destinations::none,
+                              {QStringLiteral("Reset Password"), true, false, Scaffold::TitleLook::Recovery},
+                              this)) {
+    setAccessibleName(QStringLiteral("Reset Password"));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    auto* outer = new QHBoxLayout(holder);
+    outer->setContentsMargins(20, 28, 20, 32);
+    auto* form = new QWidget(holder);
+    form->setMaximumWidth(480);
+    outer->addStretch(0);
+    outer->addWidget(form, 1);
+    outer->addStretch(0);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+
+    m_password = new FormField(QStringLiteral("New Password"), {}, QStringLiteral("lock"), form);
+    m_password->edit()->setEchoMode(QLineEdit::Password);
+    layout->addWidget(m_password);
+
+    m_update = new QPushButton(updateLabel, form);
+    m_update->setProperty("primary", true);
+    m_update->setProperty("tone", QStringLiteral("recovery"));
+    m_update->setAccessibleName(updateLabel);
+    m_update->setFixedHeight(52);
+    m_update->setCursor(Qt::PointingHandCursor);
+    auto* spinnerLayout = new QHBoxLayout(m_update);
+    m_spinner = new Spinner(m_update, 24, AppTheme::surface);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_update);
+    layout->addStretch();
+    scroll->setWidget(holder);
+    m_scaffold->setContent(scroll);
+    m_scaffold->setWide(false);
+
+    connect(m_update, &QPushButton::clicked, this, &ResetPassword::_submit);
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, &ResetPassword::_submit);
+    connect(m_state, &ResetPasswordState::changed, this, &ResetPassword::render);
+    render();
+    setFocusProxy(m_password->edit());
+}
+
+void ResetPassword::_submit() {
+    m_state->resetPassword(m_password->text());
+}
+
+void ResetPassword::render() {
+    const bool busy = m_state->busy();
+    m_update->setEnabled(!busy);
+    m_update->setText(busy ? QString() : updateLabel);
+    m_spinner->setVisible(busy);
+}
+
+void ResetPassword::applyWidthClass(WidthClass) {}
