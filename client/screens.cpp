@@ -1,10 +1,12 @@
 #include "screens.h"
 
+#include "add_sub_franchise.h"
 #include "admin_amount.h"
 #include "all_user/all_user.h"
 #include "balance_sheet/balance_sheet.h"
 #include "celebration.h"
 #include "destinations.h"
+#include "details/add_party_details.h"
 #include "forgot_password.h"
 #include "franchise_dashboard.h"
 #include "franchise_offer.h"
@@ -57,6 +59,8 @@ Builder builderFor(int index) {
         return build<FranchiseOffer>;
     case destinations::kivoraOffer:
         return build<KivoraOffer>;
+    case destinations::partyDetails:
+        return build<AddPartyDetails>;
     case destinations::logout:
         return build<Login>;
     default:
@@ -108,4 +112,8 @@ QWidget* Screens::resetPassword(const QString& mobile) {
 
 QWidget* Screens::changePassword() {
     return new ForgotPassword(m_context);
+}
+
+QWidget* Screens::addSubParty() {
+    return new AddSubFranchise(m_context);
 }

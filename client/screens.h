@@ -26,6 +26,8 @@ public:
 
     // The form that publishes a new offer of the party.
     QWidget* offerCreate();
+    // The form that attaches a new sub-party to the logged-in party.
+    QWidget* addSubParty();
 
     // Password recovery from the login page: the e-mailed code first, then the reset for `mobile`.
     QWidget* forgotPassword();

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "api.h"
+#include "core/json.h"
+#include "widgets/form_field.h"
+#include "widgets/responsive_page.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <array>
+#include <optional>
+
+class AppContext;
+class PictureField;
+class QPushButton;
+class Scaffold;
+class Spinner;
+
+// One field of the sub-party form: its label and the request part it fills.
+struct SubPartyField {
+    QString label;
+    QString part;
+};
+
+class AddFranchiseState : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int fieldCount = 10;
+    static const std::array<SubPartyField, fieldCount>& fields();
+
+    explicit AddFranchiseState(AppContext& context, QObject* parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    QString partyId() const { return m_partyId; }
+    // The commission records as received ("silver_diamond" is the silver one); null when absent.
+    const Json& general() const { return m_general; }
+    const Json& gold() const { return m_gold; }
+    const Json& silver() const { return m_silver; }
+
+    // "Enter " + label under each empty field (blanks pass), keyed by request part.
+    static FormErrors validate(const QStringList& values);
+    // The twelve commission parts in request order; "0" for an absent record or a missing or null
+    // member. Nothing when a value is not JSON text, which the request cannot carry.
+    static std::optional<ApiFields> commissionParts(const Json& general, const Json& gold, const Json& silver,
+                                                    QString* error);
+    // Every text part of the request, in order.
+    std::optional<ApiFields> requestParts(const QStringList& values, QString* error) const;
+
+    void getUserId();
+    QCoro::Task<> fetchCommissionData();
+    // Checks, sends and reports; `cleared` follows a success. The errors are for the page to show.
+    QCoro::Task<> _addFranchise(QStringList values, QString logo);
+
+Q_SIGNALS:
+    void changed();
+    void errorsFound(const FormErrors& errors);
+    void cleared();
+
+private:
+    AppContext& m_context;
+    QString m_partyId;
+    bool m_loading = false;
+    Json m_general;
+    Json m_gold;
+    Json m_silver;
+};
+
+// "Add Sub Party": the form that attaches a new shop to the logged-in party. It stays open after a
+// success, emptied, so that several can be added in a row.
+class AddSubFranchise : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit AddSubFranchise(AppContext& context, QWidget* parent = nullptr);
+
+    AddFranchiseState& state() const { return *m_state; }
+    PictureField& logo() const { return *m_logo; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    void _buildForm();
+    void _clearFields();
+    void submit();
+    void render();
+
+    AppContext& m_context;
+    AddFranchiseState* m_state;
+    Scaffold* m_scaffold;
+    PictureField* m_logo = nullptr;
+    FormFields m_formFields;
+    std::array<FormField*, AddFranchiseState::fieldCount> m_fields{};
+    QPushButton* m_submit = nullptr;
+    Spinner* m_spinner = nullptr;
+};

@@ -1,0 +1,310 @@
+// The party-network screens: sub-party onboarding and list, the party profile and the party details,
+// against a scripted server that records what was sent, and one round trip through party-backend.
+#include "add_sub_franchise.h"
+#include "app_fixture.h"
+#include "backend_process.h"
+#include "details/add_party_details.h"
+#include "scripted_server.h"
+#include "widgets/navigator.h"
+#include "widgets/picture_field.h"
+
+#include <QCoroTask>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Fields = QList<std::pair<QString, QString>>;
+
+const QString commissionPath = QStringLiteral("/API/commision_for_subadmin.php");
+const QString addSubPath = QStringLiteral("/API/addsubfranchise.php");
+const QString detailsShowPath = QStringLiteral("/API/party_detail_show.php");
+const QString detailsSavePath = QStringLiteral("/API/party_detail_save.php");
+
+const QStringList subPartyLabels = {"Party Name",     "Party Code", "Address",    "City",
+                                    "State",          "Pincode",    "GST Number", "Mobile Number",
+                                    "Contact Person", "Password"};
+
+void type(QLineEdit* field, const QString& text) {
+    QVERIFY(field);
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+QStringList partNames(const QList<ScriptedServer::Part>& parts) {
+    QStringList names;
+    for (const ScriptedServer::Part& part : parts)
+        names << part.name;
+    return names;
+}
+
+QString partValue(const QList<ScriptedServer::Part>& parts, const QString& name) {
+    for (const ScriptedServer::Part& part : parts)
+        if (part.name == name)
+            return QString::fromUtf8(part.body);
+    return QStringLiteral("<missing>");
+}
+
+// A small real picture file for the logo slot.
+QString writeLogo(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("shop logo.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path);
+    return path;
+}
+
+void fillSubParty(QWidget* page, const QString& name, const QString& mobile, const QString& code) {
+    for (const QString& label : subPartyLabels) {
+        QString value = QStringLiteral("  ") + label + QStringLiteral(" value ");
+        if (label == QLatin1String("Party Name"))
+            value = name;
+        else if (label == QLatin1String("Mobile Number"))
+            value = mobile;
+        else if (label == QLatin1String("Party Code"))
+            value = code;
+        else if (label == QLatin1String("Pincode"))
+            value = QStringLiteral("110001");
+        type(find::field(page, label), value);
+    }
+}
+
+} // namespace
+
+class NetworkTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { useAppTheme(); }
+
+    // The twelve commission parts come from the stored records, "0" wherever a value is absent.
+    void subPartyCommission_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("expected"); // general ×4, gold ×4, silver ×4; empty: nothing sent
+        const QStringList zeros(12, QStringLiteral("0"));
+        QTest::newRow("no record") << QByteArray(R"({"success":false})") << zeros;
+        QTest::newRow("not json") << QByteArray("<html>") << zeros;
+        QTest::newRow("gold missing, silver from silver_diamond, null member")
+            << QByteArray(
+                   R"({"success":true,"data":{"general":{"commission":"5","company_percentage":"40",)"
+                   R"("customer_percentage":"60","divide_by":null},)"
+                   R"("silver":{"commission":"99"},)"
+                   R"("silver_diamond":{"commission":"7","company_percentage":"30","customer_percentage":"70"}}})")
+            << QStringList{"5", "40", "60", "0", "0", "0", "0", "0", "7", "30", "70", "0"};
+        QTest::newRow("number value")
+            << QByteArray(R"({"success":true,"data":{"gold":{"commission":5}}})") << QStringList{};
+    }
+    void subPartyCommission() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, expected);
+        ScriptedServer server;
+        server.answer(commissionPath, answer);
+        server.answer(addSubPath, R"({"success":true,"message":"Sub party added successfully"})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("42"));
+        auto* page = app.open<AddSubFranchise>();
+        QVERIFY(app.waitFor([&] { return server.count(commissionPath) == 1; }));
+        QCOMPARE(server.requests(commissionPath).first().fields(), (Fields{{"franchise_id", "42"}}));
+        QTest::qWait(50);
+
+        QTemporaryDir dir;
+        fillSubParty(page, QStringLiteral(" Corner Shop "), QStringLiteral("9800000001"),
+                     QStringLiteral("SUB1"));
+        page->logo().setPath(writeLogo(dir));
+        QTest::mouseClick(find::button(page, QStringLiteral("Add Sub Party")), Qt::LeftButton);
+
+        if (expected.isEmpty()) {
+            // The number cannot be sent as text: nothing goes out, nothing is said, the form stays.
+            QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+            QTest::qWait(100);
+            QCOMPARE(server.count(addSubPath), 0);
+            QVERIFY(app.snacks.isEmpty());
+            QCOMPARE(find::field(page, QStringLiteral("Party Name"))->text(),
+                     QStringLiteral(" Corner Shop "));
+            QVERIFY(!page->logo().isEmpty());
+            return;
+        }
+        QVERIFY(app.waitFor([&] { return server.count(addSubPath) == 1; }));
+        const auto parts = server.requests(addSubPath).first().parts;
+        QStringList names = {
+            "main_franchise_id", "franchise_name", "franchise_code", "address",        "city",     "state",
+            "pincode",           "gst_number",     "mobile",         "contact_person", "password", "role"};
+        for (const char* group : {"general_", "gold_", "silver_"})
+            for (const char* member :
+                 {"commission", "company_percentage", "customer_percentage", "divide_by"})
+                names << QLatin1String(group) + QLatin1String(member);
+        names << QStringLiteral("logo");
+        QCOMPARE(partNames(parts), names);
+        QCOMPARE(partValue(parts, "main_franchise_id"), QStringLiteral("42"));
+        QCOMPARE(partValue(parts, "franchise_name"), QStringLiteral("Corner Shop"));
+        QCOMPARE(partValue(parts, "city"), QStringLiteral("City value"));
+        QCOMPARE(partValue(parts, "role"), QStringLiteral("franchise"));
+        QStringList commission;
+        for (int i = 12; i < 24; ++i)
+            commission << QString::fromUtf8(parts.at(i).body);
+        QCOMPARE(commission, expected);
+        QCOMPARE(parts.last().fileName, QStringLiteral("shop logo.png"));
+        QCOMPARE(parts.last().contentType, QStringLiteral("application/octet-stream"));
+
+        // Success: the message, an empty form with no logo, and the page still open for the next one.
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks.first(), QStringLiteral("✔ Sub party added successfully"));
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        for (const QString& label : subPartyLabels)
+            QVERIFY2(find::field(page, label)->text().isEmpty(), qPrintable(label));
+        QVERIFY(page->logo().isEmpty());
+        QCOMPARE(app.context().navigator().top(), page);
+    }
+
+    // The form is checked before anything is sent: every empty field says so, then the missing logo.
+    void subPartyChecksAndRefusal() {
+        ScriptedServer server;
+        server.answer(commissionPath, R"({"success":false})");
+        server.answer(addSubPath, R"({"success":false,"message":"Mobile number already registered"})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<AddSubFranchise>();
+        QVERIFY(app.waitFor([&] { return server.count(commissionPath) == 1; }));
+        QCOMPARE(server.requests(commissionPath).first().fields(), (Fields{{"franchise_id", "0"}}));
+        type(find::field(page, QStringLiteral("Party Name")), QStringLiteral("   "));
+        QTest::keyClick(find::field(page, QStringLiteral("Party Name")), Qt::Key_Return);
+        QVERIFY(find::shows(page, QStringLiteral("Enter City")));
+        QVERIFY(find::shows(page, QStringLiteral("Enter Password")));
+        QVERIFY(!find::shows(page, QStringLiteral("Enter Party Name"))); // blanks pass
+
+        QTemporaryDir dir;
+        fillSubParty(page, QStringLiteral("Shop"), QStringLiteral("9800000001"), QStringLiteral("SUB1"));
+        QTest::mouseClick(find::button(page, QStringLiteral("Add Sub Party")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("⚠ Please select logo"));
+        QVERIFY(!find::shows(page, QStringLiteral("Enter City")));
+        QCOMPARE(server.count(addSubPath), 0);
+
+        // Cancelling the picker keeps the chosen picture.
+        const QString logo = writeLogo(dir);
+        app.context().pickers().setNextFile(logo);
+        QCoro::waitFor(page->logo().choose());
+        app.context().pickers().setNextFile(QString());
+        QCoro::waitFor(page->logo().choose());
+        QCOMPARE(page->logo().path(), logo);
+
+        QTest::mouseClick(find::button(page, QStringLiteral("Add Sub Party")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.snacks.size() == 2; }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("❌ Mobile number already registered"));
+        QCOMPARE(find::field(page, QStringLiteral("Party Name"))->text(), QStringLiteral("Shop"));
+        QCOMPARE(page->logo().path(), logo);
+    }
+
+    // "data" as the object or as a list holding it fills the same fields; null shows empty.
+    void detailsLoad_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("shown");
+        const QByteArray object =
+            R"({"established_year":"1998","no_of_shops":3,"business_info":null,"company_specialization":"Tea","any_description":"Since ninety-eight"})";
+        const QStringList filled = {"1998", "3", "", "Tea", "Since ninety-eight"};
+        QTest::newRow("object") << (QByteArray(R"({"success":true,"data":)") + object + "}") << filled;
+        QTest::newRow("list of one") << (QByteArray(R"({"success":true,"data":[)") + object + "]}") << filled;
+        QTest::newRow("empty list") << QByteArray(R"({"success":true,"data":[]})")
+                                    << QStringList(5, QString());
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":)" + object + "}")
+                                 << QStringList(5, QString());
+    }
+    void detailsLoad() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, shown);
+        ScriptedServer server;
+        server.answer(detailsShowPath, answer);
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<AddPartyDetails>();
+        QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == 1 && !page->state().loading(); }));
+        QCOMPARE(server.requests(detailsShowPath).first().query, QStringLiteral("party_id=7"));
+        QCOMPARE(page->state().form().values.at(0), shown.at(0));
+        QStringList texts;
+        for (const QString& hint : PartyDetailsForm::hints()) {
+            if (QLineEdit* edit = find::field(page, hint)) {
+                texts << edit->text();
+                continue;
+            }
+            QPlainTextEdit* box = nullptr;
+            for (auto* candidate : page->findChildren<QPlainTextEdit*>())
+                if (candidate->accessibleName() == hint)
+                    box = candidate;
+            QVERIFY2(box, qPrintable(hint));
+            texts << box->toPlainText();
+        }
+        QCOMPARE(texts, shown);
+        QVERIFY(app.snacks.isEmpty());
+    }
+
+    // The save sends "insert" and the five texts as typed, in order; its outcome decides what follows.
+    void detailsSave_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<int>("shows");
+        QTest::newRow("saved") << QByteArray(R"({"success":true})") << "Saved Successfully" << 2;
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Party not found"})")
+                                 << "Party not found" << 1;
+        QTest::newRow("refused without message") << QByteArray(R"({"success":"true"})") << "Error" << 1;
+        QTest::newRow("not json") << QByteArray("<html>") << "Network Error" << 1;
+    }
+    void detailsSave() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, snack);
+        QFETCH(int, shows);
+        ScriptedServer server;
+        server.answer(detailsShowPath, R"({"success":true,"data":{"established_year":"2001"}})");
+        server.answer(detailsSavePath, answer);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        // Opened on top of another page, a successful save closes it.
+        auto* below = new QWidget;
+        app.show(below);
+        auto* page = new AddPartyDetails(app.context());
+        app.context().navigator().push(page);
+        QPointer<AddPartyDetails> guard(page);
+        QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == 1 && !page->state().loading(); }));
+        type(find::field(page, QStringLiteral("No of Shops")), QStringLiteral(" 4 "));
+        const QList<QPlainTextEdit*> boxes = page->findChildren<QPlainTextEdit*>();
+        QCOMPARE(boxes.size(), 3);
+        boxes.at(1)->setPlainText(QStringLiteral("Spices\nand tea"));
+        QTest::mouseClick(find::button(page, QStringLiteral("SAVE")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return server.count(detailsSavePath) == 1; }));
+        const auto sent = server.requests(detailsSavePath).first();
+        QCOMPARE(sent.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
+        QCOMPARE(sent.body,
+                 QByteArray(R"({"action":"insert","party_id":"7","established_year":"2001",)"
+                            R"("no_of_shops":" 4 ","business_info":"",)"
+                            R"("company_specialization":"Spices\nand tea","any_description":""})"));
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks.first(), snack);
+        QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == shows; }));
+        if (shows == 2) {
+            QVERIFY(app.waitFor([&] { return guard.isNull(); }));
+            QCOMPARE(app.context().navigator().top(), below);
+        } else {
+            QVERIFY(guard);
+            QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+            QCOMPARE(find::field(page, QStringLiteral("No of Shops"))->text(), QStringLiteral(" 4 "));
+            QVERIFY(find::button(page, QStringLiteral("SAVE"))->isEnabled());
+        }
+    }
+
+    // Opened from the side menu it is the only page: after saving it shows what was read back and stays.
+    void detailsSaveAsOnlyPage() {
+        ScriptedServer server;
+        server.answer(detailsShowPath, R"({"success":true,"data":[{"established_year":"2001"}]})");
+        server.answer(detailsShowPath, R"({"success":true,"data":[{"established_year":"1999"}]})");
+        server.answer(detailsSavePath, R"({"success":true})");
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        auto* page = app.open<AddPartyDetails>();
+        QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == 1 && !page->state().loading(); }));
+        QTest::keyClick(find::field(page, QStringLiteral("Established Year")), Qt::Key_Return);
+        QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == 2 && !page->state().loading(); }));
+        QCOMPARE(app.context().navigator().top(), page);
+        QCOMPARE(find::field(page, QStringLiteral("Established Year"))->text(), QStringLiteral("1999"));
+    }
+};
+
+QTEST_MAIN(NetworkTests)
+#include "network_tests.moc"
