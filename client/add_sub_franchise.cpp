@@ -21,7 +21,7 @@ const char* const commissionMembers[] = {"commission", "company_percentage", "cu
 
 } // namespace
 
-const std::array<SubPartyField, AddFranchiseState::fieldCount>& AddFranchiseState::fields() {
+const std::array<SubPartyField, AddSubFranchiseState::fieldCount>& AddSubFranchiseState::fields() {
     static const std::array<SubPartyField, fieldCount> table = {{
         {QStringLiteral("Party Name"), QStringLiteral("franchise_name")},
         {QStringLiteral("Party Code"), QStringLiteral("franchise_code")},
@@ -37,11 +37,11 @@ const std::array<SubPartyField, AddFranchiseState::fieldCount>& AddFranchiseStat
     return table;
 }
 
-AddFranchiseState::AddFranchiseState(AppContext& context, QObject* parent)
+AddSubFranchiseState::AddSubFranchiseState(AppContext& context, QObject* parent)
     : QObject(parent)
     , m_context(context) {}
 
-FormErrors AddFranchiseState::validate(const QStringList& values) {
+FormErrors AddSubFranchiseState::validate(const QStringList& values) {
     FormErrors errors;
     for (size_t i = 0; i < fields().size(); ++i)
         if (values.value(qsizetype(i)).isEmpty())
@@ -49,8 +49,8 @@ FormErrors AddFranchiseState::validate(const QStringList& values) {
     return errors;
 }
 
-std::optional<ApiFields> AddFranchiseState::commissionParts(const Json& general, const Json& gold,
-                                                            const Json& silver, QString* error) {
+std::optional<ApiFields> AddSubFranchiseState::commissionParts(const Json& general, const Json& gold,
+                                                               const Json& silver, QString* error) {
     const std::pair<QString, const Json*> groups[] = {{QStringLiteral("general_"), &general},
                                                       {QStringLiteral("gold_"), &gold},
                                                       {QStringLiteral("silver_"), &silver}};
@@ -75,7 +75,7 @@ std::optional<ApiFields> AddFranchiseState::commissionParts(const Json& general,
     return parts;
 }
 
-std::optional<ApiFields> AddFranchiseState::requestParts(const QStringList& values, QString* error) const {
+std::optional<ApiFields> AddSubFranchiseState::requestParts(const QStringList& values, QString* error) const {
     ApiFields parts;
     parts.append({QStringLiteral("main_franchise_id"), m_partyId});
     for (size_t i = 0; i < fields().size(); ++i)
@@ -88,12 +88,12 @@ std::optional<ApiFields> AddFranchiseState::requestParts(const QStringList& valu
     return parts;
 }
 
-void AddFranchiseState::getUserId() {
+void AddSubFranchiseState::getUserId() {
     m_partyId = m_context.session().readOr(QStringLiteral("user_id"), QStringLiteral("0"));
     fetchCommissionData();
 }
 
-QCoro::Task<> AddFranchiseState::fetchCommissionData() {
+QCoro::Task<> AddSubFranchiseState::fetchCommissionData() {
     QPointer self(this);
     const ApiFields body = {{QStringLiteral("franchise_id"), m_partyId}};
     const ApiReply reply =
@@ -112,7 +112,7 @@ QCoro::Task<> AddFranchiseState::fetchCommissionData() {
     m_silver = json::at(data, "silver_diamond");
 }
 
-QCoro::Task<> AddFranchiseState::_addFranchise(QStringList values, QString logo) {
+QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString logo) {
     if (m_loading)
         co_return;
     const FormErrors errors = validate(values);
@@ -154,16 +154,16 @@ QCoro::Task<> AddFranchiseState::_addFranchise(QStringList values, QString logo)
 AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
-    , m_state(new AddFranchiseState(context, this))
+    , m_state(new AddSubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
                               {QStringLiteral("Add Sub Party"), true, true, Scaffold::TitleLook::Rounded},
                               this)) {
     setAccessibleName(QStringLiteral("Add Sub Party"));
     _buildForm();
-    connect(m_state, &AddFranchiseState::changed, this, &AddSubFranchise::render);
-    connect(m_state, &AddFranchiseState::errorsFound, this,
+    connect(m_state, &AddSubFranchiseState::changed, this, &AddSubFranchise::render);
+    connect(m_state, &AddSubFranchiseState::errorsFound, this,
             [this](const FormErrors& errors) { m_formFields.showErrors(errors); });
-    connect(m_state, &AddFranchiseState::cleared, this, &AddSubFranchise::_clearFields);
+    connect(m_state, &AddSubFranchiseState::cleared, this, &AddSubFranchise::_clearFields);
     render();
     m_state->getUserId();
 }
@@ -180,7 +180,7 @@ void AddSubFranchise::_buildForm() {
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        const SubPartyField& field = AddFranchiseState::fields().at(i);
+        const SubPartyField& field = AddSubFranchiseState::fields().at(i);
         auto* formField = new FormField(field.label, field.label, {}, column);
         m_fields.at(i) = formField;
         m_formFields.add(field.part, formField);

@@ -26,13 +26,13 @@ struct SubPartyField {
     QString part;
 };
 
-class AddFranchiseState : public QObject {
+class AddSubFranchiseState : public QObject {
     Q_OBJECT
 public:
     static constexpr int fieldCount = 10;
     static const std::array<SubPartyField, fieldCount>& fields();
 
-    explicit AddFranchiseState(AppContext& context, QObject* parent = nullptr);
+    explicit AddSubFranchiseState(AppContext& context, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     QString partyId() const { return m_partyId; }
@@ -76,7 +76,7 @@ class AddSubFranchise : public ResponsivePage {
 public:
     explicit AddSubFranchise(AppContext& context, QWidget* parent = nullptr);
 
-    AddFranchiseState& state() const { return *m_state; }
+    AddSubFranchiseState& state() const { return *m_state; }
     PictureField& logo() const { return *m_logo; }
 
 protected:
@@ -89,11 +89,11 @@ private:
     void render();
 
     AppContext& m_context;
-    AddFranchiseState* m_state;
+    AddSubFranchiseState* m_state;
     Scaffold* m_scaffold;
     PictureField* m_logo = nullptr;
     FormFields m_formFields;
-    std::array<FormField*, AddFranchiseState::fieldCount> m_fields{};
+    std::array<FormField*, AddSubFranchiseState::fieldCount> m_fields{};
     QPushButton* m_submit = nullptr;
     Spinner* m_spinner = nullptr;
 };
