@@ -38,7 +38,9 @@ void DashboardTile::paintEvent(QPaintEvent*) {
     for (int i = 3; i > 0; --i) {
         QPainterPath shadow;
         shadow.addRoundedRect(box.translated(0, i * 0.8).adjusted(-i * 0.6, 0, i * 0.6, 0), 16, 16);
-        painter.fillPath(shadow, QColor(16, 24, 40, 6 + (3 - i) * 4));
+        QColor tint = AppTheme::ink;
+        tint.setAlpha(6 + (3 - i) * 4);
+        painter.fillPath(shadow, tint);
     }
     QPainterPath card;
     card.addRoundedRect(box, 16, 16);
@@ -87,7 +89,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     content->setLayout(m_contentLayout);
     auto* heading = new QLabel(QStringLiteral("Quick Actions"), content);
     heading->setFont(AppTheme::font(18, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: #1F2933;"));
+    heading->setProperty("role", QStringLiteral("ink"));
     m_contentLayout->addWidget(heading);
     m_contentLayout->addSpacing(12);
     m_grid->setSpacing(16);

@@ -197,7 +197,7 @@ QWidget* Login::_buildForm() {
     heading->setFont(AppTheme::font(24, QFont::Bold));
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::recovery.name()));
     auto* subline = new QLabel(QStringLiteral("Login to your franchise account"), form);
-    subline->setStyleSheet(QStringLiteral("color: #667085;"));
+    subline->setProperty("role", QStringLiteral("muted"));
     layout->addWidget(heading);
     layout->addWidget(subline);
     layout->addSpacing(8);
@@ -242,7 +242,7 @@ QWidget* Login::_buildForm() {
     registerRow->addWidget(new QLabel(QStringLiteral("Don't have an account? "), form));
     auto* registerLink = new QPushButton(QStringLiteral("Register Now"), form);
     registerLink->setProperty("link", true);
-    registerLink->setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
+    registerLink->setProperty("tone", QStringLiteral("alert"));
     registerLink->setAccessibleName(registerLink->text());
     registerLink->setCursor(Qt::PointingHandCursor);
     connect(registerLink, &QPushButton::clicked, this,

@@ -101,7 +101,8 @@ QLabel* centredText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #667085; font-size: 12pt;"));
+    label->setProperty("role", QStringLiteral("muted"));
+    label->setFont(AppTheme::font(12));
     return label;
 }
 
@@ -217,11 +218,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_table->horizontalHeader()->setMinimumSectionSize(150);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }"
-        "QHeaderView::section { background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold;"
-        " border: none; padding: 12px 4px; }"
-        "QTableView::item { padding: 0 10px; }"));
+    m_table->setProperty("role", QStringLiteral("records"));
 
     for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
                           static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})

@@ -260,7 +260,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_column->addWidget(m_search);
     m_column->addWidget(m_body, 1);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #667085; font-size: 13pt;"));
+    m_empty->setProperty("role", QStringLiteral("emptyState"));
 
     auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined, {40, 34},
                                          m_table);
@@ -279,11 +279,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_table->horizontalHeader()->resizeSection(ActionColumn, 90);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }"
-        "QHeaderView::section { background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold;"
-        " border: none; padding: 12px 4px; }"
-        "QTableView::item { padding: 0 10px; }"));
+    m_table->setProperty("role", QStringLiteral("records"));
 
     auto* cardDelegate = new SaleCardDelegate(m_cards);
     m_cards->setModel(m_model);

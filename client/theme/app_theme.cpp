@@ -38,6 +38,13 @@ QPushButton[outlined="true"]:hover { background: #EEF5F2; }
 QPushButton[link="true"] { background: transparent; border: none; color: #1A0A72; font-weight: 600; padding: 2px; }
 QPushButton[link="true"]:hover { text-decoration: underline; }
 QPushButton[link="true"]:focus { text-decoration: underline; }
+QPushButton[link="true"][tone="alert"] { color: #FF0000; font-weight: bold; }
+
+QTableView[role="records"] { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }
+QTableView[role="records"] QHeaderView::section {
+    background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold; border: none; padding: 12px 4px;
+}
+QTableView[role="records"]::item { padding: 0 10px; }
 
 QLineEdit, QComboBox, QPlainTextEdit, QTextEdit {
     background: white; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
