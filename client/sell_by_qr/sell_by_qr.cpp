@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -361,7 +362,9 @@ QWidget* SellByQR::_buildForm(QWidget* parent) {
     };
     for (const auto& [field, setter] : fields) {
         layout->addWidget(field);
-        connect(field->edit(), &QLineEdit::textEdited, m_state, setter);
+        // textChanged, not textEdited: a value set through the accessibility interface (dictation,
+        // automation tools, a screen reader's value entry) arrives only as textChanged.
+        connect(field->edit(), &QLineEdit::textChanged, m_state, setter);
         field->edit()->installEventFilter(this);
     }
     layout->addSpacing(6);
@@ -382,8 +385,11 @@ void SellByQR::render() {
         {m_partyCode, &form.partyCode}, {m_buyingItem, &form.buyingItem},
     };
     for (const auto& [field, value] : fields)
-        if (field->edit()->text() != *value)
+        if (field->edit()->text() != *value) {
+            // The page's own write of the state's value is no input to hand back to the state.
+            const QSignalBlocker quiet(field->edit());
             field->edit()->setText(*value);
+        }
 
     const bool compact = widthClass() == WidthClass::Mobile || widthClass() == WidthClass::FourK;
     const bool scanning = m_state->scanning();

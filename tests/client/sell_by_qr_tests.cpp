@@ -5,6 +5,7 @@
 #include "widgets/navigator.h"
 #include "widgets/side_menu.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -254,6 +255,46 @@ private Q_SLOTS:
                                                          {"fcode", form[3]},
                                                          {"buying_item", form[4]}}));
         }
+    }
+
+    // Dictation, automation tools and a screen reader's value entry write a field through its
+    // accessible interface; no key is pressed, yet "Submit Sale" must see the value.
+    void aValueSetThroughAccessibilityIsSubmitted_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("value") << "value";
+        QTest::newRow("editable text over typed text") << "replace";
+    }
+    void aValueSetThroughAccessibilityIsSubmitted() {
+        QFETCH(QString, how);
+        ScriptedServer server;
+        server.answer(salePath, QByteArray(R"({"success":true,"message":"ok"})"));
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+        app.open<Franchisedashboard>();
+        auto* page = new SellByQR(app.context());
+        app.context().navigator().push(page);
+        QApplication::processEvents();
+        const QStringList form{"9811000001", "25000", "B1", "KIV1001", "Gold"};
+        for (int i = 0; i < formLabels.size(); ++i)
+            if (formLabels[i] != QStringLiteral("Bill Amount"))
+                type(page, formLabels[i], form[i]);
+        QLineEdit* amount = find::field(page, QStringLiteral("Bill Amount"));
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(amount);
+        QVERIFY(field);
+        if (how == QStringLiteral("value")) {
+            field->setText(QAccessible::Value, form[1]);
+        } else {
+            type(page, QStringLiteral("Bill Amount"), QStringLiteral("9"));
+            QVERIFY(field->editableTextInterface());
+            field->editableTextInterface()->replaceText(0, int(amount->text().size()), form[1]);
+        }
+        QCOMPARE(amount->text(), form[1]);
+        QTest::mouseClick(find::button(page, QStringLiteral("Submit Sale")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Sale submitted successfully! 💰")});
+        QCOMPARE(server.count(salePath), 1);
+        const auto sent = server.requests(salePath)[0].fields();
+        QVERIFY(sent.contains(std::pair<QString, QString>(QStringLiteral("amount"), form[1])));
     }
 
     void enterInTheFormMovesOnAndCtrlEnterSubmitsAndTheOnlyPageClosesToTheDashboard() {
