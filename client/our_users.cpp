@@ -44,6 +44,8 @@ constexpr int expandedExtra = 3 * amountRowHeight + 8 + buttonHeight + 16;
 QString username(const Json& record) { return json::textOr(record, "username", QStringLiteral("Unknown")); }
 QString mobile(const Json& record) { return json::text(json::at(record, "mobile")); }
 const Json& wallet(const Json& record) { return json::at(record, "wallet"); }
+// The "Purchase" button of a row or an open card, as assistive technology names it.
+QString purchaseName(const Json& record) { return QStringLiteral("Purchase, ") + username(record); }
 
 const QPixmap& coinPixmap() {
     static const QPixmap coin = QPixmap(QStringLiteral(":/images/coins.png"))
@@ -140,7 +142,7 @@ void Our_UsersState::filterUsers(const QString& text) {
 }
 
 CustomerCardDelegate::CustomerCardDelegate(QObject* parent)
-    : QStyledItemDelegate(parent) {}
+    : ButtonDelegate(parent) {}
 
 static const Json& recordAt(const QModelIndex& index) {
     return static_cast<const RecordTableModel*>(index.model())->record(index.row());
@@ -155,6 +157,12 @@ void CustomerCardDelegate::toggle(const QModelIndex& index) {
     if (!m_expanded.remove(record))
         m_expanded.insert(record);
     Q_EMIT sizeHintChanged(index);
+}
+
+bool CustomerCardDelegate::hasButton(const QModelIndex& index) const { return expanded(recordIndexAt(index)); }
+
+QString CustomerCardDelegate::buttonName(const QModelIndex& index) const {
+    return purchaseName(recordAt(index));
 }
 
 QRect CustomerCardDelegate::purchaseButtonRect(const QRect& item) const {
@@ -242,7 +250,7 @@ bool CustomerCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
         if (mouse->button() != Qt::LeftButton)
             return false;
         if (expanded(recordIndexAt(index)) && purchaseButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT purchaseRequested(index.row());
+            press(index);
             return true;
         }
         if (mouse->position().y() < option.rect.top() + cardMargin + headerHeight) {
@@ -254,7 +262,7 @@ bool CustomerCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
         // Enter opens and closes a card; with Ctrl it starts the purchase of an open one.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
             if ((key->modifiers() & Qt::ControlModifier) && expanded(recordIndexAt(index)))
-                Q_EMIT purchaseRequested(index.row());
+                press(index);
             else
                 toggle(index);
             return true;
@@ -295,8 +303,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
            {QStringLiteral("AVAILABLE"),
             [](const Json& r, int role) { return amountCell(wallet(r), "available_amount", role, availableGreen); }},
            {QStringLiteral("ACTIONS"),
-            [](const Json&, int role) {
-                return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Purchase")) : QVariant();
+            [](const Json& r, int role) {
+                return role == Qt::AccessibleTextRole ? QVariant(purchaseName(r)) : QVariant();
             }}},
           this))
     , m_table(new QTreeView) {
@@ -326,6 +334,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_noUsers->setStyleSheet(QStringLiteral("color: #667085; font-size: 13pt;"));
     m_noUsers->hide();
     m_refresh->setContent(m_list);
+    rowbutton::exposeButtons(m_list);
 
     m_table->setModel(m_tableModel);
     m_table->setAccessibleName(QStringLiteral("Customers"));
@@ -352,6 +361,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
     m_table->setItemDelegateForColumn(5, actions);
+    rowbutton::exposeButtons(m_table);
     connect(actions, &RowActionDelegate::triggered, this,
             [this](int row) { _goToPurchase(m_tableModel->record(row)); });
     connect(m_cards, &CustomerCardDelegate::purchaseRequested, this,

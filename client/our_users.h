@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "widgets/responsive_page.h"
+#include "widgets/row_button.h"
 
 #include <QList>
 #include <QObject>
@@ -59,7 +60,7 @@ private:
 
 // The compact layout's customer card, painted for any number of rows: avatar, name and mobile;
 // expanded, the three amounts beside the coin and a "Purchase" button.
-class CustomerCardDelegate : public QStyledItemDelegate {
+class CustomerCardDelegate : public ButtonDelegate {
     Q_OBJECT
 public:
     explicit CustomerCardDelegate(QObject* parent = nullptr);
@@ -67,6 +68,11 @@ public:
     bool expanded(int record) const { return m_expanded.contains(record); }
     void toggle(const QModelIndex& index);
     QRect purchaseButtonRect(const QRect& item) const;
+    QRect buttonRect(const QRect& item) const override { return purchaseButtonRect(item); }
+    // Only an open card shows its "Purchase" button.
+    bool hasButton(const QModelIndex& index) const override;
+    QString buttonName(const QModelIndex& index) const override;
+    void press(const QModelIndex& index) override { Q_EMIT purchaseRequested(index.row()); }
     // The open card's "Purchase", "Receive" and "Available" amounts: read as numbers, two decimals.
     static QStringList amountTexts(const Json& record);
 

@@ -32,6 +32,11 @@ enum Column { NameColumn, MobileColumn, IdColumn, ActionColumn };
 const QString unknown = QStringLiteral("Unknown");
 const QChar keySeparator(0x1F);
 
+// The "Add Purchase" button of a row or card, as assistive technology names it: which customer.
+QString addPurchaseName(const Json& record) {
+    return QStringLiteral("Add Purchase, ") + json::textOr(record, "name", unknown);
+}
+
 QList<RecordTableModel::Column> userColumns() {
     auto text = [](const char* key, QString fallback) {
         return [key, fallback](const Json& record, int role) -> QVariant {
@@ -45,8 +50,8 @@ QList<RecordTableModel::Column> userColumns() {
         {QStringLiteral("MOBILE"), text("mobile", QString())},
         {QStringLiteral("ID"), text("id", QString())},
         {QStringLiteral("ACTIONS"),
-         [](const Json&, int role) -> QVariant {
-             return role == Qt::AccessibleTextRole ? QVariant(QStringLiteral("Add Purchase")) : QVariant();
+         [](const Json& record, int role) -> QVariant {
+             return role == Qt::AccessibleTextRole ? QVariant(addPurchaseName(record)) : QVariant();
          }},
     };
 }
@@ -95,6 +100,9 @@ public:
     }
 
     QRect buttonRect(const QRect& item) const override { return addRect(item); }
+    QString buttonName(const QModelIndex& index) const override {
+        return addPurchaseName(static_cast<const RecordTableModel*>(index.model())->record(index.row()));
+    }
 };
 
 QLabel* centredText(const QString& text, QWidget* parent) {
@@ -202,6 +210,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_cards->setAccessibleName(QStringLiteral("Users"));
     m_refresh->setContent(m_cards);
+    rowbutton::exposeButtons(m_cards);
 
     auto* action = new RowActionDelegate(QStringLiteral("Add Purchase"), QStringLiteral("add_shopping_cart"),
                                          rowbutton::Look::Filled, {150, 34}, m_table);
@@ -219,6 +228,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setProperty("role", QStringLiteral("records"));
+    rowbutton::exposeButtons(m_table);
 
     for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
                           static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})

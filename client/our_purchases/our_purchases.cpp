@@ -64,8 +64,12 @@ QList<RecordTableModel::Column> saleColumns() {
              return {};
          }},
         {QStringLiteral("Action"),
-         [](const Json&, int role) -> QVariant {
-             return role == Qt::AccessibleTextRole || role == Qt::ToolTipRole ? QVariant(deleteLabel) : QVariant();
+         [](const Json& record, int role) -> QVariant {
+             // Assistive technology hears which sale the button deletes; the tooltip stays short.
+             if (role == Qt::AccessibleTextRole)
+                 return QString(deleteLabel + QStringLiteral(", Bill No ") +
+                                json::textOr(record, "billno", QStringLiteral("-")));
+             return role == Qt::ToolTipRole ? QVariant(deleteLabel) : QVariant();
          }},
     };
 }
@@ -117,6 +121,9 @@ public:
     }
 
     QRect buttonRect(const QRect& item) const override { return deleteRect(item); }
+    QString buttonName(const QModelIndex& index) const override {
+        return index.siblingAtColumn(ActionColumn).data(Qt::AccessibleTextRole).toString();
+    }
 };
 
 } // namespace
@@ -280,6 +287,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setProperty("role", QStringLiteral("records"));
+    rowbutton::exposeButtons(m_table);
 
     auto* cardDelegate = new SaleCardDelegate(m_cards);
     m_cards->setModel(m_model);
@@ -290,6 +298,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_cards->setAccessibleName(QStringLiteral("Sales"));
+    rowbutton::exposeButtons(m_cards);
 
     m_body->addWidget(m_empty);
     m_body->addWidget(m_table);

@@ -104,15 +104,19 @@ bool ButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyl
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT triggered(index.row());
+            press(index);
             return true;
         }
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            Q_EMIT triggered(index.row());
+            press(index);
             return true;
         }
     }
     return false;
+}
+
+QString ButtonDelegate::buttonName(const QModelIndex& index) const {
+    return index.data(Qt::AccessibleTextRole).toString();
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
 class QPainter;
 
 // Buttons drawn inside rows of a list or table view: one delegate for thousands of rows instead of
@@ -18,10 +19,15 @@ enum class Look {
 // Paints a button with a label and/or a Material icon in `rect`.
 void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look, bool hovered);
 
+// Puts the buttons that ButtonDelegates paint in `view` on the accessibility bus: each item answers
+// as a cell (or list item) holding a push button named by the delegate, whose press action does what
+// a click does. For flat lists and tables (a tree view's top level).
+void exposeButtons(QAbstractItemView* view);
+
 } // namespace rowbutton
 
 // A delegate that draws one button in each item: a click on the button, or Enter or Space on the
-// current item, names the item's row through `triggered`.
+// current item, presses it (by default naming the item's row through `triggered`).
 class ButtonDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -29,6 +35,13 @@ public:
 
     // Where the button stands in an item.
     virtual QRect buttonRect(const QRect& item) const = 0;
+    // Whether the item shows its button now.
+    virtual bool hasButton(const QModelIndex&) const { return true; }
+    // The button's accessible name: its text and what the row is, e.g. "Add Purchase, Asha". By
+    // default the item's Qt::AccessibleTextRole, which a model's action column gives that way.
+    virtual QString buttonName(const QModelIndex& index) const;
+    // What a click on the button does; assistive technology's press action calls it too.
+    virtual void press(const QModelIndex& index) { Q_EMIT triggered(index.row()); }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

@@ -3,7 +3,8 @@
 would: logs in by setting field values and pressing actions, opens every screen the dashboard
 offers in the wide and the compact layout, switches widths while a screen is up, and reads the
 whole tree after each step. Fails when the client dies, when the window is not announced as a
-window, or when a control a user can reach has no name.
+window, when a control a user can reach has no name, or when the buttons painted in list and
+table rows are missing from the bus, unnamed or cannot be pressed.
 
 Run inside a session bus with the accessibility bus started and an X server (see run_walk.sh)."""
 import os
@@ -21,6 +22,15 @@ NAMED_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROL
                pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT,
                pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PAGE_TAB,
                pyatspi.ROLE_MENU_ITEM}
+
+PRESS_ACTIONS = ("Press", "press", "click")
+# Screens whose rows carry painted buttons: how the buttons' names start in the wide and the compact
+# layout (None: the compact cards show theirs only when opened), and the button of the question a
+# press brings up, pressed to answer it (None: the press is not tried).
+ROW_BUTTONS = {
+    "Our Sales History": ("Delete Purchase, ", "Delete Purchase, ", "Cancel"),
+    "Customer Wallet": ("Purchase, ", None, None),
+}
 
 
 class Died(Exception):
@@ -115,6 +125,38 @@ def press(node):
     action.doAction(0)
 
 
+def check_row_buttons(app, client, prefix, answer):
+    """The row buttons are push buttons on the bus, named after their row, with a press action;
+    pressing one does what a click does (here: asks its question, answered with `answer`)."""
+    found = []
+
+    def visit(node):
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node) and node.name.startswith(prefix):
+            found.append(node)
+
+    end = time.time() + 15
+    while not found and time.time() < end:
+        alive(client)
+        walk(app, visit)
+        if not found:
+            time.sleep(0.3)
+    if not found:
+        raise RuntimeError("no row button named %r... on screen" % prefix)
+    if len(set(node.name for node in found)) < min(len(found), 2):
+        raise RuntimeError("row buttons do not tell their rows apart: %r" % found[0].name)
+    for node in found:
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if not any(name in PRESS_ACTIONS for name in names):
+            raise RuntimeError("row button %r offers no press action, only %s" % (node.name, names))
+    if answer is not None:
+        press(found[0])
+        press(wait_for(app, pyatspi.ROLE_PUSH_BUTTON, answer, client))
+        time.sleep(0.3)
+    print("  %d row buttons on the bus, e.g. %r%s" % (len(found), found[0].name,
+                                                     ", pressed" if answer is not None else ""), flush=True)
+
+
 def read_tree(app, unnamed):
     def visit(node):
         role = node.getRole()
@@ -181,6 +223,11 @@ def one_run(run, unnamed):
             press(tile)
             time.sleep(1.0)
             read_tree(app, unnamed)
+            if label in ROW_BUTTONS:
+                wide_prefix, compact_prefix, answer = ROW_BUTTONS[label]
+                prefix = wide_prefix if width == 1280 else compact_prefix
+                if prefix is not None:
+                    check_row_buttons(app, client, prefix, answer)
             # Switch layouts with the screen up, then read everything again.
             resize(client.pid, 700 if width == 1280 else 1280, 800)
             time.sleep(0.6)

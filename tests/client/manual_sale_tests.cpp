@@ -425,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(page->searchField()->text(), QStringLiteral("98110000"));
         QVERIFY(page->table()->isVisibleTo(page));
         QCOMPARE(page->table()->model()->index(2, 3).data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Add Purchase"));
+                 QStringLiteral("Add Purchase, RAMESH Kumar"));
         const QRect cell = page->table()->visualRect(page->table()->model()->index(2, 3));
         QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
         purchase = qobject_cast<UserPurchase*>(app.context().navigator().top());

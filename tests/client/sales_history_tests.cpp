@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(column(model, AmountColumn), (QStringList{"₹ 2500", "₹ 1250.50", "₹ 20000", "₹ 5000"}));
         QCOMPARE(model->headerData(ActionColumn, Qt::Horizontal).toString(), QStringLiteral("Action"));
         QCOMPARE(model->index(0, ActionColumn).data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Delete Purchase"));
+                 QStringLiteral("Delete Purchase, Bill No AB12"));
         QCOMPARE(model->index(0, ActionColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("Delete Purchase"));
     }
 
