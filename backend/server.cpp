@@ -95,6 +95,7 @@ std::string originOf(const httplib::Request& req, bool tls)
 // goes to disk as it arrives; other bodies are small and read into memory.
 constexpr size_t kMaxUpload = size_t{1} << 30;
 constexpr size_t kMaxPlainBody = 1024u * 1024u;
+constexpr size_t kWorkers = 200;
 constexpr size_t kMaxMultipartText = 1024u * 1024u;
 
 // What a request body brought: its text fields and its files on disk.
@@ -378,6 +379,12 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         sendJson(res, refusal("Internal server error"), 500);
     });
     http_->set_payload_max_length(kMaxUpload);
+    // A worker stays with a connection while it is kept alive, so an idle
+    // client would hold one for the whole keep-alive time: keep that short and
+    // have enough workers for a busy day's tills all at once.
+    http_->set_keep_alive_timeout(1);
+    http_->set_keep_alive_max_count(100);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 BackendServer::~BackendServer() { stop(); }

@@ -227,6 +227,9 @@ Db::Db(const std::filesystem::path& file)
         sqlite3_close(handle_);
         throw std::runtime_error("cannot open database " + file.string() + ": " + message);
     }
+    // Another process on the same file (a backup, a second server) makes
+    // SQLite answer "busy"; wait for it a while instead of failing the request.
+    sqlite3_busy_timeout(handle_, 5000);
     exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
     exec(kSchema);
     for (const auto& [table, column, declaration] : kAddedColumns) {
