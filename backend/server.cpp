@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <array>
+#include <sys/socket.h>
 #include <cctype>
 #include <memory>
 
@@ -96,6 +97,7 @@ std::string originOf(const httplib::Request& req, bool tls)
 constexpr size_t kMaxUpload = size_t{1} << 30;
 constexpr size_t kMaxPlainBody = 1024u * 1024u;
 constexpr size_t kWorkers = 200;
+constexpr int kListenBacklog = 1024;
 constexpr size_t kMaxMultipartText = 1024u * 1024u;
 
 // What a request body brought: its text fields and its files on disk.
@@ -385,15 +387,26 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
     http_->set_keep_alive_timeout(1);
     http_->set_keep_alive_max_count(100);
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // The listening socket is made inside httplib; keep its number to widen
+    // its queue once bound.
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 }
 
 BackendServer::~BackendServer() { stop(); }
 
 int BackendServer::bind(const std::string& host, int port)
 {
-    if (port == 0)
-        return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    // httplib listens with a queue of 5 connections: a rush of tills
+    // connecting at once overflows it, and each one dropped waits out TCP's
+    // retransmission (a second or more) or fails. Listening again on the
+    // bound socket only widens its queue.
+    if (bound > 0 && listenSocket_ >= 0)
+        ::listen(listenSocket_, kListenBacklog);
+    return bound;
 }
 
 void BackendServer::serve()

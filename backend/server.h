@@ -47,6 +47,7 @@ private:
     bool tls_ = false;
     Router router_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
     std::atomic<bool> serving_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> stopRequested_{false};
