@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace party {
 
@@ -26,9 +28,24 @@ std::string minimumText(double minimum)
     return buffer;
 }
 
+struct RecordedSale {
+    std::int64_t id;
+    double points;
+};
+
+// Answers are built from plain rows after the database lock is released, so
+// that other requests wait only for the queries, not for the JSON.
+Json recordedAnswer(const RecordedSale& sale)
+{
+    Json answer = success();
+    answer["message"] = "Purchase recorded successfully";
+    answer["data"] = Json{{"id", sale.id}, {"points", sale.points}};
+    return answer;
+}
+
 // Checks shared by both ways of selling, then the insert. Points are credited
 // to the customer at once; the party's wallet sees them when a cron settles.
-Json recordSale(Db& db, const NewSale& sale, const std::string& now)
+RecordedSale recordSale(Db& db, const NewSale& sale, const std::string& now)
 {
     const auto party = requireParty(db, sale.partyId);
     if (party.partyCode.empty() || party.partyCode != sale.partyCode) {
@@ -55,11 +72,7 @@ Json recordSale(Db& db, const NewSale& sale, const std::string& now)
     insert.bindAll(sale.partyId, sale.customerId, sale.billno, sale.amount, sale.paidAmount, trimmed(sale.buyingItem),
                    category ? category->key : std::string_view(), points, now);
     insert.run();
-
-    Json answer = success();
-    answer["message"] = "Purchase recorded successfully";
-    answer["data"] = Json{{"id", db.lastInsertId()}, {"points", points}};
-    return answer;
+    return {db.lastInsertId(), points};
 }
 
 Json purchaseByQr(const Input& in, Store& store)
@@ -69,14 +82,14 @@ Json purchaseByQr(const Input& in, Store& store)
                  in.text("buying_item").value_or("")};
     sale.paidAmount = sale.amount;
     const std::string now = store.nowText();
-    return store.run([&](Db& db) {
+    return recordedAnswer(store.run([&](Db& db) {
         auto q = db.prepare("SELECT id FROM customers WHERE mobile = ?");
         q.bindAll(contact);
         if (!q.step())
             throw Refusal("No registered customer with this contact number");
         sale.customerId = q.integer(0);
         return recordSale(db, sale, now);
-    });
+    }));
 }
 
 Json purchase(const Input& in, Store& store)
@@ -90,30 +103,35 @@ Json purchase(const Input& in, Store& store)
             throw Refusal("Paid amount must equal bill amount");
     }
     const std::string now = store.nowText();
-    return store.run([&](Db& db) {
+    return recordedAnswer(store.run([&](Db& db) {
         auto q = db.prepare("SELECT 1 FROM customers WHERE id = ?");
         q.bindAll(sale.customerId);
         if (!q.step())
             throw Refusal("Customer not found");
         return recordSale(db, sale, now);
-    });
+    }));
 }
 
 Json allUsers(const Input&, Store& store)
 {
-    return store.run([](Db& db) {
-        Json list = Json::array();
+    struct Customer {
+        std::int64_t id;
+        std::string name, mobile, email, createdAt;
+    };
+    const auto customers = store.run([](Db& db) {
+        std::vector<Customer> rows;
         auto q = db.prepare("SELECT id, name, mobile, email, created_at FROM customers ORDER BY name, id");
         while (q.step())
-            list.push_back(Json{{"id", q.integer(0)},
-                                {"name", q.text(1)},
-                                {"mobile", q.text(2)},
-                                {"email", q.text(3)},
-                                {"created_at", q.text(4)}});
-        Json answer = success();
-        answer["data"] = std::move(list);
-        return answer;
+            rows.push_back({q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4)});
+        return rows;
     });
+    Json list = Json::array();
+    for (const auto& c : customers)
+        list.push_back(Json{
+            {"id", c.id}, {"name", c.name}, {"mobile", c.mobile}, {"email", c.email}, {"created_at", c.createdAt}});
+    Json answer = success();
+    answer["data"] = std::move(list);
+    return answer;
 }
 
 Json franchiseCode(const Input& in, Store& store)
@@ -134,31 +152,51 @@ Json history(const Input& in, Store& store)
     const auto id = in.id("franchise_id");
     const auto limit = in.count("limit");
     const auto offset = in.count("offset").value_or(0);
-    return store.run([&](Db& db) {
+    struct Sale {
+        std::int64_t id;
+        std::string billno, userName, userMobile;
+        double amount, paidAmount;
+        std::string buyingItem;
+        double points;
+        std::string createdAt;
+    };
+    struct Page {
+        std::vector<Sale> sales;
+        std::int64_t totalRecords = 0;
+        double totalSales = 0;
+    };
+    const Page page = store.run([&](Db& db) {
         requireParty(db, id);
-        Json list = Json::array();
+        Page p;
         auto q = db.prepare("SELECT s.id, s.billno, c.name, c.mobile, s.amount, s.paid_amount, s.buying_item, "
                             "s.points, s.created_at FROM sales s JOIN customers c ON c.id = s.customer_id "
                             "WHERE s.party_id = ? ORDER BY s.created_at DESC, s.id DESC LIMIT ? OFFSET ?");
         q.bindAll(id, limit.value_or(-1), offset);
         while (q.step())
-            list.push_back(Json{{"id", q.integer(0)},
-                                {"billno", q.text(1)},
-                                {"user_name", q.text(2)},
-                                {"user_mobile", q.text(3)},
-                                {"amount", q.real(4)},
-                                {"paid_amount", q.real(5)},
-                                {"buying_item", q.text(6)},
-                                {"points", q.real(7)},
-                                {"created_at", q.text(8)}});
+            p.sales.push_back(
+                {q.integer(0), q.text(1), q.text(2), q.text(3), q.real(4), q.real(5), q.text(6), q.real(7), q.text(8)});
         auto total = db.prepare("SELECT COUNT(*), COALESCE(SUM(amount), 0) FROM sales WHERE party_id = ?");
         total.bindAll(id);
         total.step();
-        Json answer = success();
-        answer["data"] = std::move(list);
-        answer["summary"] = Json{{"total_sales", money(total.real(1))}, {"total_records", total.integer(0)}};
-        return answer;
+        p.totalRecords = total.integer(0);
+        p.totalSales = total.real(1);
+        return p;
     });
+    Json list = Json::array();
+    for (const auto& sale : page.sales)
+        list.push_back(Json{{"id", sale.id},
+                            {"billno", sale.billno},
+                            {"user_name", sale.userName},
+                            {"user_mobile", sale.userMobile},
+                            {"amount", sale.amount},
+                            {"paid_amount", sale.paidAmount},
+                            {"buying_item", sale.buyingItem},
+                            {"points", sale.points},
+                            {"created_at", sale.createdAt}});
+    Json answer = success();
+    answer["data"] = std::move(list);
+    answer["summary"] = Json{{"total_sales", money(page.totalSales)}, {"total_records", page.totalRecords}};
+    return answer;
 }
 
 Json deletePurchase(const Input& in, Store& store)
