@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -50,8 +51,16 @@ Backend start(const std::string& program, const std::filesystem::path& data)
     for (ssize_t got; text.find('\n') == std::string::npos && (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(got));
     ::close(out[0]); // the backend's later lines go nowhere, and nothing more is written
+    // One read may bring the "demo account: ..." line too: the port is the
+    // number after the last colon of the first line.
+    text.resize(std::min(text.find('\n'), text.size()));
     const auto colon = text.rfind(':');
-    return {pid, colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1)};
+    const int port = colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
+    if (port <= 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return {pid, port};
 }
 
 double percentile(const std::vector<double>& sorted, double p)
@@ -75,6 +84,7 @@ int main(int argc, char** argv)
     const Backend backend = start(argv[1], data);
     if (backend.port <= 0) {
         std::fprintf(stderr, "party-backend did not start\n");
+        std::filesystem::remove_all(data);
         return 1;
     }
 
@@ -114,7 +124,9 @@ int main(int argc, char** argv)
                     mine.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
                     if (!result || result->status != 200 || result->body.find("\"success\":true") == std::string::npos)
                         if (errors++ == 0)
-                            std::fprintf(stderr, "first error: %s %s\n", path, result ? result->body.c_str() : "no answer");
+                            std::fprintf(stderr, "first error: %s %s\n", path,
+                                         result ? result->body.c_str()
+                                                : ("no answer: " + httplib::to_string(result.error())).c_str());
                 };
                 for (int i = 0; i < kSalesEach; ++i) {
                     const std::string bill = "L-" + std::to_string(c) + "-" + std::to_string(i);
