@@ -10,8 +10,8 @@
 #include "forgot_password.h"
 #include "franchise_dashboard.h"
 #include "franchise_offer.h"
-#include "kivora_offer.h"
 #include "franchisefp.h"
+#include "kivora_offer.h"
 #include "login.h"
 #include "offer_create.h"
 #include "our_purchases/our_purchases.h"
@@ -20,6 +20,7 @@
 #include "report/report.h"
 #include "reset_password.h"
 #include "sell_by_qr/sell_by_qr.h"
+#include "sub_franchise.h"
 #include "term_condition.h"
 #include "user_notification.h"
 #include "user_purchase/user_purchase.h"
@@ -59,6 +60,8 @@ Builder builderFor(int index) {
         return build<FranchiseOffer>;
     case destinations::kivoraOffer:
         return build<KivoraOffer>;
+    case destinations::subParty:
+        return build<SubFranchise>;
     case destinations::partyDetails:
         return build<AddPartyDetails>;
     case destinations::logout:

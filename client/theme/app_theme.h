@@ -41,6 +41,8 @@ public:
     static inline const QColor accentPurple{0x8E, 0x24, 0xAA};
     static inline const QColor accentTeal{0x00, 0x89, 0x7B};
     static inline const QColor accentPink{0xD8, 0x1B, 0x60};
+    // Where the brand gradient of the party cards (sub-parties, profile header) runs to.
+    static inline const QColor lightViolet{0x8E, 0x7C, 0xD8};
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);

@@ -4,12 +4,20 @@
 #include "app_fixture.h"
 #include "backend_process.h"
 #include "details/add_party_details.h"
+#include "platform/dialogs.h"
 #include "scripted_server.h"
+#include "sub_franchise.h"
 #include "widgets/navigator.h"
 #include "widgets/picture_field.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/web_picture.h"
 
+#include <QBuffer>
 #include <QCoroTask>
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +29,7 @@ const QString commissionPath = QStringLiteral("/API/commision_for_subadmin.php")
 const QString addSubPath = QStringLiteral("/API/addsubfranchise.php");
 const QString detailsShowPath = QStringLiteral("/API/party_detail_show.php");
 const QString detailsSavePath = QStringLiteral("/API/party_detail_save.php");
+const QString subListPath = QStringLiteral("/API/get_subfranchise.php");
 
 const QStringList subPartyLabels = {"Party Name",     "Party Code", "Address",    "City",
                                     "State",          "Pincode",    "GST Number", "Mobile Number",
@@ -69,6 +78,33 @@ void fillSubParty(QWidget* page, const QString& name, const QString& mobile, con
         type(find::field(page, label), value);
     }
 }
+
+// Bytes of a real PNG picture, as a server would send it.
+QByteArray pngBytes(int side, const QColor& colour) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList cardNames(const SubFranchise* page) {
+    QStringList names;
+    for (const SubPartyCardView* card : page->cards())
+        names << card->accessibleName();
+    return names;
+}
+
+// The dialog the page asks for next, caught as it is presented.
+struct PresentedDialogs {
+    explicit PresentedDialogs(Dialogs& dialogs) {
+        QObject::connect(&dialogs, &Dialogs::presented, &dialogs,
+                         [this](QDialog* dialog) { shown.append(QPointer<QDialog>(dialog)); });
+    }
+    QList<QPointer<QDialog>> shown;
+};
 
 } // namespace
 
@@ -303,6 +339,221 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return server.count(detailsShowPath) == 2 && !page->state().loading(); }));
         QCOMPARE(app.context().navigator().top(), page);
         QCOMPARE(find::field(page, QStringLiteral("Established Year"))->text(), QStringLiteral("1999"));
+    }
+
+    // Each card line reads its member, "-" when missing or null; numbers show as received.
+    void subPartyCard_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("logo");
+        QTest::newRow("full") << QByteArray(
+                                     R"({"franchise_name":"Corner","franchise_code":"C1","address":"1 Road",)"
+                                     R"("city":"Pune","state":"MH","pincode":411001,"gst_number":"GST9",)"
+                                     R"("mobile":"98","logo":"uploads/franchise/a.png"})")
+                              << "Corner"
+                              << QStringList{"Code: C1",        "Address: 1 Road", "City: Pune, MH",
+                                             "Pincode: 411001", "GST: GST9",       "Mobile: 98"}
+                              << "uploads/franchise/a.png";
+        QTest::newRow("missing and null")
+            << QByteArray(R"({"franchise_name":null,"state":"MH","city":null,"logo":""})") << "No Name"
+            << QStringList{"Code: -", "Address: -", "City: -, MH", "Pincode: -", "GST: -", "Mobile: -"} << "";
+        QTest::newRow("nothing known")
+            << QByteArray("{}") << "No Name"
+            << QStringList{"Code: -", "Address: -", "City: -, -", "Pincode: -", "GST: -", "Mobile: -"} << "";
+    }
+    void subPartyCard() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, name);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, logo);
+        const SubPartyCard card = SubFranchiseState::cardOf(*json::parse(record.toStdString()));
+        QCOMPARE(card.name, name);
+        QCOMPARE(card.lines, lines);
+        QCOMPARE(card.logo, logo);
+    }
+
+    // What the first load shows for each kind of answer.
+    void subPartyFirstLoad_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QString>("snack"); // empty: none
+        QTest::newRow("two cards in order")
+            << QByteArray(R"({"success":true,"data":[{"franchise_name":"Zeta"},{"franchise_name":"Alpha"}]})")
+            << QStringList{"Zeta", "Alpha"} << "";
+        QTest::newRow("empty list") << QByteArray(R"({"success":true,"data":[]})") << QStringList{} << "";
+        QTest::newRow("refused without message")
+            << QByteArray(R"({"success":false})") << QStringList{} << "No data found";
+        QTest::newRow("refused with message")
+            << QByteArray(R"({"success":"true","message":"Party not found","data":[{"franchise_name":"X"}]})")
+            << QStringList{} << "Party not found";
+        QTest::newRow("not json") << QByteArray("<html>") << QStringList{} << "Error fetching data";
+        QTest::newRow("data not a list") << QByteArray(R"({"success":true,"data":{"franchise_name":"X"}})")
+                                         << QStringList{} << "Error fetching data";
+    }
+    void subPartyFirstLoad() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, cards);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        server.answer(subListPath, answer);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("42"));
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 1 && !page->state().loading(); }));
+        QCOMPARE(server.requests(subListPath).first().fields(), (Fields{{"main_franchise_id", "42"}}));
+        QCOMPARE(cardNames(page), cards);
+        QCOMPARE(find::shows(page, QStringLiteral("No Sub Party Found")), cards.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(app.snacks, snack.isEmpty() ? QStringList{} : QStringList{snack});
+        if (!cards.isEmpty())
+            QVERIFY(find::shows(page, QStringLiteral("City: -, -")));
+    }
+
+    // Reloads by F5 and by the pull: a failure keeps the cards, a refusal empties the list.
+    void subPartyReloads() {
+        ScriptedServer server;
+        server.answer(subListPath, R"({"success":true,"data":[{"franchise_name":"Corner","logo":""}]})");
+        server.answer(subListPath, "<html>");
+        server.answer(subListPath, R"({"success":false})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QCOMPARE(server.requests(subListPath).first().fields(), (Fields{{"main_franchise_id", "0"}}));
+        QCOMPARE(cardNames(page), QStringList{"Corner"});
+
+        // An empty logo has nothing to show.
+        QTest::mouseClick(&page->cards().first()->viewLogo(), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("No logo available"));
+
+        QTest::keyClick(page->cards().first(), Qt::Key_F5);
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 2 && !page->state().loading(); }));
+        QVERIFY(app.waitFor([&] { return app.snacks.size() == 2; }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("Error fetching data"));
+        QCOMPARE(cardNames(page), QStringList{"Corner"});
+        QVERIFY(app.logged(QStringLiteral("Fetch Error: ")));
+
+        page->findChild<PullToRefresh*>()->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 3 && !page->state().loading(); }));
+        QVERIFY(app.waitFor([&] { return app.snacks.size() == 3; }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("No data found"));
+        QVERIFY(find::shows(page, QStringLiteral("No Sub Party Found")));
+        QVERIFY(cardNames(page).isEmpty());
+    }
+
+    // "View Logo" shows the picture from the backend in the "Franchise Logo" dialog; "Close" closes it.
+    void subPartyLogoDialog() {
+        WebPicture::clearCache();
+        ScriptedServer server;
+        server.answer(
+            subListPath,
+            R"({"success":true,"data":[{"franchise_name":"Corner","logo":"uploads/franchise/c.png"}]})");
+        server.answer(QStringLiteral("/API/uploads/franchise/c.png"),
+                      ScriptedServer::Answer{pngBytes(40, Qt::red), "image/png"});
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        PresentedDialogs dialogs(app.context().dialogs());
+        QTest::mouseClick(&page->cards().first()->viewLogo(), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !dialogs.shown.isEmpty(); }));
+        QPointer<QDialog> dialog = dialogs.shown.first();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Franchise Logo"));
+        auto* picture = dialog->findChild<WebPicture*>();
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), QSize(200, 200));
+        QVERIFY(app.waitFor([&] { return picture->state() == WebPicture::State::Loaded; }));
+        QCOMPARE(picture->pixmap().size(), QSize(40, 40));
+        QCOMPARE(server.count(QStringLiteral("/API/uploads/franchise/c.png")), 1);
+        QVERIFY(app.snacks.isEmpty());
+        QTest::mouseClick(find::button(dialog, QStringLiteral("Close")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return dialog.isNull(); }));
+    }
+
+    // Both add buttons open the form on top; coming back does not load the list again.
+    void subPartyAddButtons_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop header button") << 1280;
+        QTest::newRow("floating button") << 600;
+    }
+    void subPartyAddButtons() {
+        QFETCH(int, width);
+        ScriptedServer server;
+        server.answer(subListPath, R"({"success":true,"data":[]})");
+        server.answer(commissionPath, R"({"success":false})");
+        AppFixture app(server.baseUrl(), {width, 900});
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QAbstractButton* add = nullptr;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == QLatin1String("Add Sub Party") && button->isVisible())
+                add = add ? nullptr : button; // exactly one shows
+        QVERIFY(add);
+        QCOMPARE(add->inherits("QToolButton"), width < 801);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(qobject_cast<AddSubFranchise*>(app.context().navigator().top()));
+        QVERIFY(app.context().navigator().goBack());
+        QCOMPARE(app.context().navigator().top(), page);
+        QTest::qWait(50);
+        QCOMPARE(server.count(subListPath), 1);
+    }
+
+    // Through the real backend: a sub-party added on the form, with its logo, shows after a refresh.
+    void subPartyRoundTrip() {
+        WebPicture::clearCache();
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl(), {1280, 900});
+        Json credentials = Json::object();
+        credentials["mobile"] = BackendProcess::demoMobile.toStdString();
+        credentials["password"] = BackendProcess::demoPassword.toStdString();
+        const ApiReply login =
+            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
+        QVERIFY2(login.success(), qPrintable(login.text));
+        app.context().session().write(QStringLiteral("user_id"),
+                                      json::text(json::at(json::at(login.json, "data"), "id")));
+        auto* list = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
+        const qsizetype before = list->state().franchises().size();
+
+        QTest::mouseClick(find::button(list, QStringLiteral("Add Sub Party")), Qt::LeftButton);
+        auto* form = qobject_cast<AddSubFranchise*>(app.context().navigator().top());
+        QVERIFY(form);
+        QTemporaryDir dir;
+        const QString logo = dir.filePath(QStringLiteral("round trip.png"));
+        QFile file(logo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes(24, Qt::blue));
+        file.close();
+        fillSubParty(form, QStringLiteral("Round Trip Stores"), QStringLiteral("9700000123"),
+                     QStringLiteral("RT123"));
+        form->logo().setPath(logo);
+        QTest::mouseClick(find::button(form, QStringLiteral("Add Sub Party")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QVERIFY2(app.snacks.last().startsWith(QStringLiteral("✔ ")), qPrintable(app.snacks.last()));
+
+        QVERIFY(app.context().navigator().goBack());
+        QCOMPARE(app.context().navigator().top(), list);
+        QCOMPARE(list->state().franchises().size(), before); // nothing reloads on return
+        QTest::keyClick(list->findChild<PullToRefresh*>(), Qt::Key_F5);
+        QVERIFY(app.waitFor([&] { return list->state().franchises().size() == before + 1; }));
+        QVERIFY(app.waitFor([&] { return find::shows(list, QStringLiteral("Code: RT123")); }));
+        SubPartyCardView* card = nullptr;
+        for (SubPartyCardView* each : list->cards())
+            if (each->accessibleName() == QLatin1String("Round Trip Stores"))
+                card = each;
+        QVERIFY(card);
+
+        PresentedDialogs dialogs(app.context().dialogs());
+        QTest::mouseClick(&card->viewLogo(), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !dialogs.shown.isEmpty(); }));
+        QPointer<QDialog> dialog = dialogs.shown.first();
+        auto* picture = dialog->findChild<WebPicture*>();
+        QVERIFY(picture);
+        QVERIFY(app.waitFor([&] { return picture->state() != WebPicture::State::Loading; }));
+        QCOMPARE(picture->state(), WebPicture::State::Loaded);
+        QCOMPARE(picture->pixmap().size(), QSize(24, 24));
+        QTest::mouseClick(find::button(dialog, QStringLiteral("Close")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return dialog.isNull(); }));
     }
 };
 

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/json.h"
+#include "widgets/responsive_page.h"
+
+#include <QFrame>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+class AppContext;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class Scaffold;
+class Spinner;
+
+// What one sub-party's card shows, read from its record.
+struct SubPartyCard {
+    QString name;
+    QStringList lines; // "Code: ", "Address: ", "City: ", "Pincode: ", "GST: ", "Mobile: "
+    QString logo;      // backend path of the logo; empty when there is none
+};
+
+class SubFranchiseState : public QObject {
+    Q_OBJECT
+public:
+    explicit SubFranchiseState(AppContext& context, QObject* parent = nullptr);
+
+    QString mainPartyId() const { return m_mainPartyId; }
+    bool loading() const { return m_loading; }
+    const QList<Json>& franchises() const { return m_franchises; }
+
+    // Missing or null members show as "-", the name as "No Name"; values as received, numbers too.
+    static SubPartyCard cardOf(const Json& record);
+
+    void getUserId();
+    QCoro::Task<> fetchFranchises();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppContext& m_context;
+    QString m_mainPartyId;
+    bool m_loading = true;
+    QList<Json> m_franchises;
+};
+
+// One sub-party on a gradient card, with its "View Logo" button.
+class SubPartyCardView : public QFrame {
+    Q_OBJECT
+public:
+    SubPartyCardView(const SubPartyCard& card, QWidget* parent = nullptr);
+
+    QPushButton& viewLogo() const { return *m_viewLogo; }
+
+Q_SIGNALS:
+    void logoRequested();
+
+private:
+    QPushButton* m_viewLogo;
+};
+
+// "Sub Party": the shops attached to the logged-in party, as a grid of cards, and the way to add one.
+class SubFranchise : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit SubFranchise(AppContext& context, QWidget* parent = nullptr);
+
+    SubFranchiseState& state() const { return *m_state; }
+    QList<SubPartyCardView*> cards() const;
+
+    // Opens the add-sub-party form on top; the list is not loaded again when it closes.
+    void openAdd();
+    QCoro::Task<> _showLogo(QString logo);
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    void showStatus();
+    void buildCards();
+    void arrangeCards();
+    void sizeCards();
+    void placeFab();
+
+    AppContext& m_context;
+    SubFranchiseState* m_state;
+    Scaffold* m_scaffold;
+    QWidget* m_header = nullptr;
+    QWidget* m_status = nullptr; // the spinner or the empty text, in a box most of the page high
+    Spinner* m_spinner = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QWidget* m_grid = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
+    QToolButton* m_fab;
+    QList<QPointer<SubPartyCardView>> m_cards;
+};
