@@ -10,6 +10,7 @@
 #include "forgot_password.h"
 #include "franchise_dashboard.h"
 #include "franchise_offer.h"
+#include "franchise_profile.h"
 #include "franchisefp.h"
 #include "kivora_offer.h"
 #include "login.h"
@@ -64,6 +65,8 @@ Builder builderFor(int index) {
         return build<SubFranchise>;
     case destinations::partyDetails:
         return build<AddPartyDetails>;
+    case destinations::partyProfile:
+        return build<FranchiseProfile>;
     case destinations::logout:
         return build<Login>;
     default:

@@ -107,7 +107,11 @@ void WebPicture::setSource(const QString& source) {
 QCoro::Task<> WebPicture::load(QString url) {
     const int generation = m_generation;
     QPointer self(this);
-    const MediaReply reply = co_await m_api.fetchMedia(url);
+    Api::Progress progress = [self, generation](qint64 received, qint64 total) {
+        if (self && generation == self->m_generation)
+            Q_EMIT self->progressed(received, total);
+    };
+    const MediaReply reply = co_await m_api.fetchMedia(url, progress);
     if (!self || generation != m_generation)
         co_return;
     if (!reply.ok()) {

@@ -38,6 +38,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(WebPicture::State state);
+    // Bytes of the picture received so far while it loads; `total` is -1 when the server did not say.
+    void progressed(qint64 received, qint64 total);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

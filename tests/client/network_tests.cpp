@@ -4,11 +4,13 @@
 #include "app_fixture.h"
 #include "backend_process.h"
 #include "details/add_party_details.h"
+#include "franchise_profile.h"
 #include "platform/dialogs.h"
 #include "scripted_server.h"
 #include "sub_franchise.h"
 #include "widgets/navigator.h"
 #include "widgets/picture_field.h"
+#include "widgets/picture_viewer.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,7 @@ const QString addSubPath = QStringLiteral("/API/addsubfranchise.php");
 const QString detailsShowPath = QStringLiteral("/API/party_detail_show.php");
 const QString detailsSavePath = QStringLiteral("/API/party_detail_save.php");
 const QString subListPath = QStringLiteral("/API/get_subfranchise.php");
+const QString profilePath = QStringLiteral("/API/onefranchiseshow.php");
 
 const QStringList subPartyLabels = {"Party Name",     "Party Code", "Address",    "City",
                                     "State",          "Pincode",    "GST Number", "Mobile Number",
@@ -554,6 +558,267 @@ private Q_SLOTS:
         QCOMPARE(picture->pixmap().size(), QSize(24, 24));
         QTest::mouseClick(find::button(dialog, QStringLiteral("Close")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return dialog.isNull(); }));
+    }
+
+    // The details grid keeps the record's own order, leaves out the fourteen and captions what it knows.
+    void profileDetails_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("cells"); // caption=value
+        QTest::newRow("own names and captions") << QByteArray(R"({"city":"Pune","shop_type":"Retail"})")
+                                                << QStringList{"City=Pune", "shop_type=Retail"};
+        QTest::newRow("record order, null as null")
+            << QByteArray(R"({"status":null,"gst_number":12,"contactpersonname":"Ravi","name":"Corner",)"
+                          R"("address":"1 Road","state":"MH","pincode":"411001","email":"a@b.in"})")
+            << QStringList{"status=null",    "GST Number=12", "Person Name=Ravi", "Franchise Name=Corner",
+                           "Address=1 Road", "State=MH",      "Pincode=411001",   "email=a@b.in"};
+        QTest::newRow("all fourteen hidden")
+            << QByteArray(
+                   R"({"id":3,"password":null,"role":"franchise","created_at":"x","updated_at":"y",)"
+                   R"("franchise_code":"K","franchise_name":"A","mobile":"9","logo":"l.png","panimage":"p",)"
+                   R"("aadharimage":"a","pannumber":"P1","aadharnumber":"A1","main_franchise_id":null,)"
+                   R"("city":"Goa"})")
+            << QStringList{"City=Goa"};
+    }
+    void profileDetails() {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, cells);
+        QStringList shown;
+        for (const ProfileDetail& detail : FranchiseProfileState::details(*json::parse(record.toStdString())))
+            shown << detail.caption + QLatin1Char('=') + detail.value;
+        QCOMPARE(shown, cells);
+    }
+
+    // A picture member counts only when it is a real text: not missing, null, empty or "null" in any case.
+    void profilePictureRule_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << QByteArray("{}") << "";
+        QTest::newRow("null") << QByteArray(R"({"logo":null})") << "";
+        QTest::newRow("empty") << QByteArray(R"({"logo":""})") << "";
+        QTest::newRow("NULL text") << QByteArray(R"({"logo":"NULL"})") << "";
+        QTest::newRow("nUlL text") << QByteArray(R"({"logo":"nUlL"})") << "";
+        QTest::newRow("relative") << QByteArray(R"({"logo":"uploads/a.png"})") << "uploads/a.png";
+        QTest::newRow("address") << QByteArray("{\"logo\":\"https://cdn.example/a.png\"}")
+                                 << "https://cdn.example/a.png";
+    }
+    void profilePictureRule() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, path);
+        QCOMPARE(FranchiseProfileState::picturePath(*json::parse(record.toStdString()), "logo"), path);
+    }
+
+    // A document row needs its number; it opens a picture only when the picture member counts.
+    void profileDocuments_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("rows"); // title|number|picture
+        QTest::newRow("both")
+            << QByteArray(
+                   R"({"aadharnumber":"1234","aadharimage":"uploads/a.png","pannumber":"P1","panimage":"/uploads/p.png"})")
+            << QStringList{"PAN Card|P1|/uploads/p.png", "Aadhar Card|1234|uploads/a.png"};
+        QTest::newRow("null number hides the row")
+            << QByteArray(
+                   R"({"pannumber":null,"panimage":"uploads/p.png","aadharnumber":"1234","aadharimage":""})")
+            << QStringList{"Aadhar Card|1234|"};
+        QTest::newRow("picture of text null")
+            << QByteArray(R"({"pannumber":"P1","panimage":"Null"})") << QStringList{"PAN Card|P1|"};
+        QTest::newRow("none") << QByteArray(R"({"panimage":"uploads/p.png"})") << QStringList{};
+    }
+    void profileDocuments() {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, rows);
+        QStringList shown;
+        for (const ProfileDocument& row :
+             FranchiseProfileState::documents(*json::parse(record.toStdString())))
+            shown << row.title + QLatin1Char('|') + row.number + QLatin1Char('|') + row.picture;
+        QCOMPARE(shown, rows);
+    }
+
+    void profileWalletTile_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("number and date-time")
+            << QByteArray(R"({"franchise_amount":150,"created_at":"2024-03-05 10:00:00"})") << "150 Points"
+            << "Joined: 05-03-2024";
+        QTest::newRow("text amount")
+            << QByteArray(R"({"franchise_amount":"20.50","created_at":"2024-12-31T23:59:00"})")
+            << "20.50 Points"
+            << "Joined: 31-12-2024";
+        QTest::newRow("missing") << QByteArray("{}") << "0 Points"
+                                 << "Joined: -";
+        QTest::newRow("unreadable date")
+            << QByteArray(R"({"franchise_amount":null,"created_at":"soon"})") << "0 Points"
+            << "Joined: soon";
+    }
+    void profileWalletTile() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, points);
+        QFETCH(QString, joined);
+        const Json wallet = *json::parse(record.toStdString());
+        QCOMPARE(FranchiseProfileState::points(wallet), points);
+        QCOMPARE(FranchiseProfileState::joined(wallet), joined);
+    }
+
+    // Failed loads say why, and before any good load the page has nothing to show.
+    void profileFailures_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("server error")
+            << QByteArray(R"({"success":true,"franchise":{}})") << 500 << "Server error: 500";
+        QTest::newRow("refused") << QByteArray(R"({"success":false})") << 200 << "No data found";
+        QTest::newRow("refused with message")
+            << QByteArray(R"({"success":"true","message":"Party not found"})") << 200 << "Party not found";
+        QTest::newRow("not json") << QByteArray("<html>") << 200
+                                  << "Error: Unreadable answer from server (HTTP 200): <html>";
+        QTest::newRow("franchise not an object")
+            << QByteArray(R"({"success":true,"franchise":[],"wallet":[]})") << 200
+            << "Error: \"franchise\" is not an object";
+        QTest::newRow("wallet not a list") << QByteArray(R"({"success":true,"franchise":{},"wallet":{}})")
+                                           << 200 << "Error: \"wallet\" is not a list";
+    }
+    void profileFailures() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        ScriptedServer::Answer reply{answer};
+        reply.status = status;
+        server.answer(profilePath, reply);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("5"));
+        auto* page = app.open<FranchiseProfile>();
+        QVERIFY(app.waitFor([&] { return server.count(profilePath) == 1 && !page->state().loading(); }));
+        QCOMPARE(server.requests(profilePath).first().query, QStringLiteral("id=5"));
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks, QStringList{snack});
+        QVERIFY(find::shows(page, QStringLiteral("No Profile Data Available")));
+    }
+
+    // Without a party nothing is asked for and the progress indicator stays.
+    void profileWithoutParty() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<FranchiseProfile>();
+        QTest::qWait(100);
+        QVERIFY(page->state().loading());
+        QCOMPARE(server.requests().size(), 0);
+        QVERIFY(!find::shows(page, QStringLiteral("No Profile Data Available")));
+    }
+
+    // A shown profile: header, grid, wallet and documents; a "null" logo fetches nothing; a failed
+    // reload keeps what was shown; the viewer says so when the picture cannot be had.
+    void profileShown() {
+        WebPicture::clearCache();
+        ScriptedServer server;
+        server.answer(
+            profilePath,
+            R"({"success":true,"franchise":{"id":5,"franchise_name":"Corner","franchise_code":"K1",)"
+            R"("mobile":"98","city":"Pune","shop_type":"Retail","logo":"nUlL","pannumber":"ABCDE1234F",)"
+            R"("panimage":"/uploads/pan.png","aadharnumber":"1234","aadharimage":""},)"
+            R"("wallet":[{"franchise_amount":150,"created_at":"2024-03-05 10:00:00"}]})");
+        server.answer(profilePath, ScriptedServer::Answer{"oops", "text/plain", 503});
+        server.answer(QStringLiteral("/API/uploads/pan.png"),
+                      ScriptedServer::Answer{"missing", "text/plain", 404});
+        AppFixture app(server.baseUrl(), {1280, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("5"));
+        auto* page = app.open<FranchiseProfile>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        for (const char* text :
+             {"Corner", "Code: K1", "Mobile: 98", "Pune", "shop_type", "Retail", "150 Points",
+              "Joined: 05-03-2024", "PAN Card", "ABCDE1234F", "Aadhar Card", "1234"})
+            QVERIFY2(find::shows(page, QString::fromUtf8(text)), text);
+        QVERIFY(!find::shows(page, QStringLiteral("K1"))); // the code is in the header only
+        QCOMPARE(page->logo().state(), WebPicture::State::Empty);
+        QCOMPARE(server.requests().size(), 1); // a "null" logo asks for nothing
+        QVERIFY(find::button(page, QStringLiteral("Logout")));
+        QVERIFY(!find::button(page, QStringLiteral("View Aadhar Card"))); // no picture: not a button
+
+        // A failed reload keeps the page as it was.
+        page->findChild<PullToRefresh*>()->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(profilePath) == 2 && !page->state().loading(); }));
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("Server error: 503"));
+        QVERIFY(find::shows(page, QStringLiteral("Corner")));
+
+        PresentedDialogs dialogs(app.context().dialogs());
+        QTest::mouseClick(find::button(page, QStringLiteral("View PAN Card")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !dialogs.shown.isEmpty(); }));
+        auto* viewer = qobject_cast<PictureViewer*>(dialogs.shown.first().data());
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("PAN Card"));
+        QVERIFY(app.waitFor([&] { return viewer->state() == WebPicture::State::Failed; }));
+        QVERIFY(find::shows(viewer, QStringLiteral("Unable to load image")));
+        QCOMPARE(server.count(QStringLiteral("/API/uploads/pan.png")), 1);
+        QPointer<PictureViewer> guard(viewer);
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(app.waitFor([&] { return guard.isNull(); }));
+
+        app.resize(600);
+        QVERIFY(!find::button(page, QStringLiteral("Logout")));
+    }
+
+    // Reset Password and Logout open their screens on top of the profile.
+    void profileNavigation() {
+        ScriptedServer server;
+        server.answer(profilePath, R"({"success":true,"franchise":{"franchise_name":"Corner"},"wallet":[]})");
+        AppFixture app(server.baseUrl(), {1280, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("5"));
+        auto* page = app.open<FranchiseProfile>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("No records found")));
+        QTest::mouseClick(find::button(page, QStringLiteral("Reset Password")), Qt::LeftButton);
+        QCOMPARE(app.context().navigator().depth(), 2);
+        QCOMPARE(app.context().navigator().top()->metaObject()->className(), "ForgotPassword");
+        QVERIFY(app.context().navigator().goBack());
+        QTest::mouseClick(find::button(page, QStringLiteral("Logout")), Qt::LeftButton);
+        QCOMPARE(app.context().navigator().depth(), 2);
+        QCOMPARE(app.context().navigator().top()->metaObject()->className(), "Login");
+        QCOMPARE(app.context().session().readOr(QStringLiteral("user_id"), {}), QStringLiteral("5"));
+    }
+
+    // The viewer loads a document picture, fitted whole, and zooms from the keyboard and the wheel.
+    void pictureViewer() {
+        WebPicture::clearCache();
+        ScriptedServer server;
+        server.answer(QStringLiteral("/API/uploads/doc.png"),
+                      ScriptedServer::Answer{pngBytes(300, Qt::green), "image/png"});
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* viewer = new PictureViewer(app.context().api(), QStringLiteral("uploads/doc.png"),
+                                         QStringLiteral("PAN Card"), &app.window());
+        QPointer<PictureViewer> guard(viewer);
+        viewer->open();
+        QVERIFY(app.waitFor([&] { return viewer->state() == WebPicture::State::Loaded; }));
+        QCOMPARE(viewer->accessibleName(), QStringLiteral("PAN Card"));
+        QCOMPARE(viewer->picture().pixmap().size(), QSize(300, 300));
+        // The size was announced, so the bar showed the whole of it.
+        QCOMPARE(viewer->progress().value(), 100);
+        const QSize fitted = viewer->picture().size();
+        QVERIFY(fitted.width() > 300); // fitted to the window, which is larger
+        QCOMPARE(fitted.width(), fitted.height());
+        for (const char* name : {"Close", "Zoom in", "Zoom out", "Fit to screen"})
+            QVERIFY2(find::button(viewer, QString::fromUtf8(name)), name);
+
+        QTest::keyClick(viewer, Qt::Key_Plus);
+        QCOMPARE(viewer->zoom(), 1.25);
+        QCOMPARE(viewer->picture().width(), int(fitted.width() * 1.25));
+        QTest::keyClick(viewer, Qt::Key_Minus);
+        QTest::keyClick(viewer, Qt::Key_Minus); // not below the fit
+        QCOMPARE(viewer->zoom(), PictureViewer::minZoom);
+        for (int i = 0; i < 20; ++i)
+            viewer->zoomIn();
+        QCOMPARE(viewer->zoom(), PictureViewer::maxZoom);
+        QTest::keyClick(viewer, Qt::Key_0);
+        QCOMPARE(viewer->zoom(), PictureViewer::minZoom);
+        QWidget* view = viewer->picture().parentWidget();
+        QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        QCOMPARE(viewer->zoom(), 1.25);
+
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        delete guard.data();
     }
 };
 
