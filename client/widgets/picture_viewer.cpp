@@ -53,13 +53,20 @@ PictureViewer::PictureViewer(Api& api, const QString& source, const QString& tit
     outer->setContentsMargins(edge, edge, edge, edge);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("pictureViewer"));
-    frame->setStyleSheet(QStringLiteral("QFrame#pictureViewer { background: %1; border-radius: 12px; }"
-                                        "QFrame#viewerBar { background: %2; border-top-left-radius: 12px; "
-                                        "border-top-right-radius: 12px; }"
-                                        "QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                                        "QToolButton:hover, QToolButton:focus { background: %3; }")
-                             .arg(translucent(AppTheme::ink, 200), translucent(AppTheme::ink, 235),
-                                  translucent(AppTheme::surface, 40)));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#pictureViewer { background: %1; border-radius: 12px; }"
+                       "QFrame#viewerBar { background: %2; border-top-left-radius: 12px; "
+                       "border-top-right-radius: 12px; }"
+                       "QToolButton { border: none; border-radius: 18px; padding: 6px; }"
+                       "QToolButton:hover, QToolButton:focus { background: %3; }"
+                       "QScrollBar:horizontal { height: 10px; background: transparent; }"
+                       "QScrollBar:vertical { width: 10px; background: transparent; }"
+                       "QScrollBar::handle { background: %4; border-radius: 5px; min-width: 32px; "
+                       "min-height: 32px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(translucent(AppTheme::ink, 200), translucent(AppTheme::ink, 235),
+                 translucent(AppTheme::surface, 40), translucent(AppTheme::surface, 120)));
     outer->addWidget(frame);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +231,8 @@ void PictureViewer::showEvent(QShowEvent* event) {
     if (QWidget* owner = parentWidget())
         setGeometry(QRect(owner->window()->mapToGlobal(QPoint(0, 0)), owner->window()->size()));
     QDialog::showEvent(event);
+    // Keys go to the picture first: arrows pan, +/- zoom; no bar button starts out highlighted.
+    m_scroll->setFocus();
     placePicture();
 }
 
