@@ -379,8 +379,6 @@ void FranchiseProfile::fillDetails() {
         value->setFont(AppTheme::font(11, QFont::Bold));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setAccessibleName(detail.caption);
-        value->setAccessibleDescription(detail.value);
         layout->addWidget(caption);
         layout->addWidget(value);
         layout->addStretch();

@@ -129,8 +129,8 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
     name->setFont(AppTheme::font(14, QFont::Bold));
     name->setWordWrap(true);
     top->addWidget(name, 1, Qt::AlignTop);
-    m_viewLogo->setAccessibleName(QStringLiteral("View Logo"));
-    m_viewLogo->setAccessibleDescription(card.name);
+    // Named after its card, as row buttons are, so the buttons of a grid can be told apart.
+    m_viewLogo->setAccessibleName(QStringLiteral("View Logo, ") + card.name);
     m_viewLogo->setCursor(Qt::PointingHandCursor);
     m_viewLogo->setFont(AppTheme::font(9, QFont::DemiBold));
     top->addWidget(m_viewLogo, 0, Qt::AlignTop);

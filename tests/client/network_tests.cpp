@@ -426,6 +426,7 @@ private Q_SLOTS:
         QCOMPARE(server.requests(subListPath).first().fields(), (Fields{{"main_franchise_id", "0"}}));
         QCOMPARE(cardNames(page), QStringList{"Corner"});
 
+        QCOMPARE(page->cards().first()->viewLogo().accessibleName(), QStringLiteral("View Logo, Corner"));
         // An empty logo has nothing to show.
         QTest::mouseClick(&page->cards().first()->viewLogo(), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
