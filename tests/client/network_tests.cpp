@@ -414,6 +414,37 @@ private Q_SLOTS:
             QVERIFY(find::shows(page, QStringLiteral("City: -, -")));
     }
 
+    // Three cards to a row on desktop, one on narrower windows; a width change moves the same cards.
+    void subPartyGrid() {
+        ScriptedServer server;
+        server.answer(subListPath, R"({"success":true,"data":[{"franchise_name":"A"},{"franchise_name":"B"},)"
+                                   R"({"franchise_name":"C"},{"franchise_name":"D"}]})");
+        AppFixture app(server.baseUrl(), {1280, 900});
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        const QList<SubPartyCardView*> cards = page->cards();
+        QCOMPARE(cards.size(), 4);
+        auto tops = [&] {
+            QList<int> result;
+            for (SubPartyCardView* card : cards)
+                result << card->mapTo(page, QPoint(0, 0)).y();
+            return result;
+        };
+        QTest::qWait(50);
+        QList<int> wide = tops();
+        QCOMPARE(wide.at(1), wide.at(0));
+        QCOMPARE(wide.at(2), wide.at(0));
+        QVERIFY(wide.at(3) > wide.at(0));
+        QVERIFY(cards.at(0)->width() * 2 < cards.at(0)->height() * 3 + 2); // not wider than 1.5 : 1
+        app.resize(600);
+        QTest::qWait(50);
+        QCOMPARE(page->cards(), cards);
+        const QList<int> narrow = tops();
+        for (int i = 1; i < narrow.size(); ++i)
+            QVERIFY(narrow.at(i) > narrow.at(i - 1));
+        QCOMPARE(cards.at(0)->width(), cards.at(1)->width());
+    }
+
     // Reloads by F5 and by the pull: a failure keeps the cards, a refusal empties the list.
     void subPartyReloads() {
         ScriptedServer server;
@@ -757,6 +788,43 @@ private Q_SLOTS:
 
         app.resize(600);
         QVERIFY(!find::button(page, QStringLiteral("Logout")));
+    }
+
+    // The header's logo: a picture that loads fills the circle; one that fails gives way to the
+    // shop-front sign and is logged with its address.
+    void profileLogo_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("loads") << 200 << true;
+        QTest::newRow("missing on the server") << 404 << false;
+    }
+    void profileLogo() {
+        QFETCH(int, status);
+        QFETCH(bool, loads);
+        WebPicture::clearCache();
+        ScriptedServer server;
+        server.answer(profilePath,
+                      R"({"success":true,"franchise":{"logo":"/uploads/shop.png"},"wallet":[]})");
+        ScriptedServer::Answer picture{pngBytes(30, Qt::yellow), "image/png"};
+        picture.status = status;
+        server.answer(QStringLiteral("/API/uploads/shop.png"), picture);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("5"));
+        auto* page = app.open<FranchiseProfile>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("Franchise")));
+        QVERIFY(find::shows(page, QStringLiteral("Code: N/A")));
+        QVERIFY(app.waitFor([&] { return page->logo().state() != WebPicture::State::Loading; }));
+        QCOMPARE(page->logo().state(), loads ? WebPicture::State::Loaded : WebPicture::State::Failed);
+        QCOMPARE(page->logo().isVisible(), loads);
+        int signs = 0;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->accessibleName() == QLatin1String("Logo") && label->isVisible())
+                ++signs;
+        QCOMPARE(signs, loads ? 0 : 1);
+        QCOMPARE(app.logged(QStringLiteral("Logo Loading Failed: ") + server.baseUrl() +
+                            QStringLiteral("API/uploads/shop.png")),
+                 !loads);
     }
 
     // Reset Password and Logout open their screens on top of the profile.
