@@ -272,11 +272,15 @@ QWidget* AdminAmount::_buildWarningMessages(double available) {
     row->addWidget(icons::label(look.glyph, 34, look.icon, box), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(warning->title, box);
+    auto* title = new QLabel(box);
+    title->setTextFormat(Qt::PlainText);
+    title->setText(warning->title);
     title->setFont(AppTheme::font(look.titleSize, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColour.name()));
     title->setWordWrap(true);
-    auto* text = new QLabel(warning->text, box);
+    auto* text = new QLabel(box);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(warning->text);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x3B, 0x2A, 0x20).name()));
     texts->addWidget(title);

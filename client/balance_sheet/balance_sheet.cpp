@@ -164,6 +164,7 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
     top->addWidget(label, 1);
     layout->addLayout(top);
     auto* value = new QLabel(card);
+    value->setTextFormat(Qt::PlainText);
     value->setFont(AppTheme::font(18, QFont::Bold));
     value->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     layout->addWidget(value);
@@ -205,6 +206,7 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         label->setProperty("role", QStringLiteral("rowLabel"));
         line->addWidget(label, 1);
         auto* value = new QLabel(panel);
+        value->setTextFormat(Qt::PlainText);
         value->setFont(AppTheme::font(13, QFont::Bold));
         value->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

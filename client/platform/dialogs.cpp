@@ -36,12 +36,16 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
-    auto* heading = new QLabel(title, dialog);
+    auto* heading = new QLabel(dialog);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(title);
     QFont headingFont = heading->font();
     headingFont.setPointSize(15);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    auto* body = new QLabel(text, dialog);
+    auto* body = new QLabel(dialog);
+    body->setTextFormat(Qt::PlainText);
+    body->setText(text);
     body->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* no = buttons->addButton(cancel, QDialogButtonBox::RejectRole);

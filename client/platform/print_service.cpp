@@ -28,6 +28,7 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     setWindowTitle(jobName);
     resize(760, 900);
     m_buffer.open(QIODevice::ReadOnly);
+    m_status->setTextFormat(Qt::PlainText); // file system errors are shown as written
     m_document.load(&m_buffer);
 
     m_printer.setDocName(jobName);

@@ -33,6 +33,7 @@ public:
         : m_key(key)
         , m_body(new QWidget(this))
         , m_value(new QLabel(m_body)) {
+        m_value->setTextFormat(Qt::PlainText);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);

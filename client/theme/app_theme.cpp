@@ -1,9 +1,11 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -98,6 +100,23 @@ QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
 
 } // namespace
 
+// Labels show their text as it is: a name, message or scan that reads "<b>Bold</b>" or
+// "<img src=...>" shows those characters, never markup, whichever screen made the label (Qt's
+// default guesses, and would render it). A label that wants markup asks for Qt::RichText and escapes
+// what it did not write itself. Labels made for outside text also say Qt::PlainText where they are
+// made, so not even a label's first layout, before the style sees it, reads such text as markup.
+class AppStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    using QProxyStyle::polish;
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+    }
+};
+
 // The resources live in the static library; a linker may drop their self-registration.
 static void loadResources() {
     Q_INIT_RESOURCE(client);
@@ -110,7 +129,7 @@ void AppTheme::lightTheme(QApplication& app) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
             qWarning("Font %s could not be loaded", file);
     }
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new AppStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QPalette palette;
     palette.setColor(QPalette::Window, page);

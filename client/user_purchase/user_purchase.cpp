@@ -283,6 +283,7 @@ QWidget* UserPurchase::_buildForm() {
     spinnerLayout->addWidget(m_submitSpinner, 0, Qt::AlignCenter);
     layout->addWidget(m_submit);
     m_warning = new QLabel(form);
+    m_warning->setTextFormat(Qt::PlainText);
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkRed.name()));
@@ -329,8 +330,14 @@ QCoro::Task<> UserPurchase::_showConfirmDialog() {
     heading->setFont(AppTheme::font(15, QFont::Bold));
     layout->addWidget(heading);
     const QString amount = UserPurchaseState::formatAmount(m_state->form().billAmount);
-    layout->addWidget(new QLabel(QStringLiteral("Name: ") + m_state->name(), dialog));
-    layout->addWidget(new QLabel(QStringLiteral("Mobile: ") + m_state->mobile(), dialog));
+    const QStringList customerLines{QStringLiteral("Name: ") + m_state->name(),
+                                    QStringLiteral("Mobile: ") + m_state->mobile()};
+    for (const QString& line : customerLines) {
+        auto* customer = new QLabel(dialog);
+        customer->setTextFormat(Qt::PlainText);
+        customer->setText(line);
+        layout->addWidget(customer);
+    }
     auto* bill = new QLabel(QStringLiteral("Bill Amount: ₹ ") + amount, dialog);
     bill->setFont(AppTheme::font(17, QFont::Bold));
     bill->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));

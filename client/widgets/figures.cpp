@@ -62,6 +62,7 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     m_caption->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85);"));
     m_note->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8);"));
     m_note->setWordWrap(true);
+    m_figure->setTextFormat(Qt::PlainText);
     m_figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 26, 28, 26);

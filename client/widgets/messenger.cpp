@@ -50,7 +50,9 @@ void Messenger::showNext() {
         return;
     const Snack next = m_waiting.dequeue();
     m_snackLook = next.look;
-    auto* label = new QLabel(readable(next.text), &m_host);
+    auto* label = new QLabel(&m_host);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(readable(next.text));
     label->setWordWrap(true);
     label->setAccessibleName(label->text());
     label->setAccessibleDescription(QStringLiteral("message"));
@@ -84,9 +86,13 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     auto* layout = new QVBoxLayout(banner);
     layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(2);
-    auto* heading = new QLabel(readable(title), banner);
+    auto* heading = new QLabel(banner);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(readable(title));
     heading->setFont(AppTheme::font(12, QFont::Bold));
-    auto* body = new QLabel(readable(message), banner);
+    auto* body = new QLabel(banner);
+    body->setTextFormat(Qt::PlainText);
+    body->setText(readable(message));
     body->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(body);

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -108,5 +109,6 @@ void PictureField::showPath() {
         m_button->setIconSize(picture.size());
         m_button->setText({});
     }
-    m_button->setToolTip(name);
+    // A tooltip guesses markup like a label: a file named "<b>x</b>.png" shows as written.
+    m_button->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));
 }

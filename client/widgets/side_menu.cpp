@@ -133,6 +133,7 @@ QWidget* SideMenu::_buildHeader() {
     title->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     m_chip = new QLabel(header);
+    m_chip->setTextFormat(Qt::PlainText);
     m_chip->setFont(AppTheme::font(9, QFont::Bold));
     layout->addWidget(m_chip, 0, Qt::AlignHCenter);
     showStatus(m_status);

@@ -1,0 +1,162 @@
+// Text from the server, customers and scans is shown as written: a customer named "<b>Bold</b>"
+// is not shown in bold, and "<img src=...>" loads nothing.
+#include "all_user/all_user.h"
+#include "app_fixture.h"
+#include "kivora_offer.h"
+#include "platform/dialogs.h"
+#include "scripted_server.h"
+#include "user_purchase/user_purchase.h"
+#include "widgets/navigator.h"
+#include "widgets/search_field.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+const QString usersPath = QStringLiteral("/API/alluserdata.php");
+const QString codePath = QStringLiteral("/API/fetch_franchise_code.php");
+const QString purchasePath = QStringLiteral("/API/user_purchase.php");
+const QString offersPath = QStringLiteral("/API/admin_offer_fetch.php");
+
+QByteArray compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray refusal(const QString& message) {
+    return compact({{QStringLiteral("success"), false}, {QStringLiteral("message"), message}});
+}
+
+// Every label under `root` (or the whole program) that shows `text`, shown or not.
+QList<QLabel*> labelsShowing(const QString& text, QWidget* root = nullptr) {
+    QList<QLabel*> found;
+    const QList<QLabel*> labels = root ? root->findChildren<QLabel*>() : [] {
+        QList<QLabel*> all;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                all << label;
+        return all;
+    }();
+    for (QLabel* label : labels)
+        if (label->text().contains(text))
+            found << label;
+    return found;
+}
+
+// The labels show the text as characters: plain text, never Qt's guess at markup.
+void checkPlain(const QList<QLabel*>& labels, const QString& where) {
+    QVERIFY2(!labels.isEmpty(), qPrintable(where + QStringLiteral(": not shown")));
+    for (QLabel* label : labels)
+        QVERIFY2(label->textFormat() == Qt::PlainText,
+                 qPrintable(where + QStringLiteral(": ") + label->text()));
+}
+
+QAccessibleInterface* rowButton(QAbstractItemView* view, const QString& name) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    for (int i = 0; i < table->childCount(); ++i)
+        if (QAccessibleInterface* item = table->child(i); item && item->childCount() == 1)
+            if (item->child(0)->text(QAccessible::Name) == name)
+                return item->child(0);
+    return nullptr;
+}
+
+} // namespace
+
+class OutsideTextTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { useAppTheme(); }
+
+    void shownAsWritten_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << "<b>Bold</b>";
+        QTest::newRow("image") << R"(<img src="file:///etc/hostname">)";
+        QTest::newRow("link and entity") << "<a href=\"https://example.invalid\">Tom &amp; Jerry</a>";
+    }
+
+    // A customer's name through the customer list, its "Add Purchase" button and the purchase
+    // confirmation; the server's refusal in a snackbar; an offers error in a banner.
+    void shownAsWritten() {
+        QFETCH(QString, text);
+        ScriptedServer server;
+        const QJsonObject customer{{QStringLiteral("id"), 5},
+                                   {QStringLiteral("name"), text},
+                                   {QStringLiteral("mobile"), QStringLiteral("9811000005")}};
+        server.answer(usersPath, compact({{QStringLiteral("success"), true},
+                                          {QStringLiteral("data"), QJsonArray{customer}}}));
+        server.answer(codePath, R"({"success":true,"franchise_code":"KIV1001"})");
+        server.answer(purchasePath, refusal(text));
+        server.answer(offersPath, refusal(text));
+        AppFixture app(server.baseUrl(), {600, 800});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
+
+        auto* list = app.open<AllUser>();
+        QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
+        QTest::keyClicks(list->searchField(), QStringLiteral("98110"));
+        QCOMPARE(list->cards()->model()->index(0, 0).data().toString(), text);
+        QAccessibleInterface* add = rowButton(list->cards(), QStringLiteral("Add Purchase, ") + text);
+        QVERIFY(add);
+        add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        auto* purchase = qobject_cast<UserPurchase*>(app.context().navigator().top());
+        QVERIFY(purchase);
+        QVERIFY(app.waitFor([&] { return !purchase->state().franchiseCode().isEmpty(); }));
+        QApplication::processEvents();
+        const std::pair<QString, QString> typed[] = {
+            {QStringLiteral("Bill Amount"), QStringLiteral("5000")},
+            {QStringLiteral("Bill No"), QStringLiteral("B1")},
+            {QStringLiteral("Party Code"), QStringLiteral("KIV1001")},
+            {QStringLiteral("Paid Amount"), QStringLiteral("5000")}};
+        for (const auto& [label, value] : typed)
+            find::field(purchase, label)->setText(value);
+        auto* item = purchase->findChild<QComboBox*>();
+        item->setCurrentIndex(item->findText(QStringLiteral("Silver")));
+
+        bool confirmed = false;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* dialog) {
+            checkPlain(labelsShowing(QStringLiteral("Name: ") + text, dialog),
+                       QStringLiteral("confirmation"));
+            confirmed = true;
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(find::button(purchase, QStringLiteral("Submit")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QVERIFY(confirmed);
+        QCOMPARE(app.snacks, QStringList{text});
+        checkPlain(labelsShowing(text), QStringLiteral("snackbar"));
+
+        auto* offers = new KivoraOffer(app.context());
+        app.show(offers);
+        QVERIFY(app.waitFor([&] { return !app.banners.isEmpty(); }));
+        QApplication::processEvents();
+        checkPlain(labelsShowing(text), QStringLiteral("banner"));
+    }
+
+    // A label a screen makes without saying its format is plain once shown; one that asks for
+    // markup keeps it.
+    void labelsArePlainUnlessTheyAskForMarkup() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl());
+        auto* page = new QWidget;
+        auto* guessed = new QLabel(QStringLiteral("<b>Bold</b>"), page);
+        auto* marked = new QLabel(page);
+        marked->setTextFormat(Qt::RichText);
+        marked->setText(QStringLiteral("<b>Terms</b>"));
+        app.show(page);
+        QVERIFY(guessed->isVisible());
+        QCOMPARE(guessed->textFormat(), Qt::PlainText);
+        QCOMPARE(guessed->text(), QStringLiteral("<b>Bold</b>"));
+        QCOMPARE(marked->textFormat(), Qt::RichText);
+    }
+};
+
+QTEST_MAIN(OutsideTextTests)
+#include "outside_text_tests.moc"
