@@ -226,10 +226,16 @@ void PictureViewer::placePicture() {
     m_scroll->setVerticalScrollBarPolicy(zoomed ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void PictureViewer::showEvent(QShowEvent* event) {
+void PictureViewer::coverWindow() {
     // Covers the window it belongs to; the margin leaves the window visible around it.
     if (QWidget* owner = parentWidget())
         setGeometry(QRect(owner->window()->mapToGlobal(QPoint(0, 0)), owner->window()->size()));
+}
+
+void PictureViewer::showEvent(QShowEvent* event) {
+    coverWindow();
+    if (QWidget* owner = parentWidget())
+        owner->window()->installEventFilter(this);
     QDialog::showEvent(event);
     // Keys go to the picture first: arrows pan, +/- zoom; no bar button starts out highlighted.
     m_scroll->setFocus();
@@ -269,6 +275,12 @@ bool PictureViewer::event(QEvent* event) {
 }
 
 bool PictureViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (parentWidget() && watched == parentWidget()->window()) {
+        // The window moved or changed size under the open viewer: follow it.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            coverWindow();
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched != m_scroll->viewport())
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {

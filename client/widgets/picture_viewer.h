@@ -45,6 +45,7 @@ private:
     void showState(WebPicture::State state);
     void showProgress(qint64 received, qint64 total);
     void placePicture();
+    void coverWindow();
     QToolButton* barButton(const QString& icon, const QString& name);
 
     WebPicture* m_picture;

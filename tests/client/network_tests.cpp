@@ -885,6 +885,13 @@ private Q_SLOTS:
         QApplication::sendEvent(view, &wheel);
         QCOMPARE(viewer->zoom(), 1.25);
 
+        // The viewer follows the window; the picture is fitted again.
+        QTest::keyClick(viewer, Qt::Key_0);
+        app.resize(700, 600);
+        QVERIFY(app.waitFor([&] { return viewer->size() == app.window().size(); }));
+        QVERIFY(app.waitFor([&] { return viewer->picture().height() < fitted.height(); }));
+        QCOMPARE(viewer->picture().width(), viewer->picture().height());
+
         QTest::keyClick(viewer, Qt::Key_Escape);
         QVERIFY(!viewer->isVisible());
         delete guard.data();
