@@ -20,14 +20,6 @@
 
 namespace {
 const QString changeLabel = QStringLiteral("Change Password");
-
-void showEye(QAction* eye, QLineEdit* edit, bool shown) {
-    edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    eye->setIcon(icons::icon(shown ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-                             AppTheme::muted));
-    eye->setText(shown ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
-    eye->setToolTip(eye->text());
-}
 } // namespace
 
 ForgotPasswordState::ForgotPasswordState(AppContext& context, QObject* parent)
@@ -119,8 +111,8 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
         new FormField(QStringLiteral("New Password"), QStringLiteral("Enter new password"), {}, form);
     m_confirm =
         new FormField(QStringLiteral("Confirm Password"), QStringLiteral("Re-enter new password"), {}, form);
-    m_passwordEye = m_password->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
-    m_confirmEye = m_confirm->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_password->setPassword();
+    m_confirm->setPassword();
     for (FormField* field : {m_mobile, m_password, m_confirm})
         layout->addWidget(field);
 
@@ -136,8 +128,8 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     m_scaffold->setContent(scroll);
     m_scaffold->setWide(false);
 
-    connect(m_passwordEye, &QAction::triggered, m_state, &ForgotPasswordState::toggleNewPassword);
-    connect(m_confirmEye, &QAction::triggered, m_state, &ForgotPasswordState::toggleConfirm);
+    connect(m_password, &FormField::passwordShownChanged, m_state, &ForgotPasswordState::toggleNewPassword);
+    connect(m_confirm, &FormField::passwordShownChanged, m_state, &ForgotPasswordState::toggleConfirm);
     connect(m_change, &QPushButton::clicked, this, &ForgotPassword::_submit);
     connect(m_password->edit(), &QLineEdit::returnPressed, this, &ForgotPassword::_submit);
     connect(m_confirm->edit(), &QLineEdit::returnPressed, this, &ForgotPassword::_submit);
@@ -155,8 +147,8 @@ void ForgotPassword::_submit() {
 void ForgotPassword::render() {
     if (m_mobile->text() != m_state->mobile())
         m_mobile->edit()->setText(m_state->mobile());
-    showEye(m_passwordEye, m_password->edit(), m_state->newPasswordShown());
-    showEye(m_confirmEye, m_confirm->edit(), m_state->confirmShown());
+    m_password->setPasswordShown(m_state->newPasswordShown());
+    m_confirm->setPasswordShown(m_state->confirmShown());
 }
 
 void ForgotPassword::close() {

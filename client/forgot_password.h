@@ -62,7 +62,5 @@ private:
     FormField* m_mobile = nullptr;
     FormField* m_password = nullptr;
     FormField* m_confirm = nullptr;
-    QAction* m_passwordEye = nullptr;
-    QAction* m_confirmEye = nullptr;
     QPushButton* m_change = nullptr;
 };

@@ -5,13 +5,11 @@
 #include "destinations.h"
 #include "screens.h"
 #include "theme/app_theme.h"
-#include "theme/icons.h"
 #include "widgets/form_field.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
 #include "widgets/spinner.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +72,8 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
     body["mobile"] = mobile.trimmed().toStdString();
     body["password"] = password.trimmed().toStdString();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("party_login.php"), std::move(body));
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("party_login.php"), std::move(body));
     if (!self)
         co_return;
 
@@ -187,7 +186,8 @@ QWidget* Login::_buildForm() {
 
     m_logoCircle = new QFrame(form);
     m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
-    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: white; border-radius: 55px; }"));
+    m_logoCircle->setStyleSheet(
+        QStringLiteral("QFrame#logoCircle { background: white; border-radius: 55px; }"));
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));
@@ -212,8 +212,8 @@ QWidget* Login::_buildForm() {
 
     m_password = new FormField(QStringLiteral("Password"), QStringLiteral("Enter your password"),
                                QStringLiteral("lock"), form);
-    m_eye = m_password->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
-    connect(m_eye, &QAction::triggered, m_state, &LoginState::togglePasswordHidden);
+    m_password->setPassword(FormField::Eye::CrossedWhileHidden);
+    connect(m_password, &FormField::passwordShownChanged, m_state, &LoginState::togglePasswordHidden);
     layout->addWidget(m_password);
 
     auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
@@ -257,16 +257,14 @@ QWidget* Login::_buildForm() {
     return form;
 }
 
-void Login::submit() { m_state->_login(m_mobile->text(), m_password->text()); }
+void Login::submit() {
+    m_state->_login(m_mobile->text(), m_password->text());
+}
 
 void Login::render() {
     m_mobile->setError(m_state->errors().mobile);
     m_password->setError(m_state->errors().password);
-    const bool hidden = m_state->passwordHidden();
-    m_password->edit()->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setIcon(icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-                               QColor(0x66, 0x70, 0x85)));
-    m_eye->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+    m_password->setPasswordShown(!m_state->passwordHidden());
     const bool busy = m_state->busy();
     const bool hadFocus = m_loginButton->hasFocus();
     m_loginButton->setVisible(!busy);

@@ -12,7 +12,6 @@ class FormField;
 class QPushButton;
 class QWidget;
 class QBoxLayout;
-class QAction;
 
 // What the login form asks of the typed texts, checked when Login is pressed.
 struct LoginErrors {
@@ -70,7 +69,6 @@ private:
     QWidget* m_logoCircle = nullptr;
     FormField* m_mobile = nullptr;
     FormField* m_password = nullptr;
-    QAction* m_eye = nullptr;
     QPushButton* m_loginButton = nullptr;
     QWidget* m_busyIndicator = nullptr;
 };

@@ -13,7 +13,6 @@
 #include "widgets/spinner.h"
 #include "widgets/title_bar.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
@@ -440,8 +439,8 @@ QWidget* Register::_buildForm() {
     layout->addWidget(at("aadharnumber"));
     layout->addWidget(_buildSectionHeader(QStringLiteral("security"), QStringLiteral("Account Security")));
     FormField* password = fields.value(QStringLiteral("password"));
-    m_eye = password->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
-    connect(m_eye, &QAction::triggered, m_state, &AddFranchiseState::togglePasswordHidden);
+    password->setPassword(FormField::Eye::OpenWhileHidden);
+    connect(password, &FormField::passwordShownChanged, m_state, &AddFranchiseState::togglePasswordHidden);
     layout->addWidget(password);
     layout->addWidget(_buildTermsCheckbox());
 
@@ -492,13 +491,7 @@ void Register::submit() {
 
 void Register::render() {
     m_formFields.showErrors(m_state->errors());
-    const bool hidden = m_state->passwordHidden();
-    m_fieldsByName.value(QStringLiteral("password"))
-        ->edit()
-        ->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setIcon(icons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-                               AppTheme::muted));
-    m_eye->setText(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+    m_fieldsByName.value(QStringLiteral("password"))->setPasswordShown(!m_state->passwordHidden());
     const bool loading = m_state->loading();
     const bool hadFocus = m_submit->hasFocus();
     m_submit->setEnabled(m_state->termsAccepted());

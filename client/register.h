@@ -121,7 +121,6 @@ private:
     FormFields m_formFields;
     QHash<QString, FormField*> m_fieldsByName;
     QHash<QString, PictureField*> m_slots;
-    QAction* m_eye = nullptr;
     QCheckBox* m_terms = nullptr;
     QPushButton* m_submit = nullptr;
     QWidget* m_busyIndicator = nullptr;

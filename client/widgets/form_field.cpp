@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 void repolish(QWidget* widget) {
@@ -83,6 +85,55 @@ void FormField::setError(const QString& message) {
 
 QString FormField::error() const {
     return m_error->text();
+}
+
+void FormField::setPassword(Eye eye) {
+    QLineEdit* line = edit();
+    if (!line || m_eyeButton)
+        return;
+    m_eye = eye;
+    m_eyeAction = new QAction(this);
+    // Also listed among the line edit's actions, where a field's commands are looked for. A plain
+    // widget action: the line edit draws no icon for it, the button below does.
+    line->QWidget::addAction(m_eyeAction);
+    m_eyeButton = new QToolButton(line);
+    m_eyeButton->setDefaultAction(m_eyeAction);
+    m_eyeButton->setProperty("role", QStringLiteral("fieldEye"));
+    m_eyeButton->setAutoRaise(true);
+    // Reached with Tab right after the text, whenever the field became a password one; a click leaves
+    // the focus (and the caret) in the text.
+    m_eyeButton->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(line, m_eyeButton);
+    m_eyeButton->setCursor(Qt::PointingHandCursor);
+    m_eyeButton->setIconSize(QSize(18, 18));
+    m_eyeButton->setFixedSize(26, 26);
+    auto* inside = new QHBoxLayout(line);
+    inside->setContentsMargins(0, 0, 3, 0);
+    inside->addStretch();
+    inside->addWidget(m_eyeButton, 0, Qt::AlignVCenter);
+    line->setTextMargins(0, 0, m_eyeButton->width(), 0);
+    connect(m_eyeAction, &QAction::triggered, this, [this] {
+        setPasswordShown(!m_passwordShown);
+        Q_EMIT passwordShownChanged(m_passwordShown);
+    });
+    setPasswordShown(false);
+}
+
+void FormField::setPasswordShown(bool shown) {
+    QLineEdit* line = edit();
+    if (!line)
+        return;
+    m_passwordShown = shown;
+    line->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    if (!m_eyeAction)
+        return;
+    const bool crossed = (m_eye == Eye::CrossedWhileHidden) != shown;
+    m_eyeAction->setIcon(icons::icon(
+        crossed ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), AppTheme::muted));
+    const QString name = shown ? QStringLiteral("Hide password") : QStringLiteral("Show password");
+    m_eyeAction->setText(name);
+    m_eyeAction->setToolTip(name);
+    m_eyeButton->setAccessibleName(name);
 }
 
 void FormFields::showErrors(const FormErrors& errors) const {

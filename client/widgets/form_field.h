@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 // A labelled input with a message line under it, in the theme's outlined look. It hosts any input:
 // a line edit (built here), or a combo box, date field, picture field or text box handed in.
@@ -32,12 +34,34 @@ public:
     void setError(const QString& message); // empty clears it
     QString error() const;
 
+    // Which eye the show/hide button wears while the password is hidden.
+    enum class Eye {
+        CrossedWhileHidden, // a struck-through eye while hidden, an open eye while shown
+        OpenWhileHidden,    // the eye that offers to show while hidden, the struck-through one while shown
+    };
+    // Makes the line edit a password input: its text hidden, and an eye button at its end (a real,
+    // keyboard-reachable button named "Show password" or "Hide password") that shows or hides it.
+    // A press flips the field and reports it with `passwordShownChanged`, for a state that keeps the flag.
+    void setPassword(Eye eye = Eye::CrossedWhileHidden);
+    bool passwordShown() const { return m_passwordShown; }
+    void setPasswordShown(bool shown);
+    // The eye's command; its button shows it. Also among the line edit's actions.
+    QAction* eyeAction() const { return m_eyeAction; }
+    QToolButton* eyeButton() const { return m_eyeButton; }
+
+Q_SIGNALS:
+    void passwordShownChanged(bool shown);
+
 private:
     void build(const QString& label);
 
     QString m_label;
     QWidget* m_input;
     QLabel* m_error;
+    Eye m_eye = Eye::CrossedWhileHidden;
+    bool m_passwordShown = false;
+    QAction* m_eyeAction = nullptr;
+    QToolButton* m_eyeButton = nullptr;
 };
 
 // A form's messages: one entry per failing field, keyed by the field's name in the state. The state

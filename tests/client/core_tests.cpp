@@ -5,13 +5,20 @@
 #include "core/settings.h"
 #include "core/width_class.h"
 #include "startup.h"
+#include "widgets/form_field.h"
 #include "widgets/messenger.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -59,15 +66,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("number");
-        QTest::newRow("whole number") << "1500" << "1500" << 1500.0;
-        QTest::newRow("decimal") << "1500.50" << "1500.5" << 1500.5;
-        QTest::newRow("whole decimal") << "12.0" << "12" << 12.0;
-        QTest::newRow("numeric text") << "\"12.5\"" << "12.5" << 12.5;
-        QTest::newRow("junk text") << "\"12.5x\"" << "12.5x" << 0.0;
-        QTest::newRow("null") << "null" << "" << 0.0;
-        QTest::newRow("object") << "{\"a\":1}" << "{\"a\":1}" << 0.0;
-        QTest::newRow("negative") << "-250" << "-250" << -250.0;
-        QTest::newRow("huge") << "1e400" << "" << 0.0;
+        QTest::newRow("whole number") << "1500"
+                                      << "1500" << 1500.0;
+        QTest::newRow("decimal") << "1500.50"
+                                 << "1500.5" << 1500.5;
+        QTest::newRow("whole decimal") << "12.0"
+                                       << "12" << 12.0;
+        QTest::newRow("numeric text") << "\"12.5\""
+                                      << "12.5" << 12.5;
+        QTest::newRow("junk text") << "\"12.5x\""
+                                   << "12.5x" << 0.0;
+        QTest::newRow("null") << "null"
+                              << "" << 0.0;
+        QTest::newRow("object") << "{\"a\":1}"
+                                << "{\"a\":1}" << 0.0;
+        QTest::newRow("negative") << "-250"
+                                  << "-250" << -250.0;
+        QTest::newRow("huge") << "1e400"
+                              << "" << 0.0;
     }
     void jsonText() {
         QFETCH(QString, source);
@@ -171,23 +187,57 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("indian 7 digits") << "indian" << "1234567" << "12,34,567";
-        QTest::newRow("indian 3 digits") << "indian" << "999" << "999";
-        QTest::newRow("indian 4 digits") << "indian" << "1000" << "1,000";
-        QTest::newRow("indian 9 digits") << "indian" << "123456789" << "12,34,56,789";
-        QTest::newRow("indian decimals as typed") << "indian" << "1500.50" << "1500.50";
-        QTest::newRow("indian junk as typed") << "indian" << "12a" << "12a";
-        QTest::newRow("date with blank") << "date" << "2024-12-31 23:05:00" << "31-12-2024 23:05";
-        QTest::newRow("date with T") << "date" << "2024-05-01T14:30:00" << "01-05-2024 14:30";
-        QTest::newRow("date unparseable") << "date" << "yesterday" << "yesterday";
-        QTest::newRow("date missing") << "date" << "" << "-";
-        QTest::newRow("shortest whole") << "shortest" << "1250" << "1250.0";
-        QTest::newRow("shortest decimal") << "shortest" << "12.75" << "12.75";
-        QTest::newRow("shortest big") << "shortest" << "10000000" << "10000000.0";
-        QTest::newRow("two decimals") << "two" << "1234.5" << "1234.50";
-        QTest::newRow("two decimals negative zero") << "two" << "-0.001" << "0.00";
-        QTest::newRow("whole rounds") << "whole" << "1234.4" << "1234";
-        QTest::newRow("whole rounds up") << "whole" << "1234.5" << "1235";
+        QTest::newRow("indian 7 digits") << "indian"
+                                         << "1234567"
+                                         << "12,34,567";
+        QTest::newRow("indian 3 digits") << "indian"
+                                         << "999"
+                                         << "999";
+        QTest::newRow("indian 4 digits") << "indian"
+                                         << "1000"
+                                         << "1,000";
+        QTest::newRow("indian 9 digits") << "indian"
+                                         << "123456789"
+                                         << "12,34,56,789";
+        QTest::newRow("indian decimals as typed") << "indian"
+                                                  << "1500.50"
+                                                  << "1500.50";
+        QTest::newRow("indian junk as typed") << "indian"
+                                              << "12a"
+                                              << "12a";
+        QTest::newRow("date with blank") << "date"
+                                         << "2024-12-31 23:05:00"
+                                         << "31-12-2024 23:05";
+        QTest::newRow("date with T") << "date"
+                                     << "2024-05-01T14:30:00"
+                                     << "01-05-2024 14:30";
+        QTest::newRow("date unparseable") << "date"
+                                          << "yesterday"
+                                          << "yesterday";
+        QTest::newRow("date missing") << "date"
+                                      << ""
+                                      << "-";
+        QTest::newRow("shortest whole") << "shortest"
+                                        << "1250"
+                                        << "1250.0";
+        QTest::newRow("shortest decimal") << "shortest"
+                                          << "12.75"
+                                          << "12.75";
+        QTest::newRow("shortest big") << "shortest"
+                                      << "10000000"
+                                      << "10000000.0";
+        QTest::newRow("two decimals") << "two"
+                                      << "1234.5"
+                                      << "1234.50";
+        QTest::newRow("two decimals negative zero") << "two"
+                                                    << "-0.001"
+                                                    << "0.00";
+        QTest::newRow("whole rounds") << "whole"
+                                      << "1234.4"
+                                      << "1234";
+        QTest::newRow("whole rounds up") << "whole"
+                                         << "1234.5"
+                                         << "1235";
     }
     void formats() {
         QFETCH(QString, kind);
@@ -205,18 +255,93 @@ private Q_SLOTS:
             QCOMPARE(format::wholeNumber(input.toDouble()), expected);
     }
 
+    // Every password field of the client shows and hides its text through this one eye.
+    void passwordEye_data() {
+        QTest::addColumn<FormField::Eye>("eye");
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("crossed while hidden, mouse") << FormField::Eye::CrossedWhileHidden << false;
+        QTest::newRow("open while hidden, keyboard") << FormField::Eye::OpenWhileHidden << true;
+    }
+    void passwordEye() {
+        QFETCH(FormField::Eye, eye);
+        QFETCH(bool, keyboard);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new FormField(QStringLiteral("Password"), QStringLiteral("Enter your password"),
+                                    QStringLiteral("lock"), &window);
+        auto* after = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(after);
+        field->setPassword(eye);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit* edit = field->edit();
+        QToolButton* button = field->eyeButton();
+        QVERIFY(button);
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Show password"));
+        QVERIFY(edit->actions().contains(field->eyeAction()));
+        QTest::keyClicks(edit, QStringLiteral("se cret"));
+        QSignalSpy reported(field, &FormField::passwordShownChanged);
+
+        // The eye sits between the text and the next input in the Tab order.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+
+        const auto press = [&] {
+            if (keyboard)
+                QTest::keyClick(button, Qt::Key_Space);
+            else
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        press();
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Hide password"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Hide password"));
+        QCOMPARE(edit->text(), QStringLiteral("se cret"));
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.at(0).at(0).toBool(), true);
+        const QImage shownIcon = button->icon().pixmap(20).toImage();
+
+        press();
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Show password"));
+        QCOMPARE(edit->text(), QStringLiteral("se cret"));
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(button->icon().pixmap(20).toImage() != shownIcon);
+
+        // A state that keeps the flag sets it back without being told again of its own change.
+        field->setPasswordShown(true);
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Hide password"));
+        QCOMPARE(reported.size(), 2);
+    }
+
     void aFailingServiceDoesNotStopStartUp() {
         QStringList registered;
         const QList<PlatformService> services = {
-            {QStringLiteral("file-open dialog"), [&] { registered << QStringLiteral("file"); return QString(); }},
+            {QStringLiteral("file-open dialog"),
+             [&] {
+                 registered << QStringLiteral("file");
+                 return QString();
+             }},
             {QStringLiteral("image picker"), []() -> QString { throw std::runtime_error("no codec"); }},
             {QStringLiteral("storage directories"), [] { return QStringLiteral("read-only disk"); }},
-            {QStringLiteral("preferences store"), [&] { registered << QStringLiteral("prefs"); return QString(); }},
+            {QStringLiteral("preferences store"),
+             [&] {
+                 registered << QStringLiteral("prefs");
+                 return QString();
+             }},
         };
         QTest::ignoreMessage(QtInfoMsg, "⚠️ image picker could not be registered: no codec");
         QTest::ignoreMessage(QtInfoMsg, "⚠️ storage directories could not be registered: read-only disk");
         const QStringList failed = registerPlatformServices(services);
-        QCOMPARE(failed, (QStringList{QStringLiteral("image picker"), QStringLiteral("storage directories")}));
+        QCOMPARE(failed,
+                 (QStringList{QStringLiteral("image picker"), QStringLiteral("storage directories")}));
         QCOMPARE(registered, (QStringList{QStringLiteral("file"), QStringLiteral("prefs")}));
     }
 };
