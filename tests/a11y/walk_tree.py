@@ -50,9 +50,12 @@ def start_backend(data):
     raise RuntimeError("party-backend did not start")
 
 
-def find_app(pid, timeout=20):
+# Waits are generous: a sanitizer build starting beside other builds on a small machine can take
+# tens of seconds to reach the bus. They bound failures only; a passing run never waits them out.
+def find_app(pid, client, timeout=90):
     end = time.time() + timeout
     while time.time() < end:
+        alive(client)
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -62,7 +65,7 @@ def find_app(pid, timeout=20):
             except Exception:
                 pass
         time.sleep(0.2)
-    raise RuntimeError("the client never showed up on the accessibility bus")
+    raise RuntimeError("the client never showed up on the accessibility bus in %d s" % timeout)
 
 
 def walk(node, visit, depth=0):
@@ -99,7 +102,7 @@ def find(app, role, name):
     return found[0] if found else None
 
 
-def wait_for(app, role, name, client, timeout=15):
+def wait_for(app, role, name, client, timeout=45):
     end = time.time() + timeout
     while time.time() < end:
         alive(client)
@@ -134,7 +137,7 @@ def check_row_buttons(app, client, prefix, answer):
         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node) and node.name.startswith(prefix):
             found.append(node)
 
-    end = time.time() + 15
+    end = time.time() + 45
     while not found and time.time() < end:
         alive(client)
         walk(app, visit)
@@ -191,7 +194,7 @@ def one_run(run, unnamed):
     log = open(os.path.join(data, "client.log"), "w+")
     client = subprocess.Popen([CLIENT], env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
-        app = find_app(client.pid)
+        app = find_app(client.pid, client)
         frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
         if not any(f is not None and f.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW) for f in frames):
             raise RuntimeError("the main window is announced as %s, not as a window"
@@ -242,7 +245,7 @@ def one_run(run, unnamed):
             time.sleep(0.6)
             wait_for(app, pyatspi.ROLE_LABEL, "Quick Actions", client)
         alive(client)
-    except Died:
+    except (Died, RuntimeError):
         log.seek(0)
         sys.stderr.write(log.read()[-6000:])
         raise
