@@ -11,11 +11,9 @@
 #include "widgets/scaffold.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,20 +84,10 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
                               {changeLabel, true, false, Scaffold::TitleLook::Rounded}, this)) {
     setAccessibleName(changeLabel);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(20, 28, 20, 32);
-    auto* form = new QWidget(holder);
-    form->setMaximumWidth(520);
-    outer->addStretch(0);
-    outer->addWidget(form, 1);
-    outer->addStretch(0);
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const QMargins margins(20, 28, 20, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 520});
     layout->setSpacing(16);
+    QWidget* form = m_scaffold->bodyWidget();
 
     m_mobile = new FormField(QStringLiteral("Mobile Number"), QStringLiteral("Your Mobile Number"), {}, form);
     m_mobile->edit()->setReadOnly(true);
@@ -124,8 +112,6 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     m_change->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_change);
     layout->addStretch();
-    scroll->setWidget(holder);
-    m_scaffold->setContent(scroll);
     m_scaffold->setWide(false);
 
     connect(m_password, &FormField::passwordShownChanged, m_state, &ForgotPasswordState::toggleNewPassword);

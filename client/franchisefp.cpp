@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -119,20 +118,10 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
     setAccessibleName(QStringLiteral("Forgot Password"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    auto* outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(16, 32, 16, 32);
-    auto* row = new QHBoxLayout;
-    row->addStretch(0);
-    row->addWidget(_buildCard(), 1);
-    row->addStretch(0);
-    outer->addLayout(row);
-    outer->addStretch();
-    scroll->setWidget(holder);
-    m_scaffold->setContent(scroll);
+    const QMargins margins(16, 32, 16, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 400});
+    layout->addWidget(_buildCard());
+    layout->addStretch();
     m_scaffold->setWide(false);
 
     connect(m_state, &UserfpState::changed, this, &FranchiseFP::render);
@@ -142,7 +131,6 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
 
 QWidget* FranchiseFP::_buildCard() {
     auto* card = new Card(this);
-    card->setMaximumWidth(400);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);

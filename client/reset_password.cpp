@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,20 +72,10 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget
                               this)) {
     setAccessibleName(QStringLiteral("Reset Password"));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(20, 28, 20, 32);
-    auto* form = new QWidget(holder);
-    form->setMaximumWidth(480);
-    outer->addStretch(0);
-    outer->addWidget(form, 1);
-    outer->addStretch(0);
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const QMargins margins(20, 28, 20, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 480});
     layout->setSpacing(18);
+    QWidget* form = m_scaffold->bodyWidget();
 
     m_password = new FormField(QStringLiteral("New Password"), {}, QStringLiteral("lock"), form);
     m_password->edit()->setEchoMode(QLineEdit::Password);
@@ -103,8 +92,6 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     layout->addWidget(m_update);
     layout->addStretch();
-    scroll->setWidget(holder);
-    m_scaffold->setContent(scroll);
     m_scaffold->setWide(false);
 
     connect(m_update, &QPushButton::clicked, this, &ResetPassword::_submit);

@@ -76,9 +76,23 @@ QVBoxLayout* Scaffold::body(const BodyOptions& options) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
-    m_bodyLayout = new QVBoxLayout(content);
+    QWidget* column = content;
+    if (options.maxWidth > 0) {
+        auto* row = new QHBoxLayout(content);
+        column = new QWidget(content);
+        column->setMaximumWidth(options.maxWidth);
+        row->addStretch(0);
+        row->addWidget(column, 1);
+        row->addStretch(0);
+        m_bodyFrame = row;
+    }
+    m_bodyLayout = new QVBoxLayout(column);
+    if (m_bodyFrame)
+        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    else
+        m_bodyFrame = m_bodyLayout;
     if (!options.wideTitle.isEmpty()) {
-        m_wideTitle = figures::pageTitle(options.wideTitle, content);
+        m_wideTitle = figures::pageTitle(options.wideTitle, column);
         m_wideTitle->setVisible(m_wide);
         m_bodyLayout->addWidget(m_wideTitle);
     }
@@ -176,6 +190,6 @@ void Scaffold::setWide(bool wide) {
     m_titleBar->setVisible(!wide);
     if (m_wideTitle)
         m_wideTitle->setVisible(wide);
-    if (m_bodyLayout)
-        m_bodyLayout->setContentsMargins(wide ? m_bodyOptions.wideMargins : m_bodyOptions.compactMargins);
+    if (m_bodyFrame)
+        m_bodyFrame->setContentsMargins(wide ? m_bodyOptions.wideMargins : m_bodyOptions.compactMargins);
 }

@@ -40,6 +40,9 @@ public:
         bool refreshable = false; // pull-down and F5 ask for a refresh (see `refresher`)
         QMargins wideMargins{32, 28, 32, 24};
         QMargins compactMargins{16, 16, 16, 24};
+        // Above zero: the column is at most this wide and keeps the middle of the page, the
+        // margins around it (forms that would read badly stretched across a wide window).
+        int maxWidth = 0;
     };
 
     Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page);
@@ -86,6 +89,7 @@ private:
     QPointer<QWidget> m_content;
     PullToRefresh* m_refresh = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
+    QLayout* m_bodyFrame = nullptr; // carries the margins: the body layout, or the row around a narrow column
     QLabel* m_wideTitle = nullptr;
     BodyOptions m_bodyOptions;
 };
