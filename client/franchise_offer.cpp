@@ -9,10 +9,10 @@
 #include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
+#include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
 #include "widgets/spinner.h"
@@ -44,39 +44,6 @@ std::optional<QString> reference(const Json& value) {
     if (raw.trimmed().isEmpty() || raw.toLower() == QStringLiteral("null"))
         return std::nullopt;
     return raw.trimmed();
-}
-
-// A label limited to `lines` lines of its font; longer text is cut at the last line.
-QLabel* limitedLabel(const QString& text, int lines, QWidget* parent = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QWidget* detailItem(const QString& icon, const QColor& colour, const QString& value,
-                    const QColor& valueColour, const QString& caption) {
-    auto* item = new QWidget;
-    auto* layout = new QVBoxLayout(item);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(figures::tintedIcon(icon, colour, 36, 18, true, item), 0, Qt::AlignHCenter);
-    auto* shown = new QLabel(value, item);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(AppTheme::font(12, QFont::Bold));
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(valueColour.name()));
-    shown->setAlignment(Qt::AlignCenter);
-    shown->setWordWrap(true);
-    auto* label = new QLabel(caption, item);
-    label->setProperty("role", QStringLiteral("muted"));
-    label->setFont(AppTheme::font(9));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(shown);
-    layout->addWidget(label);
-    item->setAccessibleName(caption + QLatin1Char(' ') + value);
-    return item;
 }
 
 } // namespace
@@ -304,14 +271,11 @@ void FranchiseOffer::openCreate(bool reloadAfter) {
 }
 
 QWidget* FranchiseOffer::buildCard(const Json& record) {
-    auto* card = new Card;
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(12);
-
     const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
     const QString description = json::textOr(record, "description", QString());
     const QString image = json::textOr(record, "image", QString());
+    auto* card = new OfferCard(title, QMargins(16, 16, 16, 12));
+    QVBoxLayout* layout = card->column();
 
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
@@ -326,10 +290,8 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
-    auto* titleLabel = new QLabel(title, card);
-    titleLabel->setTextFormat(Qt::PlainText);
+    auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
     titleLabel->setFont(AppTheme::font(14, QFont::Bold));
-    titleLabel->setWordWrap(true);
     titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
     titleRow->addWidget(titleLabel, 1, Qt::AlignTop);
     auto* more = new QToolButton(card);
@@ -338,6 +300,8 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     more->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::inkSoft, 22));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say there is a menu; the style's arrow beside them would say it twice.
+    more->setProperty("role", QStringLiteral("menuButton"));
     more->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(more);
     QAction* remove =
@@ -349,7 +313,7 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     titleRow->addWidget(more, 0, Qt::AlignTop);
     texts->addLayout(titleRow);
     if (!description.isEmpty()) {
-        auto* descriptionLabel = limitedLabel(description, 2, card);
+        auto* descriptionLabel = OfferCard::limitedLabel(description, 2, card);
         descriptionLabel->setProperty("role", QStringLiteral("muted"));
         texts->addWidget(descriptionLabel);
     }
@@ -359,52 +323,11 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
 
     const QString video = FranchiseOfferState::_getVideoUrl(record, m_context.api());
     if (!video.isEmpty()) {
-        auto* box = new QFrame(card);
-        box->setObjectName(QStringLiteral("videoBox"));
-        box->setStyleSheet(
-            QStringLiteral(
-                "QFrame#videoBox { background: %1; border-radius: 12px; }"
-                "QFrame#videoAddress { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                .arg(AppTheme::brandTint.name(), AppTheme::surface.name(), AppTheme::divider.name()));
-        auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(12, 12, 12, 12);
-        auto* heading = new QHBoxLayout;
-        auto* badge = icons::label(QStringLiteral("videocam"), 18, AppTheme::surface, box);
-        badge->setFixedSize(32, 32);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(
-            QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: 18px; color: %1; "
-                           "background: %2; border-radius: 16px; }")
-                .arg(AppTheme::surface.name(), AppTheme::brand.name()));
-        heading->addWidget(badge);
-        auto* available = new QLabel(QStringLiteral("Offer Video Available"), box);
-        available->setFont(AppTheme::font(12, QFont::Bold));
-        heading->addWidget(available, 1);
-        boxLayout->addLayout(heading);
-        auto* address = new QFrame(box);
-        address->setObjectName(QStringLiteral("videoAddress"));
-        auto* addressLayout = new QHBoxLayout(address);
-        addressLayout->setContentsMargins(10, 8, 8, 8);
-        auto* addressTexts = new QVBoxLayout;
-        auto* caption = new QLabel(QStringLiteral("Video URL:"), address);
-        caption->setProperty("role", QStringLiteral("muted"));
-        auto* url = limitedLabel(video, 2, address);
-        url->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        url->setMaximumHeight(url->fontMetrics().lineSpacing() * 2 + 2);
-        url->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        url->setAccessibleName(QStringLiteral("Video URL"));
-        addressTexts->addWidget(caption);
-        addressTexts->addWidget(url);
-        addressLayout->addLayout(addressTexts, 1);
-        auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18),
-                                     QStringLiteral("Copy"), address);
-        copy->setAccessibleName(QStringLiteral("Copy"));
-        copy->setProperty("outlined", true);
-        copy->setCursor(Qt::PointingHandCursor);
-        connect(copy, &QPushButton::clicked, this, [this, video] { copyToClipboard(video); });
-        addressLayout->addWidget(copy, 0, Qt::AlignVCenter);
-        boxLayout->addWidget(address);
-        layout->addWidget(box);
+        card->addVideoLink(video,
+                           {QStringLiteral("Offer Video Available"), QStringLiteral("Video URL:"),
+                            QStringLiteral("Video URL")},
+                           QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        connect(card, &OfferCard::copyRequested, this, &FranchiseOffer::copyToClipboard);
         auto* hint = new QLabel(QStringLiteral("Copy the URL and paste in browser to watch video"), card);
         QFont italic = AppTheme::font(9);
         italic.setItalic(true);
@@ -416,26 +339,20 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     const QString start = json::text(json::at(record, "start_date"));
     const QString end = json::text(json::at(record, "end_date"));
     const QString status = FranchiseOfferState::_getOfferStatus(start, end, m_context.clock().now());
-    auto* strip = new QFrame(card);
-    strip->setObjectName(QStringLiteral("detailStrip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#detailStrip { background: %1; border-radius: 12px; }")
-                             .arg(AppTheme::pageGrey.name()));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(8, 10, 8, 10);
-    stripLayout->addWidget(
-        detailItem(QStringLiteral("percent"), AppTheme::accentOrange,
-                   json::textOr(record, "discount_value", QStringLiteral("0")) + QLatin1Char('%'),
-                   AppTheme::ink, QStringLiteral("Discount")),
-        1);
-    stripLayout->addWidget(
-        detailItem(QStringLiteral("shopping_cart"), AppTheme::accentBlue,
-                   QStringLiteral("₹") + json::textOr(record, "min_purchase", QStringLiteral("0")),
-                   AppTheme::ink, QStringLiteral("Min Purchase")),
-        1);
     const QColor statusColour = FranchiseOfferState::_getStatusColor(status);
-    stripLayout->addWidget(
-        detailItem(QStringLiteral("info"), statusColour, status, statusColour, QStringLiteral("Status")), 1);
-    layout->addWidget(strip);
+    card->addDetails({
+        {QStringLiteral("percent"),
+         AppTheme::accentOrange,
+         json::textOr(record, "discount_value", QStringLiteral("0")) + QLatin1Char('%'),
+         {},
+         QStringLiteral("Discount")},
+        {QStringLiteral("shopping_cart"),
+         AppTheme::accentBlue,
+         QStringLiteral("₹") + json::textOr(record, "min_purchase", QStringLiteral("0")),
+         {},
+         QStringLiteral("Min Purchase")},
+        {QStringLiteral("info"), statusColour, status, statusColour, QStringLiteral("Status")},
+    });
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(icons::label(QStringLiteral("calendar_today"), 16, AppTheme::muted, card));
@@ -447,7 +364,6 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     valid->setProperty("role", QStringLiteral("muted"));
     footer->addWidget(valid, 1);
     layout->addLayout(footer);
-    card->setAccessibleName(title);
     return card;
 }
 

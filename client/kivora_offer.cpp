@@ -6,9 +6,9 @@
 #include "platform/clipboard.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/messenger.h"
+#include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
 #include "widgets/spinner.h"
@@ -22,41 +22,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* limitedLabel(const QString& text, int lines, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QWidget* detailItem(const QString& icon, const QColor& colour, const QString& value, const QString& caption) {
-    auto* item = new QWidget;
-    auto* layout = new QVBoxLayout(item);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(figures::tintedIcon(icon, colour, 36, 18, true, item), 0, Qt::AlignHCenter);
-    auto* shown = new QLabel(value, item);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(AppTheme::font(12, QFont::Bold));
-    shown->setAlignment(Qt::AlignCenter);
-    shown->setWordWrap(true);
-    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
-    auto* label = new QLabel(caption, item);
-    label->setProperty("role", QStringLiteral("muted"));
-    label->setFont(AppTheme::font(9));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(shown);
-    layout->addWidget(label);
-    item->setAccessibleName(caption + QLatin1Char(' ') + value);
-    return item;
-}
-
-} // namespace
 
 PartyOfferState::PartyOfferState(AppContext& context, QObject* parent)
     : QObject(parent)
@@ -175,19 +140,17 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
 }
 
 QWidget* KivoraOffer::buildCard(const Json& record) {
-    auto* card = new Card;
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
     const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
-    auto* titleLabel = limitedLabel(title, 2, card);
+    auto* card = new OfferCard(title, QMargins(16, 16, 16, 16));
+    QVBoxLayout* layout = card->column();
+    auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
     titleLabel->setFont(AppTheme::font(15, QFont::Bold));
     titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
     titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
     layout->addWidget(titleLabel);
     const QString description = json::textOr(record, "description", QString());
     if (!description.isEmpty()) {
-        auto* descriptionLabel = limitedLabel(description, 3, card);
+        auto* descriptionLabel = OfferCard::limitedLabel(description, 3, card);
         descriptionLabel->setProperty("role", QStringLiteral("muted"));
         layout->addWidget(descriptionLabel);
     }
@@ -203,81 +166,36 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
     }
     const QString video = json::textOr(record, "video", QString());
     if (!video.isEmpty()) {
-        auto* box = new QFrame(card);
-        box->setObjectName(QStringLiteral("videoBox"));
-        box->setStyleSheet(
-            QStringLiteral(
-                "QFrame#videoBox { background: %1; border-radius: 12px; }"
-                "QFrame#videoAddress { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                .arg(AppTheme::brandTint.name(), AppTheme::surface.name(), AppTheme::divider.name()));
-        auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(12, 12, 12, 12);
-        auto* heading = new QHBoxLayout;
-        auto* badge = icons::label(QStringLiteral("videocam"), 18, AppTheme::surface, box);
-        badge->setFixedSize(32, 32);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(
-            QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: 18px; color: %1; "
-                           "background: %2; border-radius: 16px; }")
-                .arg(AppTheme::surface.name(), AppTheme::brand.name()));
-        heading->addWidget(badge);
-        auto* link = new QLabel(QStringLiteral("Video Link"), box);
-        link->setFont(AppTheme::font(12, QFont::Bold));
-        heading->addWidget(link, 1);
-        boxLayout->addLayout(heading);
-        auto* address = new QFrame(box);
-        address->setObjectName(QStringLiteral("videoAddress"));
-        auto* addressLayout = new QHBoxLayout(address);
-        addressLayout->setContentsMargins(10, 8, 8, 8);
-        auto* texts = new QVBoxLayout;
-        auto* caption = new QLabel(QStringLiteral("Copy this URL to watch video:"), address);
-        caption->setProperty("role", QStringLiteral("muted"));
-        auto* url = limitedLabel(video, 2, address);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSize(9);
-        url->setFont(mono);
-        url->setMaximumHeight(url->fontMetrics().lineSpacing() * 2 + 2);
-        url->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        url->setAccessibleName(QStringLiteral("Video link"));
-        texts->addWidget(caption);
-        texts->addWidget(url);
-        addressLayout->addLayout(texts, 1);
-        auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18),
-                                     QStringLiteral("Copy"), address);
-        copy->setAccessibleName(QStringLiteral("Copy"));
-        copy->setProperty("outlined", true);
-        copy->setCursor(Qt::PointingHandCursor);
-        connect(copy, &QPushButton::clicked, this, [this, video] { copyToClipboard(video); });
-        addressLayout->addWidget(copy, 0, Qt::AlignVCenter);
-        boxLayout->addWidget(address);
-        layout->addWidget(box);
+        card->addVideoLink(video,
+                           {QStringLiteral("Video Link"), QStringLiteral("Copy this URL to watch video:"),
+                            QStringLiteral("Video link")},
+                           mono);
+        connect(card, &OfferCard::copyRequested, this, &KivoraOffer::copyToClipboard);
     }
-    auto* strip = new QFrame(card);
-    strip->setObjectName(QStringLiteral("detailStrip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#detailStrip { background: %1; border-radius: 12px; }")
-                             .arg(AppTheme::pageGrey.name()));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(8, 10, 8, 10);
-    stripLayout->addWidget(
-        detailItem(QStringLiteral("event"), AppTheme::success,
-                   PartyOfferState::_formatDate(json::text(json::at(record, "start_date"))),
-                   QStringLiteral("Start Date")),
-        1);
-    stripLayout->addWidget(detailItem(QStringLiteral("event_busy"), AppTheme::error,
-                                      PartyOfferState::_formatDate(json::text(json::at(record, "end_date"))),
-                                      QStringLiteral("End Date")),
-                           1);
+    QList<OfferCard::Detail> details{
+        {QStringLiteral("event"),
+         AppTheme::success,
+         PartyOfferState::_formatDate(json::text(json::at(record, "start_date"))),
+         {},
+         QStringLiteral("Start Date")},
+        {QStringLiteral("event_busy"),
+         AppTheme::error,
+         PartyOfferState::_formatDate(json::text(json::at(record, "end_date"))),
+         {},
+         QStringLiteral("End Date")},
+    };
     if (record.is_object() && record.contains("created_at")) {
         const QString created = json::text(record["created_at"]);
         const qsizetype blank = created.indexOf(QLatin1Char(' '));
-        stripLayout->addWidget(
-            detailItem(QStringLiteral("schedule"), AppTheme::accentBlue,
-                       PartyOfferState::_formatDate(blank < 0 ? created : created.left(blank)),
-                       QStringLiteral("Created")),
-            1);
+        details.append({QStringLiteral("schedule"),
+                        AppTheme::accentBlue,
+                        PartyOfferState::_formatDate(blank < 0 ? created : created.left(blank)),
+                        {},
+                        QStringLiteral("Created")});
     }
-    layout->addWidget(strip);
-    card->setAccessibleName(title);
+    card->addDetails(details);
     return card;
 }
 

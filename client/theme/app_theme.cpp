@@ -88,6 +88,7 @@ QPushButton[role="dateField"]:focus { border: 2px solid #0A4D3C; padding: 10px 1
 QToolButton[role="fieldEye"] { border: none; background: transparent; border-radius: 13px; padding: 0; }
 QToolButton[role="fieldEye"]:hover { background: #EEF5F2; }
 QToolButton[role="fieldEye"]:focus { border: 2px solid #0A4D3C; }
+QToolButton[role="menuButton"]::menu-indicator { image: none; width: 0; }
 
 QWidget#titleBar { background: #0A4D3C; }
 QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }

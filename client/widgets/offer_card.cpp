@@ -1,0 +1,118 @@
+#include "widgets/offer_card.h"
+
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/figures.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* detailItem(const OfferCard::Detail& detail) {
+    auto* item = new QWidget;
+    auto* layout = new QVBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(figures::tintedIcon(detail.icon, detail.iconColour, 36, 18, true, item), 0,
+                      Qt::AlignHCenter);
+    auto* shown = new QLabel(detail.value, item);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setFont(AppTheme::font(12, QFont::Bold));
+    shown->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg((detail.valueColour.isValid() ? detail.valueColour : AppTheme::ink).name()));
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setWordWrap(true);
+    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
+    auto* label = new QLabel(detail.caption, item);
+    label->setProperty("role", QStringLiteral("muted"));
+    label->setFont(AppTheme::font(9));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(shown);
+    layout->addWidget(label);
+    item->setAccessibleName(detail.caption + QLatin1Char(' ') + detail.value);
+    return item;
+}
+
+} // namespace
+
+OfferCard::OfferCard(const QString& title, const QMargins& margins, QWidget* parent)
+    : Card(parent)
+    , m_column(new QVBoxLayout(this)) {
+    m_column->setContentsMargins(margins);
+    m_column->setSpacing(12);
+    setAccessibleName(title);
+}
+
+QLabel* OfferCard::limitedLabel(const QString& text, int lines, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const QFont& urlFont) {
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("videoBox"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#videoBox { background: %1; border-radius: 12px; }"
+                       "QFrame#videoAddress { background: %2; border: 1px solid %3; border-radius: 8px; }")
+            .arg(AppTheme::brandTint.name(), AppTheme::surface.name(), AppTheme::divider.name()));
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(12, 12, 12, 12);
+    auto* heading = new QHBoxLayout;
+    auto* badge = icons::label(QStringLiteral("videocam"), 18, AppTheme::surface, box);
+    badge->setFixedSize(32, 32);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: 18px; color: %1; "
+                       "background: %2; border-radius: 16px; }")
+            .arg(AppTheme::surface.name(), AppTheme::brand.name()));
+    heading->addWidget(badge);
+    auto* headingText = new QLabel(texts.heading, box);
+    headingText->setFont(AppTheme::font(12, QFont::Bold));
+    heading->addWidget(headingText, 1);
+    boxLayout->addLayout(heading);
+
+    auto* address = new QFrame(box);
+    address->setObjectName(QStringLiteral("videoAddress"));
+    auto* addressLayout = new QHBoxLayout(address);
+    addressLayout->setContentsMargins(10, 8, 8, 8);
+    auto* addressTexts = new QVBoxLayout;
+    auto* caption = new QLabel(texts.caption, address);
+    caption->setProperty("role", QStringLiteral("muted"));
+    auto* shown = limitedLabel(url, 2, address);
+    shown->setFont(urlFont);
+    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setAccessibleName(texts.name);
+    addressTexts->addWidget(caption);
+    addressTexts->addWidget(shown);
+    addressLayout->addLayout(addressTexts, 1);
+    auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18),
+                                 QStringLiteral("Copy"), address);
+    copy->setAccessibleName(QStringLiteral("Copy"));
+    copy->setProperty("outlined", true);
+    copy->setCursor(Qt::PointingHandCursor);
+    connect(copy, &QPushButton::clicked, this, [this, url] { Q_EMIT copyRequested(url); });
+    addressLayout->addWidget(copy, 0, Qt::AlignVCenter);
+    boxLayout->addWidget(address);
+    m_column->addWidget(box);
+}
+
+void OfferCard::addDetails(const QList<Detail>& details) {
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("detailStrip"));
+    strip->setStyleSheet(QStringLiteral("QFrame#detailStrip { background: %1; border-radius: 12px; }")
+                             .arg(AppTheme::pageGrey.name()));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(8, 10, 8, 10);
+    for (const Detail& detail : details)
+        stripLayout->addWidget(detailItem(detail), 1);
+    m_column->addWidget(strip);
+}
