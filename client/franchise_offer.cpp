@@ -317,7 +317,9 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
         descriptionLabel->setProperty("role", QStringLiteral("muted"));
         texts->addWidget(descriptionLabel);
     }
-    texts->addStretch();
+    // Held at the top without a stretch: a stretch would make the whole card grow with the list and
+    // open a gap above the details strip.
+    texts->setAlignment(Qt::AlignTop);
     top->addLayout(texts, 1);
     layout->addLayout(top);
 
