@@ -29,13 +29,6 @@
 
 namespace {
 
-const QString contactLabel = QStringLiteral("Contact Number:-");
-const QString amountLabel = QStringLiteral("Bill Amount:-");
-const QString billnoLabel = QStringLiteral("Bill No:-");
-const QString partyCodeLabel = QStringLiteral("Party Code:-");
-const QString buyingItemLabel = QStringLiteral("Buying Item:-");
-const QString allLabels[] = {contactLabel, amountLabel, billnoLabel, partyCodeLabel, buyingItemLabel};
-
 // A large icon as a picture: a label's style sheet font would replace the icon font.
 QLabel* iconImage(const QString& name, int size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -69,42 +62,20 @@ void SellByQRState::setPartyCode(const QString& text) { m_form.partyCode = text;
 void SellByQRState::setBuyingItem(const QString& text) { m_form.buyingItem = text; }
 
 QString SellByQRState::_extractValue(const QString& text, const QString& label) {
-    const qsizetype at = text.indexOf(label);
-    if (at < 0)
-        return {};
-    const qsizetype start = at + label.size();
-    qsizetype end = text.size();
-    for (const QString& other : allLabels) {
-        const qsizetype next = text.indexOf(other, start);
-        if (next >= 0 && next < end)
-            end = next;
-    }
-    return text.mid(start, end - start).trimmed();
+    return qrScan::labelValue(text, label);
 }
 
 void SellByQRState::processScannedData(const QString& text) {
     if (!m_scanning)
         return;
     m_scanning = false;
-    const Json decoded = json::parse(text.toStdString()).value_or(Json());
-    if (decoded.is_object()) {
-        auto field = [&](const char* key) { return json::text(json::at(decoded, key)); };
-        m_form.contact = field("contact");
-        m_form.amount = field("amount");
-        m_form.billno = field("billno");
-        m_form.partyCode = json::at(decoded, "fcode").is_null() ? field("franchise_code") : field("fcode");
-        m_form.buyingItem = field("buying_item");
-        m_context.messenger().showSnack(QStringLiteral("Form populated from QR ✅"));
-    } else if (text.contains(QStringLiteral(":-"))) {
-        m_form.contact = _extractValue(text, contactLabel);
-        m_form.amount = _extractValue(text, amountLabel);
-        m_form.billno = _extractValue(text, billnoLabel);
-        m_form.partyCode = _extractValue(text, partyCodeLabel);
-        m_form.buyingItem = _extractValue(text, buyingItemLabel);
-        m_context.messenger().showSnack(QStringLiteral("Form populated from QR ✅"));
-    } else {
-        m_form.partyCode = text;
+    const ScanReading reading = qrScan::read(text);
+    if (reading.kind == ScanReading::Kind::PartyCode) {
+        m_form.partyCode = reading.form.partyCode;
         m_context.messenger().showSnack(QStringLiteral("Party Code scanned: ") + text);
+    } else {
+        m_form = reading.form;
+        m_context.messenger().showSnack(QStringLiteral("Form populated from QR ✅"));
     }
     Q_EMIT changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sell_by_qr/scan_reader.h"
 #include "widgets/responsive_page.h"
 
 #include <QLineEdit>
@@ -18,15 +19,6 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class Scaffold;
-
-// The five fields of a sale, filled by a scan or typed.
-struct SaleForm {
-    QString contact;
-    QString amount;
-    QString billno;
-    QString partyCode;
-    QString buyingItem;
-};
 
 class SellByQRState : public QObject {
     Q_OBJECT
