@@ -4,6 +4,8 @@
 
 #include <array>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace party {
 
@@ -24,30 +26,47 @@ WalletTotals walletTotals(Db& db, std::int64_t partyId)
     return {money(q.real(0)), money(q.real(1))};
 }
 
-Json walletEntries(Db& db, std::int64_t partyId)
+// Rows are read under the database lock and turned into JSON after it is
+// released, so other requests wait only for the queries.
+struct WalletEntry {
+    std::int64_t id;
+    double companyAmount, withdrawAmount;
+    std::string note, createdAt;
+};
+
+std::vector<WalletEntry> walletEntries(Db& db, std::int64_t partyId)
 {
-    Json list = Json::array();
+    std::vector<WalletEntry> entries;
     auto q = db.prepare("SELECT id, company_amount, withdraw_amount, note, created_at FROM wallet_entries "
                         "WHERE party_id = ? ORDER BY created_at DESC, id DESC");
     q.bindAll(partyId);
     while (q.step())
-        list.push_back(Json{{"id", q.integer(0)},
-                            {"company_amount", q.real(1)},
-                            {"withdraw_amount", q.real(2)},
-                            {"note", q.text(3)},
-                            {"created_at", q.text(4)}});
+        entries.push_back({q.integer(0), q.real(1), q.real(2), q.text(3), q.text(4)});
+    return entries;
+}
+
+Json entriesJson(const std::vector<WalletEntry>& entries)
+{
+    Json list = Json::array();
+    for (const auto& e : entries)
+        list.push_back(Json{{"id", e.id},
+                            {"company_amount", e.companyAmount},
+                            {"withdraw_amount", e.withdrawAmount},
+                            {"note", e.note},
+                            {"created_at", e.createdAt}});
     return list;
 }
 
 Json adminAmount(const Input& in, Store& store)
 {
     const auto id = in.id("franchise_id");
-    return store.run([&](Db& db) {
+    const auto entries = store.run([&](Db& db) {
         requireParty(db, id);
-        Json answer = success();
-        answer["data"] = walletEntries(db, id);
-        return answer;
+        return walletEntries(db, id);
     });
+    Json answer = success();
+    answer["data"] = entriesJson(entries);
+    return answer;
 }
 
 // Points the party has given to its customers: those its sales earned them.
@@ -64,15 +83,21 @@ double pointsGiven(Db& db, std::int64_t partyId)
 Json walletHistory(const Input& in, Store& store)
 {
     const auto id = in.id("franchise_id");
-    return store.run([&](Db& db) {
+    struct History {
+        WalletTotals totals;
+        double given = 0;
+        std::vector<WalletEntry> entries;
+    };
+    const History history = store.run([&](Db& db) {
         requireParty(db, id);
-        const auto totals = walletTotals(db, id);
-        Json answer = success();
-        answer["data"] = walletEntries(db, id);
-        answer["summary"] = Json{
-            {"total_receive", totals.receive}, {"total_given", pointsGiven(db, id)}, {"available", totals.available()}};
-        return answer;
+        return History{walletTotals(db, id), pointsGiven(db, id), walletEntries(db, id)};
     });
+    Json answer = success();
+    answer["data"] = entriesJson(history.entries);
+    answer["summary"] = Json{{"total_receive", history.totals.receive},
+                             {"total_given", history.given},
+                             {"available", history.totals.available()}};
+    return answer;
 }
 
 // The client reports a reached limit; each report records a closure and sets
@@ -126,25 +151,34 @@ ORDER BY c.name, c.id
 Json allCustomers(const Input& in, Store& store)
 {
     const auto id = in.id("franchise_id");
-    return store.run([&](Db& db) {
+    struct Customer {
+        std::int64_t id;
+        std::string name, mobile;
+        double purchase, received, withdrawn;
+    };
+    const auto customers = store.run([&](Db& db) {
         requireParty(db, id);
-        Json users = Json::array();
+        std::vector<Customer> rows;
         auto q = db.prepare(kCustomerFigures);
         q.bindAll(id);
-        while (q.step()) {
-            const double received = money(q.real(5));
-            users.push_back(Json{{"user_id", q.integer(0)},
-                                 {"username", q.text(1)},
-                                 {"mobile", q.text(2)},
-                                 {"purchase_amount", money(q.real(3))},
-                                 {"receive_amount", received},
-                                 {"wallet", Json{{"available_amount", money(received - q.real(6))},
-                                                 {"withdraw_amount", money(q.real(6))}}}});
-        }
-        Json answer = success();
-        answer["users"] = std::move(users);
-        return answer;
+        while (q.step())
+            rows.push_back({q.integer(0), q.text(1), q.text(2), q.real(3), q.real(5), q.real(6)});
+        return rows;
     });
+    Json users = Json::array();
+    for (const auto& c : customers) {
+        const double received = money(c.received);
+        users.push_back(Json{{"user_id", c.id},
+                             {"username", c.name},
+                             {"mobile", c.mobile},
+                             {"purchase_amount", money(c.purchase)},
+                             {"receive_amount", received},
+                             {"wallet", Json{{"available_amount", money(received - c.withdrawn)},
+                                             {"withdraw_amount", money(c.withdrawn)}}}});
+    }
+    Json answer = success();
+    answer["users"] = std::move(users);
+    return answer;
 }
 
 Json balanceSheet(const Input& in, Store& store)
