@@ -43,6 +43,49 @@ public:
     static inline const QColor accentPink{0xD8, 0x1B, 0x60};
     // Where the brand gradient of the party cards (sub-parties, profile header) runs to.
     static inline const QColor lightViolet{0x8E, 0x7C, 0xD8};
+    static inline const QColor accentIndigo{0x39, 0x49, 0xAB};
+    static inline const QColor accentAmber{0xFF, 0xB3, 0x00};
+    static inline const QColor accentCoral{0xF4, 0x51, 0x1E};
+    static inline const QColor accentGreen{0x43, 0xA0, 0x47};
+    static inline const QColor accentOrangeDeep{0xEF, 0x6C, 0x00};
+    // The steps of the wallet's limit warnings, from approaching to critical: tint, edge, mark, title.
+    static inline const QColor warningEdge{0xFF, 0xB7, 0x4D};
+    static inline const QColor warningDeep{0xE6, 0x51, 0x00};
+    static inline const QColor warningText{0x3B, 0x2A, 0x20};
+    static inline const QColor alarmTint{0xFB, 0xE9, 0xE7};
+    static inline const QColor alarmEdge{0xFF, 0x8A, 0x65};
+    static inline const QColor alarm{0xE6, 0x4A, 0x19};
+    static inline const QColor alarmDeep{0xBF, 0x36, 0x0C};
+    static inline const QColor dangerTint{0xFF, 0xEB, 0xEE};
+    static inline const QColor dangerEdge{0xEF, 0x9A, 0x9A};
+    static inline const QColor danger{0xE5, 0x39, 0x35};
+    static inline const QColor errorDeep{0xC6, 0x28, 0x28};
+    static inline const QColor criticalTint{0xFF, 0xCD, 0xD2};
+    static inline const QColor criticalDeep{0xB7, 0x1C, 0x1C};
+    // Greys and washes of particular screens.
+    static inline const QColor inkMid{0x47, 0x54, 0x67};     // table cells, secondary figures
+    static inline const QColor rule{0xEA, 0xEC, 0xF0};       // lines between rows inside a card
+    static inline const QColor ghost{0xB0, 0xB8, 0xC1};      // large empty-state pictures
+    static inline const QColor idle{0x9E, 0x9E, 0x9E};       // a status that is neither good nor bad
+    static inline const QColor listPage{0xF5, 0xF7, 0xF8};   // customer list background
+    static inline const QColor walletPage{0xF5, 0xF7, 0xF6}; // customer wallet background
+    static inline const QColor rowAlternate{0xF7, 0xF9, 0xF8};
+    static inline const QColor brandWash{0xE7, 0xF0, 0xEC}; // table headers on the brand's tint
+    static inline const QColor scanPanel{0xF3, 0xF7, 0xF5};
+    static inline const QColor tileHover{0xF2, 0xF8, 0xF5};
+    static inline const QColor disabledMark{0xB0, 0xBC, 0xB8};
+    static inline const QColor disabledInk{0x9A, 0xA4, 0xAE};
+    static inline const QColor snackbar{0x32, 0x32, 0x32};
+    static inline const QColor alertLink{0xFF, 0x00, 0x00};
+    static inline const QColor errorDark{0x8B, 0x00, 0x00}; // a sale form's standing warning
+    static inline const QColor formPage{0xF5, 0xF6, 0xFA};  // behind the login form
+    static inline const QColor shadow{16, 24, 40};          // drawn at a low alpha, see `faded`
+
+    // A token at the given alpha (0-255), for shadows and washes.
+    static QColor faded(QColor colour, int alpha) {
+        colour.setAlpha(alpha);
+        return colour;
+    }
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);
