@@ -133,7 +133,7 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), QStringLiteral("Total Received"),
                                           QStringLiteral("arrow_downward"), AppTheme::success));
     walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), QStringLiteral("Total Given"),
-                                          QStringLiteral("arrow_upward"), QColor(0xEF, 0x6C, 0x00)));
+                                          QStringLiteral("arrow_upward"), AppTheme::accentOrangeDeep));
     body->addLayout(walletRow);
     body->addWidget(
         figures::sectionHeading(QStringLiteral("analytics"), QStringLiteral("User Points Analytics")));
@@ -185,10 +185,10 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
     const Row rows[] = {
         {QStringLiteral("group"), AppTheme::accentBlue, QStringLiteral("Total Members")},
         {QStringLiteral("shopping_cart"), AppTheme::accentTeal, QStringLiteral("Total Purchase")},
-        {QStringLiteral("account_balance"), QColor(0x39, 0x49, 0xAB), QStringLiteral("Total Received")},
-        {QStringLiteral("star"), QColor(0xFF, 0xB3, 0x00), QStringLiteral("Member Points")},
-        {QStringLiteral("account_balance_wallet"), QColor(0xF4, 0x51, 0x1E), QStringLiteral("Withdraw Points")},
-        {QStringLiteral("check_circle"), QColor(0x43, 0xA0, 0x47), QStringLiteral("Available Points")},
+        {QStringLiteral("account_balance"), AppTheme::accentIndigo, QStringLiteral("Total Received")},
+        {QStringLiteral("star"), AppTheme::accentAmber, QStringLiteral("Member Points")},
+        {QStringLiteral("account_balance_wallet"), AppTheme::accentCoral, QStringLiteral("Withdraw Points")},
+        {QStringLiteral("check_circle"), AppTheme::accentGreen, QStringLiteral("Available Points")},
     };
     bool first = true;
     for (const Row& row : rows) {
