@@ -55,19 +55,19 @@ struct WarningLook {
 WarningLook lookOf(LimitWarning::Level level) {
     switch (level) {
     case LimitWarning::Level::ApproachingGeneral:
-        return {AppTheme::warningTint,     QColor(0xFF, 0xB7, 0x4D), AppTheme::warning,
-                QStringLiteral("warning"), QColor(0xE6, 0x51, 0x00), 13};
+        return {AppTheme::warningTint,     AppTheme::warningEdge, AppTheme::warning,
+                QStringLiteral("warning"), AppTheme::warningDeep, 13};
     case LimitWarning::Level::GeneralReached:
-        return {QColor(0xFB, 0xE9, 0xE7),     QColor(0xFF, 0x8A, 0x65), QColor(0xE6, 0x4A, 0x19),
-                QStringLiteral("error"), QColor(0xBF, 0x36, 0x0C), 13};
+        return {AppTheme::alarmTint,     AppTheme::alarmEdge, AppTheme::alarm,
+                QStringLiteral("error"), AppTheme::alarmDeep, 13};
     case LimitWarning::Level::ApproachingPremium:
-        return {QColor(0xFF, 0xEB, 0xEE),      QColor(0xEF, 0x9A, 0x9A), QColor(0xE5, 0x39, 0x35),
-                QStringLiteral("warning"), QColor(0xC6, 0x28, 0x28),  13};
+        return {AppTheme::dangerTint,      AppTheme::dangerEdge, AppTheme::danger,
+                QStringLiteral("warning"), AppTheme::errorDeep,  13};
     case LimitWarning::Level::Critical:
         break;
     }
-    return {QColor(0xFF, 0xCD, 0xD2),      QColor(0xE5, 0x39, 0x35),       AppTheme::error,
-            QStringLiteral("dangerous"), QColor(0xB7, 0x1C, 0x1C), 14};
+    return {AppTheme::criticalTint,      AppTheme::danger,       AppTheme::error,
+            QStringLiteral("dangerous"), AppTheme::criticalDeep, 14};
 }
 
 } // namespace
@@ -244,7 +244,7 @@ QWidget* AdminAmount::_buildEmptyState() {
     box->setMinimumHeight(360);
     auto* layout = new QVBoxLayout(box);
     layout->addStretch();
-    layout->addWidget(icons::label(QStringLiteral("history"), 72, QColor(0xB0, 0xB8, 0xC1), box), 0, Qt::AlignHCenter);
+    layout->addWidget(icons::label(QStringLiteral("history"), 72, AppTheme::ghost, box), 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("No Transaction History"), box);
     title->setFont(AppTheme::font(15, QFont::Bold));
     title->setProperty("role", QStringLiteral("muted"));
@@ -282,7 +282,7 @@ QWidget* AdminAmount::_buildWarningMessages(double available) {
     text->setTextFormat(Qt::PlainText);
     text->setText(warning->text);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x3B, 0x2A, 0x20).name()));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::warningText.name()));
     texts->addWidget(title);
     texts->addWidget(text);
     row->addLayout(texts, 1);
