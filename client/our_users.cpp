@@ -1,13 +1,13 @@
 #include "our_users.h"
 
 #include "app_context.h"
-#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/points_statement.h"
+#include "destinations.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "screens.h"
 #include "widgets/figures.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
@@ -15,7 +15,6 @@
 #include "widgets/row_button.h"
 #include "widgets/scaffold.h"
 #include "widgets/search_field.h"
-#include "widgets/spinner.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +32,7 @@
 
 namespace {
 
-const QColor availableGreen(0x2E, 0x7D, 0x32);
+const QColor& availableGreen = AppTheme::success;
 
 constexpr int cardMargin = 6;
 constexpr int headerHeight = 72;
@@ -189,7 +188,7 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRectF card = QRectF(option.rect).adjusted(0.5, cardMargin, -0.5, -cardMargin);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape.translated(0, 1.5), QColor(16, 24, 40, 14));
+    painter->fillPath(shape.translated(0, 1.5), AppTheme::faded(AppTheme::shadow, 14));
     painter->fillPath(shape, Qt::white);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(AppTheme::secondary, 1.5));
@@ -205,11 +204,11 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
 
     const QRectF texts(avatar.right() + 14, card.top() + 14, card.width() - 44 - 16 - 14 - 52, 44);
-    painter->setPen(QColor(0x1F, 0x29, 0x33));
+    painter->setPen(AppTheme::ink);
     painter->setFont(AppTheme::font(12, QFont::Bold));
     painter->drawText(texts.adjusted(0, 0, 0, -22), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(username(record), Qt::ElideRight, int(texts.width())));
-    painter->setPen(QColor(0x66, 0x70, 0x85));
+    painter->setPen(AppTheme::muted);
     painter->setFont(AppTheme::font(10));
     painter->drawText(texts.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, mobile(record));
     painter->setFont(AppTheme::iconFont(26));
@@ -220,17 +219,17 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QStringList texts = amountTexts(record);
         const QString labels[] = {QStringLiteral("Purchase"), QStringLiteral("Receive"), QStringLiteral("Available")};
         qreal y = card.top() + headerHeight;
-        painter->setPen(QColor(0xEA, 0xEC, 0xF0));
+        painter->setPen(AppTheme::rule);
         painter->drawLine(QPointF(card.left() + 16, y - 2), QPointF(card.right() - 16, y - 2));
         for (int i = 0; i < 3; ++i) {
             const QRectF row(card.left() + 20, y, card.width() - 40, amountRowHeight);
-            painter->setPen(QColor(0x47, 0x54, 0x67));
+            painter->setPen(AppTheme::inkMid);
             painter->setFont(AppTheme::font(11));
             painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
             painter->setFont(AppTheme::font(11, QFont::Bold));
             const QString& text = texts[i];
             const int width = painter->fontMetrics().horizontalAdvance(text);
-            painter->setPen(i == 2 ? availableGreen : QColor(0x1F, 0x29, 0x33));
+            painter->setPen(i == 2 ? availableGreen : AppTheme::ink);
             painter->drawText(row, Qt::AlignRight | Qt::AlignVCenter, text);
             painter->drawPixmap(QRectF(row.right() - width - 24, row.center().y() - 9, 18, 18), coinPixmap(),
                                 QRectF(coinPixmap().rect()));
@@ -309,16 +308,16 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
           this))
     , m_table(new QTreeView) {
     setAccessibleName(QStringLiteral("Customer Wallet"));
-    m_scaffold->setBackground(QColor(0xF5, 0xF7, 0xF6));
+    m_scaffold->setBackground(AppTheme::walletPage);
 
     auto* column = new QWidget;
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setSpacing(12);
+    m_columnLayout = new QVBoxLayout(column);
+    m_columnLayout->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(m_wideTitle, 1);
     header->addWidget(m_search);
-    columnLayout->addLayout(header);
-    columnLayout->addWidget(m_body, 1);
+    m_columnLayout->addLayout(header);
+    m_columnLayout->addWidget(m_body, 1);
 
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(m_cards);
@@ -331,7 +330,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->viewport()->installEventFilter(this);
     m_noUsers->setAlignment(Qt::AlignCenter);
-    m_noUsers->setStyleSheet(QStringLiteral("color: #667085; font-size: 13pt;"));
+    m_noUsers->setProperty("role", QStringLiteral("emptyState"));
     m_noUsers->hide();
     m_refresh->setContent(m_list);
     rowbutton::exposeButtons(m_list);
@@ -353,11 +352,13 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->setIconSize(QSize(18, 18));
     m_table->setMouseTracking(true);
-    m_table->setStyleSheet(QStringLiteral("QTreeView { background: white; alternate-background-color: #F7F9F8; "
-                                          "border: 1px solid #E4E7EC; border-radius: 12px; }"
-                                          "QHeaderView::section { background: #E7F0EC; color: %1; font-weight: bold; "
-                                          "border: none; padding: 10px 8px; }")
-                               .arg(AppTheme::brand.name()));
+    m_table->setStyleSheet(
+        QStringLiteral("QTreeView { background: white; alternate-background-color: %1; "
+                       "border: 1px solid %2; border-radius: 12px; }"
+                       "QHeaderView::section { background: %3; color: %4; font-weight: bold; "
+                       "border: none; padding: 10px 8px; }")
+            .arg(AppTheme::rowAlternate.name(), AppTheme::divider.name(), AppTheme::brandWash.name(),
+                 AppTheme::brand.name()));
     auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
     m_table->setItemDelegateForColumn(5, actions);
@@ -367,7 +368,6 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     connect(m_cards, &CustomerCardDelegate::purchaseRequested, this,
             [this](int row) { _goToPurchase(m_listModel->record(row)); });
 
-    m_body->addWidget(Spinner::centred());
     m_body->addWidget(m_refresh);
     m_body->addWidget(m_table);
     m_scaffold->setContent(column);
@@ -387,11 +387,12 @@ void Our_Users::_goToPurchase(const Json& record) {
 
 void Our_Users::render() {
     if (m_state->loading()) {
-        m_body->setCurrentIndex(0);
+        m_scaffold->showLoading();
         return;
     }
     m_refresh->setRefreshing(false);
-    m_body->setCurrentIndex(wide() ? 2 : 1);
+    m_scaffold->showContent();
+    m_body->setCurrentWidget(wide() ? static_cast<QWidget*>(m_table) : m_refresh);
     // Only the view on screen follows each keystroke; the other catches up when the layout switches.
     (wide() ? m_tableModel : m_listModel)->setRecords(m_state->users(), m_state->shown());
     m_noUsers->setVisible(m_state->shown().isEmpty());
@@ -413,8 +414,7 @@ void Our_Users::applyWidthClass(WidthClass widthClass) {
         m_search->setMinimumWidth(0);
         m_search->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    auto* column = m_body->parentWidget();
-    column->layout()->setContentsMargins(wideLayout ? 32 : 16, wideLayout ? 28 : 14, wideLayout ? 32 : 16, 16);
+    m_columnLayout->setContentsMargins(wideLayout ? 32 : 16, wideLayout ? 28 : 14, wideLayout ? 32 : 16, 16);
     if (!m_state->loading())
         render();
 }

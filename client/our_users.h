@@ -20,6 +20,7 @@ class QLabel;
 class QListView;
 class QStackedWidget;
 class QTreeView;
+class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
 class SearchField;
@@ -116,6 +117,7 @@ private:
     QLabel* m_wideTitle;
     SearchField* m_search;
     QStackedWidget* m_body;
+    QVBoxLayout* m_columnLayout = nullptr;
     PullToRefresh* m_refresh;
     QListView* m_list;
     QLabel* m_noUsers;

@@ -84,13 +84,13 @@ public:
         const QRect button = addRect(option.rect);
         const int textLeft = avatar.right() + 14;
         const int textWidth = button.left() - 12 - textLeft;
-        painter->setPen(QColor(0x1F, 0x29, 0x33));
+        painter->setPen(AppTheme::ink);
         painter->setFont(AppTheme::font(12, QFont::Bold));
         const QString name = index.siblingAtColumn(NameColumn).data().toString();
         const QFontMetrics nameMetrics(painter->font());
         painter->drawText(QRect(textLeft, card.top() + 14, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                           nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
-        painter->setPen(QColor(0x66, 0x70, 0x85));
+        painter->setPen(AppTheme::muted);
         painter->setFont(AppTheme::font(10));
         painter->drawText(QRect(textLeft, card.top() + 40, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           index.siblingAtColumn(MobileColumn).data().toString());
@@ -184,19 +184,19 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     , m_cards(new QListView(m_refresh))
     , m_table(new QTableView(m_body)) {
     setAccessibleName(QStringLiteral("All Users"));
-    m_scaffold->setBackground(QColor(0xF5, 0xF7, 0xF8));
+    m_scaffold->setBackground(AppTheme::listPage);
 
     auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(16);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(16);
     auto* headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     m_title->setFont(AppTheme::font(20, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    m_title->setProperty("role", QStringLiteral("pageTitle"));
     headerRow->addWidget(m_title, 1);
     headerRow->addWidget(m_search);
-    column->addWidget(m_header);
-    column->addWidget(m_body, 1);
+    m_column->addWidget(m_header);
+    m_column->addWidget(m_body, 1);
 
     auto* delegate = new UserCardDelegate(m_cards);
     m_cards->setModel(m_model);
@@ -283,8 +283,7 @@ void AllUser::applyWidthClass(WidthClass widthClass) {
     m_search->setMinimumWidth(wideLayout ? 400 : 0);
     m_search->setMaximumWidth(wideLayout ? 400 : QWIDGETSIZE_MAX);
     const int margin = wideLayout ? 32 : 14;
-    static_cast<QVBoxLayout*>(m_header->parentWidget()->layout())
-        ->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 28 : 0);
+    m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 28 : 0);
     render();
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QListView;
 class QStackedWidget;
 class QTableView;
+class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
 class SearchField;
@@ -77,6 +78,7 @@ private:
     QWidget* m_header;
     QLabel* m_title;
     SearchField* m_search;
+    QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_body;
     QWidget* m_spinner;
     QLabel* m_hint;

@@ -1,9 +1,9 @@
 #include "our_purchases/our_purchases.h"
 
 #include "app_context.h"
-#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "destinations.h"
 #include "platform/dialogs.h"
 #include "theme/app_theme.h"
 #include "widgets/card.h"
@@ -12,7 +12,6 @@
 #include "widgets/row_button.h"
 #include "widgets/scaffold.h"
 #include "widgets/search_field.h"
-#include "widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,7 +95,7 @@ public:
         const QRect button = deleteRect(option.rect);
         const int left = card.left() + 16;
         const int width = card.width() - 32;
-        painter->setPen(QColor(0x1F, 0x29, 0x33));
+        painter->setPen(AppTheme::ink);
         painter->setFont(AppTheme::font(12, QFont::Bold));
         painter->drawText(QRect(left, card.top() + 12, button.left() - 8 - left, 30), Qt::AlignLeft | Qt::AlignVCenter,
                           json::text(json::at(sale, "user_name")));
@@ -109,7 +108,7 @@ public:
         painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, amount);
         const int amountWidth = QFontMetrics(painter->font()).horizontalAdvance(amount) + 12;
         painter->setFont(AppTheme::font(10));
-        painter->setPen(QColor(0x47, 0x54, 0x67));
+        painter->setPen(AppTheme::inkMid);
         painter->drawText(line.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("📱 ") + json::text(json::at(sale, "user_mobile")));
         painter->drawText(QRect(left, card.top() + 72, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
@@ -241,26 +240,25 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new OurPurchaseState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::salesHistory, {QStringLiteral("User Purchases"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::salesHistory,
+                              {QStringLiteral("User Purchases"), true, true}, this))
     , m_model(new RecordTableModel(saleColumns(), this))
     , m_column(new QVBoxLayout)
     , m_title(new QLabel(QStringLiteral("User Purchases")))
     , m_summary(_buildSummaryCard())
     , m_search(new SearchField(QStringLiteral("Search by Bill No...")))
     , m_body(new QStackedWidget)
-    , m_spinner(Spinner::centred())
     , m_empty(new QLabel(QStringLiteral("No Data Found")))
     , m_table(new QTableView)
     , m_cards(new QListView) {
     setAccessibleName(QStringLiteral("User Purchases"));
 
-    auto* frame = new QStackedWidget(this);
-    auto* column = new QWidget(frame);
+    auto* column = new QWidget;
     column->setLayout(m_column);
     m_column->setSpacing(16);
     auto* header = new QHBoxLayout;
     m_title->setFont(AppTheme::font(22, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    m_title->setProperty("role", QStringLiteral("pageTitle"));
     header->addWidget(m_title, 1, Qt::AlignVCenter);
     header->addWidget(m_summary);
     m_column->addLayout(header);
@@ -303,9 +301,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_body->addWidget(m_empty);
     m_body->addWidget(m_table);
     m_body->addWidget(m_cards);
-    frame->addWidget(column);
-    frame->addWidget(m_spinner);
-    m_scaffold->setContent(frame);
+    m_scaffold->setContent(column);
 
     connect(m_search, &QLineEdit::textChanged, m_state, &OurPurchaseState::searchBill);
     connect(m_state, &OurPurchaseState::changed, this, &OurPurchase::render);
@@ -337,7 +333,10 @@ QWidget* OurPurchase::_buildSummaryCard() {
 
 void OurPurchase::render() {
     m_total->setText(QStringLiteral("₹ ") + format::twoDecimals(m_state->totalSales()));
-    static_cast<QStackedWidget*>(m_spinner->parentWidget())->setCurrentIndex(m_state->loading() ? 1 : 0);
+    if (m_state->loading())
+        m_scaffold->showLoading();
+    else
+        m_scaffold->showContent();
     QWidget* shown = m_state->shown().isEmpty() ? static_cast<QWidget*>(m_empty)
                      : wide()                   ? static_cast<QWidget*>(m_table)
                                                 : static_cast<QWidget*>(m_cards);

@@ -90,7 +90,6 @@ private:
     QLabel* m_total;
     SearchField* m_search;
     QStackedWidget* m_body;
-    QWidget* m_spinner;
     QLabel* m_empty;
     QTableView* m_table;
     QListView* m_cards;
