@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor darkRed(0x8B, 0x00, 0x00);
+const QColor& darkRed = AppTheme::errorDark;
 }
 
 UserPurchaseState::UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
@@ -81,40 +81,41 @@ void UserPurchaseState::_validatePaidAmount() {
     }
 }
 
-PurchaseErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid) {
-    PurchaseErrors errors;
+FormErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid) {
+    FormErrors errors;
     const auto bill = sales::parseAmount(form.billAmount);
     const auto category = sales::categoryOf(form.buyingItem);
     if (form.billAmount.trimmed().isEmpty())
-        errors.billAmount = QStringLiteral("Enter amount");
+        errors.insert(purchaseField::billAmount, QStringLiteral("Enter amount"));
     else if (!bill)
-        errors.billAmount = QStringLiteral("Invalid number");
+        errors.insert(purchaseField::billAmount, QStringLiteral("Invalid number"));
     else if (form.buyingItem.isEmpty() || !category)
-        errors.billAmount = QStringLiteral("Select item first");
+        errors.insert(purchaseField::billAmount, QStringLiteral("Select item first"));
     else if (*bill < category->minimum)
-        errors.billAmount = QStringLiteral("Minimum ") + format::shortestDecimal(category->minimum, true) +
-                            QStringLiteral(" required");
+        errors.insert(purchaseField::billAmount, QStringLiteral("Minimum ") +
+                                                     format::shortestDecimal(category->minimum, true) +
+                                                     QStringLiteral(" required"));
 
     if (form.billNo.trimmed().isEmpty())
-        errors.billNo = QStringLiteral("Enter Bill No");
+        errors.insert(purchaseField::billNo, QStringLiteral("Enter Bill No"));
 
     if (form.partyCode.trimmed().isEmpty())
-        errors.partyCode = QStringLiteral("Enter code");
+        errors.insert(purchaseField::partyCode, QStringLiteral("Enter code"));
     else if (!codeValid)
-        errors.partyCode = QStringLiteral("Invalid code");
+        errors.insert(purchaseField::partyCode, QStringLiteral("Invalid code"));
 
     const auto paid = sales::parseAmount(form.paidAmount);
     if (form.paidAmount.trimmed().isEmpty())
-        errors.paidAmount = QStringLiteral("Enter paid amount");
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Enter paid amount"));
     else if (!paid)
-        errors.paidAmount = QStringLiteral("Invalid number");
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Invalid number"));
     else if (!bill)
-        errors.paidAmount = QStringLiteral("Bill amount is empty or invalid");
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Bill amount is empty or invalid"));
     else if (*paid != *bill)
-        errors.paidAmount = QStringLiteral("Paid amount must equal Bill amount");
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Paid amount must equal Bill amount"));
 
     if (form.buyingItem.isEmpty())
-        errors.buyingItem = QStringLiteral("Select item");
+        errors.insert(purchaseField::buyingItem, QStringLiteral("Select item"));
     return errors;
 }
 
@@ -250,27 +251,19 @@ QWidget* UserPurchase::_buildForm() {
     for (FormField* field : {m_fullName, m_contact, m_billAmount, m_billNo, m_partyCode, m_paidAmount})
         layout->addWidget(field);
 
-    auto* itemBox = new QWidget(form);
-    auto* itemLayout = new QVBoxLayout(itemBox);
-    itemLayout->setContentsMargins(0, 0, 0, 0);
-    itemLayout->setSpacing(6);
-    auto* itemCaption = new QLabel(QStringLiteral("Buying Item"), itemBox);
-    itemCaption->setProperty("role", QStringLiteral("fieldLabel"));
-    m_buyingItem = new QComboBox(itemBox);
-    m_buyingItem->setAccessibleName(QStringLiteral("Buying Item"));
+    m_buyingItem = new QComboBox;
     m_buyingItem->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"));
     m_buyingItem->setPlaceholderText(QStringLiteral("Select item"));
     for (const sales::PurchaseCategory& category : sales::purchaseCategories())
         m_buyingItem->addItem(category.name);
     m_buyingItem->setCurrentIndex(-1);
-    itemCaption->setBuddy(m_buyingItem);
-    m_buyingItemError = new QLabel(itemBox);
-    m_buyingItemError->setProperty("role", QStringLiteral("fieldError"));
-    m_buyingItemError->hide();
-    itemLayout->addWidget(itemCaption);
-    itemLayout->addWidget(m_buyingItem);
-    itemLayout->addWidget(m_buyingItemError);
-    layout->addWidget(itemBox);
+    auto* buyingItem = new FormField(QStringLiteral("Buying Item"), m_buyingItem, form);
+    layout->addWidget(buyingItem);
+    m_fields.add(purchaseField::billAmount, m_billAmount);
+    m_fields.add(purchaseField::billNo, m_billNo);
+    m_fields.add(purchaseField::partyCode, m_partyCode);
+    m_fields.add(purchaseField::paidAmount, m_paidAmount);
+    m_fields.add(purchaseField::buyingItem, buyingItem);
 
     layout->addSpacing(6);
     m_submit = new QPushButton(QStringLiteral("Submit"), form);
@@ -306,15 +299,9 @@ QWidget* UserPurchase::_buildForm() {
 }
 
 QCoro::Task<> UserPurchase::submit() {
-    const PurchaseErrors errors = UserPurchaseState::validate(m_state->form(), m_state->codeValid());
-    m_billAmount->setError(errors.billAmount);
-    m_billNo->setError(errors.billNo);
-    m_partyCode->setError(errors.partyCode);
-    m_paidAmount->setError(errors.paidAmount);
-    m_buyingItemError->setText(errors.buyingItem);
-    m_buyingItemError->setVisible(!errors.buyingItem.isEmpty());
-    m_buyingItem->setAccessibleDescription(errors.buyingItem);
-    if (!errors.ok() || m_state->busy())
+    const FormErrors errors = UserPurchaseState::validate(m_state->form(), m_state->codeValid());
+    m_fields.showErrors(errors);
+    if (!errors.isEmpty() || m_state->busy())
         co_return;
     co_await _showConfirmDialog();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/form_field.h"
 #include "widgets/responsive_page.h"
 
 #include <QObject>
@@ -25,18 +26,14 @@ struct PurchaseForm {
     QString buyingItem; // a category name, empty for none
 };
 
-// Messages under the fields; empty where a field passes.
-struct PurchaseErrors {
-    QString billAmount;
-    QString billNo;
-    QString partyCode;
-    QString paidAmount;
-    QString buyingItem;
-    bool ok() const {
-        return billAmount.isEmpty() && billNo.isEmpty() && partyCode.isEmpty() && paidAmount.isEmpty() &&
-               buyingItem.isEmpty();
-    }
-};
+// The names of the form's fields in its error map.
+namespace purchaseField {
+inline const QString billAmount = QStringLiteral("billAmount");
+inline const QString billNo = QStringLiteral("billNo");
+inline const QString partyCode = QStringLiteral("partyCode");
+inline const QString paidAmount = QStringLiteral("paidAmount");
+inline const QString buyingItem = QStringLiteral("buyingItem");
+} // namespace purchaseField
 
 class UserPurchaseState : public QObject {
     Q_OBJECT
@@ -61,7 +58,8 @@ public:
     void setPaidAmount(const QString& text);
     void setBuyingItem(const QString& category);
 
-    static PurchaseErrors validate(const PurchaseForm& form, bool codeValid);
+    // The message under each failing field, by the names in `purchaseField`; empty when all pass.
+    static FormErrors validate(const PurchaseForm& form, bool codeValid);
     // Whole bill amounts in Indian digit grouping, anything else as typed.
     static QString formatAmount(const QString& amount);
 
@@ -121,7 +119,7 @@ private:
     FormField* m_partyCode = nullptr;
     FormField* m_paidAmount = nullptr;
     QComboBox* m_buyingItem = nullptr;
-    QLabel* m_buyingItemError = nullptr;
+    FormFields m_fields;
     QPushButton* m_submit = nullptr;
     Spinner* m_submitSpinner = nullptr;
     QLabel* m_warning = nullptr;

@@ -159,10 +159,14 @@ private Q_SLOTS:
         QFETCH(QStringList, form);
         QFETCH(bool, codeValid);
         QFETCH(QStringList, errors);
-        const PurchaseErrors found =
+        const FormErrors found =
             UserPurchaseState::validate({form[0], form[1], form[2], form[3], form[4]}, codeValid);
-        QCOMPARE((QStringList{found.billAmount, found.billNo, found.partyCode, found.paidAmount, found.buyingItem}),
+        QCOMPARE((QStringList{found.value(purchaseField::billAmount), found.value(purchaseField::billNo),
+                              found.value(purchaseField::partyCode), found.value(purchaseField::paidAmount),
+                              found.value(purchaseField::buyingItem)}),
                  errors);
+        // A field that passes has no entry, so an empty map means the form may go.
+        QCOMPARE(found.isEmpty(), errors.join(QString()).isEmpty());
     }
 
     void submitShowsMessagesUnderTheFieldsAndNoDialog() {
