@@ -44,17 +44,17 @@ void DashboardTile::paintEvent(QPaintEvent*) {
     }
     QPainterPath card;
     card.addRoundedRect(box, 16, 16);
-    painter.fillPath(card, m_hovered && isEnabled() ? QColor(0xF2, 0xF8, 0xF5) : QColor(Qt::white));
+    painter.fillPath(card, m_hovered && isEnabled() ? AppTheme::tileHover : AppTheme::surface);
     if (hasFocus()) {
         painter.setPen(QPen(AppTheme::secondary, 2));
         painter.drawPath(card);
     }
     const qreal contentHeight = 40 + 10 + 36;
     const qreal top = box.top() + (box.height() - contentHeight) / 2;
-    painter.setPen(isEnabled() ? AppTheme::brand : QColor(0xB0, 0xBC, 0xB8));
+    painter.setPen(isEnabled() ? AppTheme::brand : AppTheme::disabledMark);
     painter.setFont(AppTheme::iconFont(40));
     painter.drawText(QRectF(box.left(), top, box.width(), 40), Qt::AlignCenter, icons::glyph(m_icon));
-    painter.setPen(isEnabled() ? QColor(0x1F, 0x29, 0x33) : QColor(0x9A, 0xA4, 0xAE));
+    painter.setPen(isEnabled() ? AppTheme::ink : AppTheme::disabledInk);
     painter.setFont(AppTheme::font(11, QFont::Bold));
     painter.drawText(QRectF(box.left() + 8, top + 50, box.width() - 16, 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      text());
@@ -80,7 +80,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     , m_contentLayout(new QVBoxLayout)
     , m_grid(new QGridLayout) {
     setAccessibleName(QStringLiteral("Dashboard"));
-    m_scaffold->setBackground(QColor(0xF5, 0xF5, 0xF5));
+    m_scaffold->setBackground(AppTheme::pageGrey);
 
     auto* scroll = new QScrollArea(m_refresh);
     scroll->setWidgetResizable(true);

@@ -21,7 +21,7 @@
 
 namespace {
 const QString invalidCredentials = QStringLiteral("Invalid credentials");
-const QColor formBackground(0xF5, 0xF6, 0xFA);
+const QColor& formBackground = AppTheme::formPage;
 
 QLabel* logoImage(int size, QWidget* parent) {
     auto* logo = new QLabel(parent);

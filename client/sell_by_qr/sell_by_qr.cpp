@@ -195,7 +195,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     title->setFont(AppTheme::font(22, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
     auto* subtitle = new QLabel(QStringLiteral("Scan a customer's QR code to auto-fill the sale form"), m_heading);
-    subtitle->setStyleSheet(QStringLiteral("color: #667085;"));
+    subtitle->setProperty("role", QStringLiteral("muted"));
     headingLayout->addWidget(title);
     headingLayout->addWidget(subtitle);
     m_column->addWidget(m_heading);
@@ -209,7 +209,8 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     scannerLayout->addWidget(m_scannerTitle);
     m_panel = new QStackedWidget(m_scannerCard);
     m_panel->setObjectName(QStringLiteral("scanPanel"));
-    m_panel->setStyleSheet(QStringLiteral("QStackedWidget#scanPanel { background: #F3F7F5; border-radius: 14px; }"));
+    m_panel->setStyleSheet(QStringLiteral("QStackedWidget#scanPanel { background: %1; border-radius: 14px; }")
+                               .arg(AppTheme::scanPanel.name()));
     m_scanPanel = _buildDesktopManualScanner();
     m_successPanel = _buildSuccessPanel();
     m_compactSuccessPanel = _buildCompactSuccessPanel();
@@ -262,9 +263,10 @@ QWidget* SellByQR::_buildDesktopManualScanner() {
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
     layout->addWidget(text(QStringLiteral("Camera scanning is only available on mobile devices."),
-                           QStringLiteral("color: #D32F2F; font-weight: 600;"), panel));
+                           QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()),
+                           panel));
     layout->addWidget(text(QStringLiteral("Please use a physical scanner or paste data below."),
-                           QStringLiteral("color: #475467;"), panel));
+                           QStringLiteral("color: %1;").arg(AppTheme::inkMid.name()), panel));
     m_scanField = new ScanField(panel);
     layout->addSpacing(6);
     layout->addWidget(m_scanField);
@@ -277,10 +279,12 @@ QWidget* SellByQR::_buildSuccessPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->addStretch();
-    layout->addWidget(iconImage(QStringLiteral("check_circle"), 96, QColor(0x2E, 0x7D, 0x32), panel));
-    layout->addWidget(text(QStringLiteral("QR Scanned Successfully!"),
-                           QStringLiteral("color: #1F2933; font-size: 15pt; font-weight: bold;"), panel));
-    layout->addWidget(text(QStringLiteral("Form has been auto-filled"), QStringLiteral("color: #667085;"), panel));
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 96, AppTheme::success, panel));
+    layout->addWidget(text(
+        QStringLiteral("QR Scanned Successfully!"),
+        QStringLiteral("color: %1; font-size: 15pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
+    layout->addWidget(text(QStringLiteral("Form has been auto-filled"),
+                           QStringLiteral("color: %1;").arg(AppTheme::muted.name()), panel));
     layout->addStretch();
     return panel;
 }
@@ -290,9 +294,10 @@ QWidget* SellByQR::_buildCompactSuccessPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(18, 12, 18, 18);
     layout->addStretch();
-    layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, QColor(0x2E, 0x7D, 0x32), panel));
-    layout->addWidget(text(QStringLiteral("Scan Successful!"),
-                           QStringLiteral("color: #1F2933; font-size: 14pt; font-weight: bold;"), panel));
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, AppTheme::success, panel));
+    layout->addWidget(text(
+        QStringLiteral("Scan Successful!"),
+        QStringLiteral("color: %1; font-size: 14pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);

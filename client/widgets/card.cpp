@@ -1,5 +1,7 @@
 #include "widgets/card.h"
 
+#include "theme/app_theme.h"
+
 #include <QGraphicsDropShadowEffect>
 
 Card::Card(QWidget* parent, int elevation)
@@ -10,7 +12,7 @@ Card::Card(QWidget* parent, int elevation)
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(4.0 * elevation);
         shadow->setOffset(0, elevation / 2.0);
-        shadow->setColor(QColor(16, 24, 40, 28));
+        shadow->setColor(AppTheme::faded(AppTheme::shadow, 28));
         setGraphicsEffect(shadow);
     }
 }

@@ -39,7 +39,7 @@ QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* paren
     layout->addWidget(icons::label(icon, 22, AppTheme::brand, row));
     auto* label = new QLabel(text, row);
     label->setFont(AppTheme::font(15, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: #1F2933;"));
+    label->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(label, 1);
     return row;
 }

@@ -56,9 +56,9 @@ void Messenger::showNext() {
     label->setWordWrap(true);
     label->setAccessibleName(label->text());
     label->setAccessibleDescription(QStringLiteral("message"));
-    QString background = QStringLiteral("#323232");
+    QString background = AppTheme::snackbar.name();
     if (next.look == Look::Success)
-        background = QStringLiteral("#2E7D32");
+        background = AppTheme::success.name();
     else if (next.look == Look::Failure)
         background = AppTheme::error.name();
     else if (next.look == Look::Brand)
@@ -99,7 +99,7 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     auto* shadow = new QGraphicsDropShadowEffect(banner);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 70));
+    shadow->setColor(AppTheme::faded(QColor(Qt::black), 70));
     banner->setGraphicsEffect(shadow);
     banner->setAccessibleName(heading->text());
     m_banner = banner;

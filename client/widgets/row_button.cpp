@@ -18,19 +18,19 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
     QColor ink = Qt::white;
     switch (look) {
     case Look::Filled:
-        painter->fillPath(shape, hovered ? QColor(0x0E, 0x65, 0x50) : AppTheme::brand);
+        painter->fillPath(shape, hovered ? AppTheme::brandHover : AppTheme::brand);
         break;
     case Look::Outlined:
         ink = AppTheme::error;
         if (hovered)
-            painter->fillPath(shape, QColor(0xFD, 0xEC, 0xEC));
+            painter->fillPath(shape, AppTheme::errorTint);
         painter->setPen(QPen(AppTheme::error, 1.2));
         painter->drawPath(shape);
         break;
     case Look::Danger:
         ink = AppTheme::error;
         if (hovered)
-            painter->fillPath(shape, QColor(0xFD, 0xEC, 0xEC));
+            painter->fillPath(shape, AppTheme::errorTint);
         break;
     }
     painter->setPen(ink);
@@ -84,7 +84,7 @@ QRect CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewIte
     const QRect card = cardRect(option.rect);
     QPainterPath shadow;
     shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
-    painter->fillPath(shadow, QColor(16, 24, 40, 18));
+    painter->fillPath(shadow, AppTheme::faded(AppTheme::shadow, 18));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card), 14, 14);
     painter->fillPath(shape, Qt::white);

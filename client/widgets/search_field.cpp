@@ -1,5 +1,6 @@
 #include "widgets/search_field.h"
 
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 
 #include <QAction>
@@ -9,7 +10,7 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     : QLineEdit(parent) {
     setPlaceholderText(hint);
     setAccessibleName(hint);
-    addAction(icons::icon(QStringLiteral("search"), QColor(0x66, 0x70, 0x85)), QLineEdit::LeadingPosition)
+    addAction(icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition)
         ->setText(QStringLiteral("Search"));
     setClearButtonEnabled(true);
     // The built-in clear button has no name of its own; give it one for screen readers and tests.

@@ -36,9 +36,11 @@ void MenuItem::paintEvent(QPaintEvent*) {
     if (m_selected || m_hovered || hasFocus()) {
         QPainterPath path;
         path.addRoundedRect(box, 10, 10);
-        painter.fillPath(path, QColor(255, 255, 255, m_selected ? 38 : 18));
+        painter.fillPath(path, AppTheme::faded(AppTheme::surface, m_selected ? 38 : 18));
     }
-    const QColor ink = !isEnabled() ? QColor(255, 255, 255, 90) : m_selected ? Qt::white : QColor(255, 255, 255, 179);
+    const QColor ink = !isEnabled() ? AppTheme::faded(AppTheme::surface, 90)
+                       : m_selected ? AppTheme::surface
+                                    : AppTheme::faded(AppTheme::surface, 179);
     painter.setPen(ink);
     painter.setFont(AppTheme::iconFont(22));
     painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter, icons::glyph(m_icon));
@@ -142,11 +144,11 @@ QWidget* SideMenu::_buildHeader() {
 
 void SideMenu::showStatus(const QString& status) {
     m_status = status;
-    QString colour = QStringLiteral("#9E9E9E");
+    QString colour = AppTheme::idle.name();
     if (status == QStringLiteral("Active"))
-        colour = QStringLiteral("#2E7D32");
+        colour = AppTheme::success.name();
     else if (status == QStringLiteral("Deactive"))
-        colour = QStringLiteral("#C62828");
+        colour = AppTheme::errorDeep.name();
     m_chip->setText(QStringLiteral("Party Status: ") + status);
     m_chip->setAccessibleName(m_chip->text());
     m_chip->setStyleSheet(
