@@ -1,8 +1,8 @@
 // Saves a picture of one screen, the way a user would see it, for looking at layouts without
 // clicking through the application:
 //   party-snapshot --base URL [--user-id ID] [--page LABEL] [--width W] [--height H] [--wait MS] --out FILE.png
-// LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register",
-// "Terms & Conditions" or "Login" (the default).
+// LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register", "Terms & Conditions",
+// "Manual Sale" (the sale form), one of the password screens, or "Login" (the default).
 #include "app_context.h"
 #include "destinations.h"
 #include "screens.h"
@@ -52,6 +52,10 @@ int main(int argc, char* argv[]) {
         page = context.screens().resetPassword(QStringLiteral("9876543210"));
     } else if (label == QStringLiteral("Change Password")) {
         page = context.screens().changePassword();
+    } else if (label == QStringLiteral("Manual Sale")) {
+        // The sale form as the customer list opens it, for the first demo customer.
+        page = context.screens().purchaseForm(QStringLiteral("1"), QStringLiteral("Demo Customer"),
+                                              QStringLiteral("9876543210"));
     } else {
         for (const Destination& destination : destinations::all())
             if (destination.label == label)
