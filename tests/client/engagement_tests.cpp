@@ -92,7 +92,6 @@ private Q_SLOTS:
         QAbstractButton* fromTile = find::button(page, QStringLiteral("From Date"));
         QAbstractButton* toTile = find::button(page, QStringLiteral("To Date"));
         QVERIFY(fromTile && toTile);
-        int sent = 1;
         for (const QString& action : actions) {
             if (action.startsWith(QLatin1String("from ")) || action.startsWith(QLatin1String("to "))) {
                 const QString value = action.section(QLatin1Char(' '), 1);
@@ -109,10 +108,10 @@ private Q_SLOTS:
                 QTest::mouseClick(button, Qt::LeftButton);
             }
             QCoreApplication::processEvents();
-            sent = int(server.count(fetchPath));
             QVERIFY(app.waitFor([&] { return !page->state().busy(); }));
         }
-        QCOMPARE(sent, expected.size());
+        // A request may still be on its way when the page is idle again: wait for the count.
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == expected.size(); }));
         QCOMPARE(queries(server), expected);
         QCOMPARE(fromTile->text(), tiles[0]);
         QCOMPARE(toTile->text(), tiles[1]);
