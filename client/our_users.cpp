@@ -96,7 +96,7 @@ QCoro::Task<> Our_UsersState::fetchUsers() {
             // The search text stays in its field but is not applied again: a reload shows everyone.
             m_users = std::make_shared<const Json>(users);
             index();
-            m_shown = allIndices(*m_users);
+            m_shown = m_index.matches(QString());
         } else {
             logLine(QStringLiteral("API Error: \"users\" is not a list"));
         }
@@ -106,37 +106,15 @@ QCoro::Task<> Our_UsersState::fetchUsers() {
 }
 
 void Our_UsersState::index() {
-    m_keys.clear();
-    m_nameLengths.clear();
-    m_keys.reserve(qsizetype(m_users->size()));
-    m_nameLengths.reserve(qsizetype(m_users->size()));
-    for (const Json& user : *m_users) {
-        const QString name = json::text(json::at(user, "username")).toLower();
-        m_nameLengths << name.size();
-        m_keys << name + QLatin1Char('\n') + json::text(json::at(user, "mobile"));
-    }
+    m_index.clear();
+    m_index.reserve(qsizetype(m_users->size()));
+    for (const Json& user : *m_users)
+        m_index.add({json::text(json::at(user, "username"))}, {json::text(json::at(user, "mobile"))});
 }
 
 void Our_UsersState::filterUsers(const QString& text) {
     m_search = text;
-    if (text.isEmpty()) {
-        m_shown = allIndices(*m_users);
-    } else {
-        const QString lower = text.toLower();
-        QList<int> shown;
-        if (lower == text && !text.contains(QLatin1Char('\n'))) {
-            for (int i = 0; i < m_keys.size(); ++i)
-                if (m_keys[i].contains(text))
-                    shown << i;
-        } else {
-            for (int i = 0; i < m_keys.size(); ++i) {
-                const QStringView key(m_keys[i]);
-                if (key.first(m_nameLengths[i]).contains(lower) || key.sliced(m_nameLengths[i] + 1).contains(text))
-                    shown << i;
-            }
-        }
-        m_shown = std::move(shown);
-    }
+    m_shown = m_index.matches(text);
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/search_index.h"
 #include "widgets/responsive_page.h"
 #include "widgets/row_button.h"
 
@@ -51,10 +52,7 @@ private:
     QString m_partyId;
     bool m_loading = true;
     std::shared_ptr<const Json> m_users;
-    // Search keys worked out once per load: the lower-cased name, a line break, the mobile. A search
-    // text with no capitals and no line break is then one substring test per customer.
-    QList<QString> m_keys;
-    QList<qsizetype> m_nameLengths;
+    SearchIndex m_index; // names ignoring case, mobiles as typed
     QList<int> m_shown;
     QString m_search;
 };

@@ -30,7 +30,6 @@ namespace {
 
 enum Column { NameColumn, MobileColumn, IdColumn, ActionColumn };
 const QString unknown = QStringLiteral("Unknown");
-const QChar keySeparator(0x1F);
 
 // The "Add Purchase" button of a row or card, as assistive technology names it: which customer.
 QString addPurchaseName(const Json& record) {
@@ -138,17 +137,10 @@ QCoro::Task<> AllUserState::fetchUsers() {
 void AllUserState::applyUsers(Json data) {
     if (!data.is_array())
         data = Json::array();
-    m_keys.clear();
-    m_keys.reserve(qsizetype(data.size()));
-    for (const Json& user : data) {
-        QString name = json::text(json::at(user, "name")).toLower();
-        QString mobile = json::text(json::at(user, "mobile")).toLower();
-        // Name and mobile in one key, one substring test per customer and keystroke. The joining
-        // character is taken out of both, and a search holding it matches nothing (onSearch).
-        name.remove(keySeparator);
-        mobile.remove(keySeparator);
-        m_keys << name + keySeparator + mobile;
-    }
+    m_index.clear();
+    m_index.reserve(qsizetype(data.size()));
+    for (const Json& user : data)
+        m_index.add({json::text(json::at(user, "name")), json::text(json::at(user, "mobile"))});
     m_users = std::make_shared<const Json>(std::move(data));
     // A reload keeps the search the field shows, rather than an empty list under a search text.
     onSearch(m_query);
@@ -156,13 +148,7 @@ void AllUserState::applyUsers(Json data) {
 
 void AllUserState::onSearch(const QString& text) {
     m_query = text;
-    const QString needle = text.toLower();
-    m_matches.clear();
-    if (!needle.isEmpty() && !needle.contains(keySeparator)) {
-        for (qsizetype i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i].contains(needle))
-                m_matches << int(i);
-    }
+    m_matches = m_index.matches(text);
     Q_EMIT matchesChanged();
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/search_index.h"
 #include "widgets/responsive_page.h"
 
 #include <QList>
@@ -22,8 +23,8 @@ class RecordTableModel;
 class Scaffold;
 class SearchField;
 
-// The scheme's registered customers and the search over them. Names and mobile numbers are
-// lower-cased once per load, so a keystroke is one pass of plain substring tests.
+// The scheme's registered customers and the search over their names and mobile numbers, ignoring case.
+// An empty search shows no one.
 class AllUserState : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ private:
     bool m_loading = true;
     QString m_query;
     std::shared_ptr<const Json> m_users = std::make_shared<const Json>(Json::array());
-    QStringList m_keys; // lower-cased name and mobile of each customer, for the search
+    SearchIndex m_index{SearchIndex::EmptyQuery::MatchesNone};
     QList<int> m_matches;
 };
 

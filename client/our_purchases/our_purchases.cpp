@@ -160,22 +160,17 @@ void OurPurchaseState::applyHistory(ApiReply reply) {
 }
 
 void OurPurchaseState::setRecords(Json records) {
-    m_billKeys.clear();
-    m_billKeys.reserve(qsizetype(records.size()));
+    m_index.clear();
+    m_index.reserve(qsizetype(records.size()));
     for (const Json& record : records)
-        m_billKeys << json::text(json::at(record, "billno")).toLower();
+        m_index.add({json::text(json::at(record, "billno"))});
     m_records = std::make_shared<const Json>(std::move(records));
     searchBill(m_query);
 }
 
 void OurPurchaseState::searchBill(const QString& text) {
     m_query = text;
-    const QString needle = text.toLower();
-    m_shown.clear();
-    m_shown.reserve(m_billKeys.size());
-    for (qsizetype i = 0; i < m_billKeys.size(); ++i)
-        if (m_billKeys[i].contains(needle))
-            m_shown << int(i);
+    m_shown = m_index.matches(text);
     Q_EMIT recordsChanged();
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api.h"
+#include "core/search_index.h"
 #include "widgets/responsive_page.h"
 
 #include <QList>
@@ -57,7 +58,7 @@ private:
     bool m_loading = true;
     double m_totalSales = 0;
     std::shared_ptr<const Json> m_records = std::make_shared<const Json>(Json::array());
-    QStringList m_billKeys; // lower-cased bill numbers, by record
+    SearchIndex m_index; // bill numbers, by record
     QList<int> m_shown;
     QString m_query;
 };

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "core/search_index.h"
 #include "core/session_store.h"
 #include "core/settings.h"
 #include "core/width_class.h"
@@ -43,6 +44,33 @@ private Q_SLOTS:
         QFETCH(bool, desktop);
         QCOMPARE(int(widthClassOf(width)), expected);
         QCOMPARE(isDesktop(width), desktop);
+    }
+
+    // The three list searches share one index: names ignoring case, mobiles (wallet) as typed, and a
+    // search can never match across the boundary of two keys.
+    void searchIndex_data() {
+        QTest::addColumn<bool>("emptyShowsAll");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("empty shows all") << true << QString() << QList<int>{0, 1, 2};
+        QTest::newRow("empty shows none") << false << QString() << QList<int>{};
+        QTest::newRow("caseless name") << true << QStringLiteral("SHARMA") << QList<int>{0, 2};
+        QTest::newRow("lower query reaches exact key") << true << QStringLiteral("ab12") << QList<int>{1};
+        QTest::newRow("exact key keeps its case") << true << QStringLiteral("AB12") << QList<int>{};
+        QTest::newRow("digits") << true << QStringLiteral("98") << QList<int>{0, 2};
+        QTest::newRow("not across keys") << true << QStringLiteral("a98") << QList<int>{};
+        QTest::newRow("separator in query") << true << QStringLiteral("a\u001f9") << QList<int>{};
+        QTest::newRow("Devanagari") << true << QStringLiteral("शर्मा") << QList<int>{1};
+    }
+    void searchIndex() {
+        QFETCH(bool, emptyShowsAll);
+        QFETCH(QString, query);
+        QFETCH(QList<int>, expected);
+        SearchIndex index(emptyShowsAll ? SearchIndex::EmptyQuery::MatchesAll : SearchIndex::EmptyQuery::MatchesNone);
+        index.add({u"Asha Sharma"}, {u"9876500001"});
+        index.add({u"Ravi शर्मा"}, {u"ab12"});
+        index.add({u"SHARMA & Sons"}, {u"9811\u001f1"});
+        QCOMPARE(index.matches(query), expected);
     }
 
     void sessionStoreSurvivesARestart() {
