@@ -73,6 +73,8 @@ QString quoted(QString value) {
 Api::Api(const QString& baseUrl, QObject* parent)
     : QObject(parent)
     , m_base(baseUrl.trimmed()) {
+    // Under the Api in the object tree, so whoever holds the Api can watch its traffic (tests do).
+    m_network.setParent(this);
     if (!m_base.isEmpty() && !m_base.endsWith(QLatin1Char('/')))
         m_base += QLatin1Char('/');
 }

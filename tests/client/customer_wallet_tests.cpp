@@ -169,9 +169,7 @@ private Q_SLOTS:
         QVERIFY(page);
         find::field(page, QStringLiteral("Search by name or mobile..."))->setText(QStringLiteral("2200"));
         if (width > 800) {
-            QTreeView& table = page->table();
-            const QRect cell = table.visualRect(table.model()->index(0, 5));
-            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+            QVERIFY(clickCell(&page->table(), 0, QStringLiteral("ACTIONS")));
         } else {
             QListView& list = page->list();
             const QModelIndex index = list.model()->index(0, 0);
@@ -195,9 +193,7 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         app.open<Our_Users>();
         QVERIFY(app.waitFor([&] { return server.count(usersPath) == 1; }));
-        app.show(new QWidget);
-        server.release();
-        QTest::qWait(300);
+        QVERIFY(app.leaveWithAnswerInFlight(server, usersPath));
         QCOMPARE(server.count(usersPath), 1);
     }
 };

@@ -142,10 +142,7 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         app.open<Franchisedashboard>();
         QVERIFY(app.waitFor([&] { return server.count(statusPaths[0]) == 1; }));
-        app.show(new QWidget);
-        QTest::qWait(50);
-        server.release();
-        QTest::qWait(300);
+        QVERIFY(app.leaveWithAnswerInFlight(server, statusPaths[0]));
         QCOMPARE(server.count(statusPaths[1]), 0); // the check stopped with its menu
     }
 

@@ -261,9 +261,7 @@ private Q_SLOTS:
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
         QTest::mouseClick(find::button(page, QStringLiteral("Send to All")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return server.count(greetPath) == 1; }));
-        app.show(new QWidget);
-        server.release();
-        QTest::qWait(300);
+        QVERIFY(app.leaveWithAnswerInFlight(server, greetPath));
         QCOMPARE(server.count(greetPath), 1);
     }
 

@@ -187,11 +187,8 @@ private Q_SLOTS:
         type(login.password, QStringLiteral("secret1"));
         QTest::mouseClick(login.button, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return server.count(loginPath) == 1; }));
-        auto* elsewhere = new QWidget;
-        app.show(elsewhere);
-        QTest::qWait(50); // lets the closed page be deleted before its answer comes
-        server.release();
-        QTest::qWait(200);
+        QWidget* elsewhere = app.leaveWithAnswerInFlight(server, loginPath);
+        QVERIFY(elsewhere);
         QCOMPARE(app.context().navigator().top(), elsewhere);
         QVERIFY(app.snacks.isEmpty());
         QCOMPARE(app.context().session().read(QStringLiteral("user_id")), std::nullopt);

@@ -359,11 +359,8 @@ private Q_SLOTS:
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return server.count(purchasePath) == 1; }));
         QVERIFY(form.page->state().busy());
-        auto* other = new QWidget;
-        app.show(other);
-        QTest::qWait(50);
-        server.release();
-        QTest::qWait(300);
+        QWidget* other = app.leaveWithAnswerInFlight(server, purchasePath);
+        QVERIFY(other);
         QCOMPARE(app.context().navigator().top(), other);
         QVERIFY(app.snacks.isEmpty());
         QCOMPARE(server.count(cronPaths[0]), 0);
@@ -430,8 +427,7 @@ private Q_SLOTS:
         QVERIFY(page->table()->isVisibleTo(page));
         QCOMPARE(page->table()->model()->index(2, 3).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Add Purchase, RAMESH Kumar"));
-        const QRect cell = page->table()->visualRect(page->table()->model()->index(2, 3));
-        QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(clickCell(page->table(), 2, QStringLiteral("ACTIONS")));
         purchase = qobject_cast<UserPurchase*>(app.context().navigator().top());
         QVERIFY(purchase);
         QCOMPARE(purchase->state().userId(), QStringLiteral("3"));
@@ -467,11 +463,8 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         app.open<AllUser>();
         QVERIFY(app.waitFor([&] { return server.count(usersPath) == 1; }));
-        auto* other = new QWidget;
-        app.show(other);
-        QTest::qWait(50);
-        server.release();
-        QTest::qWait(300);
+        QWidget* other = app.leaveWithAnswerInFlight(server, usersPath);
+        QVERIFY(other);
         QCOMPARE(app.context().navigator().top(), other);
     }
 };

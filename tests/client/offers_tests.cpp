@@ -509,13 +509,7 @@ private Q_SLOTS:
     void createListDeleteEndToEnd() {
         BackendProcess backend;
         AppFixture app(backend.baseUrl(), {1280, 900});
-        Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
-                            {"password", BackendProcess::demoPassword.toStdString()}};
-        const ApiReply login =
-            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
-        QVERIFY(login.success());
-        app.context().session().write(QStringLiteral("user_id"),
-                                      json::text(json::at(json::at(login.json, "data"), "id")));
+        QVERIFY(app.logInAsDemoParty());
         auto* list = app.open<FranchiseOffer>();
         QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
         const qsizetype before = list->state().offers().size();

@@ -225,9 +225,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return server.count(salesPath) == 1; }));
         app.open<Report>();
         QVERIFY(app.waitFor([&] { return server.count(reportPath) == 1; }));
-        app.show(new QWidget);
-        server.release();
-        QTest::qWait(300);
+        QVERIFY(app.leaveWithAnswerInFlight(server, reportPath));
         QCOMPARE(server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) +
                      server.count(reportPath),
                  4);
@@ -238,13 +236,7 @@ private Q_SLOTS:
     void demoPartyFiguresAgree() {
         BackendProcess backend;
         AppFixture app(backend.baseUrl(), {1280, 900});
-        Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
-                            {"password", BackendProcess::demoPassword.toStdString()}};
-        const ApiReply login =
-            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
-        QVERIFY(login.success());
-        app.context().session().write(QStringLiteral("user_id"),
-                                      json::text(json::at(json::at(login.json, "data"), "id")));
+        QVERIFY(app.logInAsDemoParty());
 
         auto* wallet = app.open<AdminAmount>();
         QVERIFY(app.waitFor([&] { return !wallet->state().loading(); }));

@@ -57,10 +57,6 @@ QToolButton* clearButton(SearchField* field) {
     return last;
 }
 
-void clickCell(QTableView* table, int row, int column) {
-    const QRect cell = table->visualRect(table->model()->index(row, column));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-}
 } // namespace
 
 class SalesHistoryTests : public QObject {
@@ -200,14 +196,14 @@ private Q_SLOTS:
 
         // Cancel sends nothing.
         app.context().dialogs().setNextAnswer(QDialog::Rejected);
-        clickCell(page->table(), 1, ActionColumn);
+        QVERIFY(clickCell(page->table(), 1, QStringLiteral("Action")));
         QVERIFY(app.waitFor([&] { return !dialog.isEmpty(); }));
         QCOMPARE(dialog, (QStringList{"Delete", "Are you sure you want to delete this record?", "Cancel", "Delete"}));
         QTest::qWait(20);
         QCOMPARE(server.count(deletePath), 0);
 
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
-        clickCell(page->table(), 1, ActionColumn);
+        QVERIFY(clickCell(page->table(), 1, QStringLiteral("Action")));
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
         QCOMPARE(app.snacks, QStringList{snack});
         QCOMPARE(server.requests(deletePath)[0].fields(), (Fields{{"id", "12"}}));
@@ -247,7 +243,7 @@ private Q_SLOTS:
                 QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_Return);
             });
         });
-        clickCell(page->table(), 0, ActionColumn);
+        QVERIFY(clickCell(page->table(), 0, QStringLiteral("Action")));
         QVERIFY(app.waitFor([&] { return dialog; }));
         QVERIFY(app.waitFor([&] { return !dialog; }));
         QVERIFY(!app.logged(QStringLiteral("🟡 DELETE API CALL START")));
@@ -270,10 +266,8 @@ private Q_SLOTS:
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, QPoint(card.right() - 44, card.top() + 34));
         QVERIFY(app.waitFor([&] { return server.count(deletePath) == 1; }));
         QCOMPARE(server.requests(deletePath)[0].fields(), (Fields{{"id", "11"}}));
-        app.show(new QWidget); // closing the screen with the delete in flight drops its answer
-        QTest::qWait(50);
-        server.release();
-        QTest::qWait(300);
+        // Closing the screen with the delete in flight drops its answer.
+        QVERIFY(app.leaveWithAnswerInFlight(server, deletePath));
         QVERIFY(app.snacks.isEmpty());
     }
 
@@ -307,10 +301,8 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         app.open<OurPurchase>();
         QVERIFY(app.waitFor([&] { return server.count(historyPath) == 1; }));
-        auto* other = new QWidget;
-        app.show(other);
-        server.release();
-        QTest::qWait(300);
+        QWidget* other = app.leaveWithAnswerInFlight(server, historyPath);
+        QVERIFY(other);
         QCOMPARE(app.context().navigator().top(), other);
     }
 
@@ -343,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
         QTest::keyClicks(list->searchField(), QStringLiteral("9811000002"));
         QCOMPARE(list->table()->model()->rowCount(), 1);
-        clickCell(list->table(), 0, 3);
+        QVERIFY(clickCell(list->table(), 0, QStringLiteral("ACTIONS")));
         auto* purchase = qobject_cast<UserPurchase*>(navigator.top());
         QVERIFY(purchase);
         QVERIFY(app.waitFor([&] { return purchase->state().franchiseCode() == QStringLiteral("KIV1001"); }));
@@ -367,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(column(history->table()->model(), BillColumn), (QStringList{"MAN-E2E-1", "QR-E2E-1"}));
         QCOMPARE(column(history->table()->model(), NameColumn).value(1), QStringLiteral("Aarav Sharma"));
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
-        clickCell(history->table(), 0, ActionColumn);
+        QVERIFY(clickCell(history->table(), 0, QStringLiteral("Action")));
         QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("Deleted successfully")); }));
         QCOMPARE(column(history->table()->model(), BillColumn), QStringList{"QR-E2E-1"});
 

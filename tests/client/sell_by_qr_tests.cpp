@@ -432,11 +432,8 @@ private Q_SLOTS:
         QTest::mouseClick(find::button(page, QStringLiteral("Submit Sale")), Qt::LeftButton);
         QVERIFY(page->state().busy());
         QVERIFY(app.waitFor([&] { return server.count(salePath) == 1; }));
-        auto* other = new QWidget;
-        app.show(other);
-        QTest::qWait(50);
-        server.release();
-        QTest::qWait(300);
+        QWidget* other = app.leaveWithAnswerInFlight(server, salePath);
+        QVERIFY(other);
         QCOMPARE(app.context().navigator().top(), other);
         QVERIFY(app.snacks.isEmpty());
     }

@@ -461,9 +461,7 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         app.open<AdminAmount>();
         QVERIFY(app.waitFor([&] { return server.count(walletPath) == 1; }));
-        app.show(new QWidget);
-        server.release();
-        QTest::qWait(300);
+        QVERIFY(app.leaveWithAnswerInFlight(server, walletPath));
         QCOMPARE(server.count(generalPath), 0);
     }
 };

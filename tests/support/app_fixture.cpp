@@ -1,9 +1,15 @@
 #include "app_fixture.h"
 
+#include "backend_process.h"
+#include "scripted_server.h"
 #include "theme/app_theme.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QMutex>
 #include <QSettings>
 
@@ -46,6 +52,11 @@ AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
                      [this](const QString& text) { snacks << text; });
     QObject::connect(&m_context->messenger(), &Messenger::bannerShown, &m_context->messenger(),
                      [this](const QString& title, const QString& message) { banners << title + QLatin1Char('\n') + message; });
+    // Counts the replies the client has received, for leaveWithAnswerInFlight.
+    auto* network = m_context->api().findChild<QNetworkAccessManager*>();
+    Q_ASSERT(network);
+    QObject::connect(network, &QNetworkAccessManager::finished, network,
+                     [this](QNetworkReply* reply) { ++m_finished[reply->url().path()]; });
     window().resize(windowSize);
     window().show();
     // Keyboard shortcuts (Esc, F5) only reach the active window.
@@ -67,6 +78,31 @@ void AppFixture::resize(int width, int height) {
 void AppFixture::show(QWidget* page) {
     m_context->navigator().clearAndShow(page);
     QApplication::processEvents();
+}
+
+bool AppFixture::logInAsDemoParty() {
+    const Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
+                              {"password", BackendProcess::demoPassword.toStdString()}};
+    const ApiReply login = QCoro::waitFor(context().api().postJson(QStringLiteral("party_login.php"), credentials));
+    if (!login.success())
+        return false;
+    context().session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+    return true;
+}
+
+QWidget* AppFixture::leaveWithAnswerInFlight(ScriptedServer& server, const QString& path) {
+    const QPointer<QWidget> left = m_context->navigator().top();
+    const int received = m_finished.value(path);
+    auto* elsewhere = new QWidget;
+    show(elsewhere);
+    if (!waitFor([&] { return left.isNull(); }))
+        return nullptr;
+    server.release();
+    if (!waitFor([&] { return m_finished.value(path) > received; }))
+        return nullptr;
+    // The reply's own handlers ran with it; what they posted runs now.
+    QApplication::processEvents();
+    return elsewhere;
 }
 
 QStringList AppFixture::logLines() const {
@@ -114,4 +150,22 @@ QStringList visibleTexts(QWidget* root) {
 
 bool shows(QWidget* root, const QString& text) { return visibleTexts(root).contains(text); }
 
+int column(const QAbstractItemView* view, const QString& header) {
+    const QAbstractItemModel* model = view->model();
+    for (int column = 0; model && column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == header)
+            return column;
+    return -1;
+}
+
 } // namespace find
+
+bool clickCell(QAbstractItemView* view, int row, const QString& header) {
+    const int column = find::column(view, header);
+    if (column < 0 || row >= view->model()->rowCount())
+        return false;
+    const QModelIndex index = view->model()->index(row, column);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}

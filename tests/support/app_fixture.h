@@ -4,6 +4,8 @@
 #include "widgets/messenger.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -11,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+class ScriptedServer;
 
 // A real AppContext with its window offscreen, pointed at a loopback server, with a session store
 // of its own. It records every snackbar and banner and every console line.
@@ -31,6 +35,16 @@ public:
     }
     void show(QWidget* page);
 
+    // Logs in as the demo party of `party-backend --demo` and keeps its id in the session, as the
+    // login page does.
+    [[nodiscard]] bool logInAsDemoParty();
+
+    // Leaves the page on top while the server holds its answer for `path`: shows another page, waits
+    // until the left one is gone, lets the answer go and waits until the client has received it.
+    // Whatever the closed page would have done with the answer has then happened, or, as it should,
+    // not. Returns the page shown instead; null when the page stays alive or the answer never arrives.
+    [[nodiscard]] QWidget* leaveWithAnswerInFlight(ScriptedServer& server, const QString& path);
+
     QStringList snacks;
     QStringList banners;
     QStringList logLines() const;
@@ -43,6 +57,7 @@ public:
 
 private:
     QTemporaryDir m_settings;
+    QHash<QString, int> m_finished; // replies received, by path
     std::unique_ptr<AppContext> m_context;
 };
 
@@ -55,8 +70,13 @@ QLabel* label(QWidget* root, const QString& text);
 // All visible label texts under root, for "is this text on screen" checks.
 QStringList visibleTexts(QWidget* root);
 bool shows(QWidget* root, const QString& text);
+// The column whose header reads `header`, or -1.
+int column(const QAbstractItemView* view, const QString& header);
 
 } // namespace find
+
+// Clicks the middle of a cell, found by row and column header, as a user would.
+[[nodiscard]] bool clickCell(QAbstractItemView* view, int row, const QString& header);
 
 // Applies the theme once per test program, so layouts are measured with the real fonts.
 void useAppTheme();
