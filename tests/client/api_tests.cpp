@@ -218,7 +218,9 @@ private Q_SLOTS:
         ScriptedServer server;
         server.answer(QStringLiteral("/API/alluserdata.php"), answer);
         Api api(server.baseUrl());
-        api.setTimeout(std::chrono::seconds(1));
+        // Only the silent server is meant to run into the time-out; a busy machine may take over a
+        // second to start sending 32 MB, which must not turn the other cases into time-outs.
+        api.setTimeout(answer.hold ? std::chrono::seconds(1) : std::chrono::seconds(20));
         const ApiReply reply = QCoro::waitFor(api.get(QStringLiteral("alluserdata.php")));
         QVERIFY(reply.failed());
         QCOMPARE(reply.error, error);
