@@ -222,7 +222,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
 
     m_pdfButton->setAccessibleName(QStringLiteral("Download PDF"));
     m_pdfButton->setToolTip(QStringLiteral("Download PDF"));
-    m_pdfButton->setIcon(icons::icon(QStringLiteral("picture_as_pdf"), Qt::white, 26));
+    m_pdfButton->setIcon(icons::icon(QStringLiteral("picture_as_pdf"), AppTheme::onColour, 26));
     m_pdfButton->setIconSize(QSize(26, 26));
     m_pdfButton->setFixedSize(56, 56);
     m_pdfButton->setCursor(Qt::PointingHandCursor);

@@ -157,7 +157,7 @@ QWidget* Login::_buildBrandPane() {
     layout->addStretch();
     auto* box = new QFrame(pane);
     box->setObjectName(QStringLiteral("logoBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: white; border-radius: 28px; }"));
+    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: %1; border-radius: 28px; }").arg(AppTheme::surface.name()));
     box->setFixedSize(150, 150);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
@@ -166,11 +166,11 @@ QWidget* Login::_buildBrandPane() {
     QFont titleFont = AppTheme::font(30, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(QStringLiteral("Manage your business with ease"), pane);
     line->setFont(AppTheme::font(13));
-    line->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8);"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addWidget(line);
@@ -186,8 +186,7 @@ QWidget* Login::_buildForm() {
 
     m_logoCircle = new QFrame(form);
     m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
-    m_logoCircle->setStyleSheet(
-        QStringLiteral("QFrame#logoCircle { background: white; border-radius: 55px; }"));
+    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: %1; border-radius: 55px; }").arg(AppTheme::surface.name()));
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));

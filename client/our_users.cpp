@@ -167,7 +167,7 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
     painter->fillPath(shape.translated(0, 1.5), AppTheme::faded(AppTheme::shadow, 14));
-    painter->fillPath(shape, Qt::white);
+    painter->fillPath(shape, AppTheme::surface);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(AppTheme::secondary, 1.5));
         painter->drawPath(shape);
@@ -177,7 +177,7 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::brand);
     painter->drawEllipse(avatar);
-    painter->setPen(Qt::white);
+    painter->setPen(AppTheme::onColour);
     painter->setFont(AppTheme::iconFont(26));
     painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
 
@@ -331,12 +331,12 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_table->setIconSize(QSize(18, 18));
     m_table->setMouseTracking(true);
     m_table->setStyleSheet(
-        QStringLiteral("QTreeView { background: white; alternate-background-color: %1; "
+        QStringLiteral("QTreeView { background: %5; alternate-background-color: %1; "
                        "border: 1px solid %2; border-radius: 12px; }"
                        "QHeaderView::section { background: %3; color: %4; font-weight: bold; "
                        "border: none; padding: 10px 8px; }")
             .arg(AppTheme::rowAlternate.name(), AppTheme::divider.name(), AppTheme::brandWash.name(),
-                 AppTheme::brand.name()));
+                 AppTheme::brand.name(), AppTheme::surface.name()));
     auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
     m_table->setItemDelegateForColumn(5, actions);

@@ -26,14 +26,6 @@
 
 namespace {
 
-QString rgba(const QColor& colour, double alpha) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(alpha);
-}
-
 QString latin(const char* name) {
     return QString::fromLatin1(name);
 }
@@ -282,7 +274,7 @@ QWidget* Register::_buildBrandPanel() {
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(QStringLiteral("Enter your details to create a franchise account"), panel);
     line->setFont(AppTheme::font(13));
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(AppTheme::surface, 0.8)));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     layout->addWidget(title);

@@ -19,14 +19,6 @@ namespace {
 
 const QString resourcePath = QStringLiteral(":/content/terms.json");
 
-QString rgba(const QColor& colour, double alpha) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(alpha);
-}
-
 TermsItem::Kind kindOf(const QString& name) {
     if (name == QStringLiteral("clause"))
         return TermsItem::Kind::Clause;
@@ -156,7 +148,7 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* badge = icons::label(QStringLiteral("gavel"), 40, Qt::white, header);
+    auto* badge = icons::label(QStringLiteral("gavel"), 40, AppTheme::onColour, header);
     badge->setFixedSize(80, 80);
     badge->setStyleSheet(
         badge->styleSheet() +
@@ -185,7 +177,7 @@ QWidget* TermCondition::_buildRecital(const QString& recital, const QString& not
     box->setObjectName(QStringLiteral("recital"));
     box->setStyleSheet(
         QStringLiteral("QFrame#recital { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(rgba(AppTheme::accentBlue, 0.08), rgba(AppTheme::accentBlue, 0.5)));
+            .arg(AppTheme::css(AppTheme::accentBlue, 0.08), AppTheme::css(AppTheme::accentBlue, 0.5)));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -232,7 +224,7 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     layout->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    auto* badge = icons::label(icon, 20, Qt::white, card);
+    auto* badge = icons::label(icon, 20, AppTheme::onColour, card);
     badge->setFixedSize(36, 36);
     badge->setStyleSheet(
         badge->styleSheet() +

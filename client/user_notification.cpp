@@ -110,13 +110,8 @@ void SendNotification::openDrawer() {
         m_drawer = new QWidget(this);
         m_drawer->setObjectName(QStringLiteral("drawer"));
         m_drawer->setAttribute(Qt::WA_StyledBackground);
-        QColor shade = AppTheme::ink;
-        shade.setAlpha(96);
-        m_drawer->setStyleSheet(QStringLiteral("QWidget#drawer { background: rgba(%1, %2, %3, %4); }")
-                                    .arg(shade.red())
-                                    .arg(shade.green())
-                                    .arg(shade.blue())
-                                    .arg(shade.alpha()));
+        m_drawer->setStyleSheet(QStringLiteral("QWidget#drawer { background: %1; }")
+                                    .arg(AppTheme::css(AppTheme::ink, 96 / 255.0)));
         m_drawer->installEventFilter(this);
         m_drawerMenu = new SideMenu(m_context, destinations::sendNotification, {}, m_drawer);
         m_drawerMenu->setAccessibleName(QStringLiteral("Side menu"));

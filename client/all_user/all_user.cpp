@@ -76,7 +76,7 @@ public:
         painter->setPen(Qt::NoPen);
         painter->setBrush(AppTheme::brand);
         painter->drawEllipse(avatar);
-        painter->setPen(Qt::white);
+        painter->setPen(AppTheme::onColour);
         painter->setFont(AppTheme::iconFont(26));
         painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
 

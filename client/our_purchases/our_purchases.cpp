@@ -318,9 +318,9 @@ QWidget* OurPurchase::_buildSummaryCard() {
     layout->setContentsMargins(22, 12, 22, 12);
     layout->setSpacing(2);
     auto* label = new QLabel(QStringLiteral("Total Sales"), card);
-    label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8); font-size: 9pt;"));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     m_total = new QLabel(card);
-    m_total->setStyleSheet(QStringLiteral("color: white; font-size: 17pt; font-weight: bold;"));
+    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 17pt; font-weight: bold;").arg(AppTheme::onColour.name()));
     layout->addWidget(label);
     layout->addWidget(m_total);
     return card;

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "theme/app_theme.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -53,7 +55,7 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, 
     no->setProperty("link", true);
     yes->setProperty(destructive ? "link" : "primary", true);
     if (destructive)
-        yes->setStyleSheet(QStringLiteral("color: #D32F2F; font-weight: bold;"));
+        yes->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::error.name()));
     no->setAccessibleName(cancel);
     yes->setAccessibleName(accept);
     // Enter must not delete: a destructive question defaults to its safe answer.

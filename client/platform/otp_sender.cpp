@@ -88,7 +88,7 @@ QString mailBody(const QString& code) {
     const QString name = OtpSender::senderName.toHtmlEscaped();
     const QString brand = AppTheme::recovery.name();
     const QString page = AppTheme::page.name();
-    const QString card = QColor(Qt::white).name();
+    const QString card = AppTheme::surface.name();
     const QString line = AppTheme::border.name();
     return QStringLiteral(
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"

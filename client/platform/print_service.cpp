@@ -1,6 +1,7 @@
 #include "platform/print_service.h"
 
 #include "core/log.h"
+#include "theme/app_theme.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setPageSpacing(12);
     m_view->setAccessibleName(QStringLiteral("Preview"));
-    m_view->setStyleSheet(QStringLiteral("background: #E4E7EB;"));
+    m_view->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::divider.name()));
 
     auto* save = new QPushButton(QStringLiteral("Save PDF"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);

@@ -176,3 +176,7 @@ QPixmap AppTheme::logo(int pixelSize) {
     QPixmapCache::insert(key, scaled);
     return scaled;
 }
+
+QString AppTheme::css(const QColor& colour, double alpha) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+}

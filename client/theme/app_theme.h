@@ -81,6 +81,11 @@ public:
     static inline const QColor formPage{0xF5, 0xF6, 0xFA};  // behind the login form
     static inline const QColor shadow{16, 24, 40};          // drawn at a low alpha, see `faded`
 
+    static inline const QColor onColour{0xFF, 0xFF, 0xFF}; // text and marks on brand and accent fills
+
+    // A colour for a style sheet at the given opacity (0 to 1): "rgba(r,g,b,a)".
+    static QString css(const QColor& colour, double alpha = 1.0);
+
     // A token at the given alpha (0-255), for shadows and washes.
     static QColor faded(QColor colour, int alpha) {
         colour.setAlpha(alpha);

@@ -272,7 +272,7 @@ QWidget* UserPurchase::_buildForm() {
     m_submit->setFixedHeight(54);
     m_submit->setCursor(Qt::PointingHandCursor);
     auto* spinnerLayout = new QHBoxLayout(m_submit);
-    m_submitSpinner = new Spinner(m_submit, 26, Qt::white);
+    m_submitSpinner = new Spinner(m_submit, 26, AppTheme::onColour);
     spinnerLayout->addWidget(m_submitSpinner, 0, Qt::AlignCenter);
     layout->addWidget(m_submit);
     m_warning = new QLabel(form);

@@ -54,13 +54,13 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     setObjectName(QStringLiteral("headlineCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, "
-                                 "x2:1, y2:1, stop:0 %1, stop:1 %2); } QLabel { color: white; }")
-                      .arg(AppTheme::brand.name(), AppTheme::secondary.name()));
+                                 "x2:1, y2:1, stop:0 %1, stop:1 %2); } QLabel { color: %3; }")
+                      .arg(AppTheme::brand.name(), AppTheme::secondary.name(), AppTheme::onColour.name()));
     QFont captionFont = AppTheme::font(10, QFont::DemiBold);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_caption->setFont(captionFont);
-    m_caption->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.85);"));
-    m_note->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8);"));
+    m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.85)));
+    m_note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     m_note->setWordWrap(true);
     m_figure->setTextFormat(Qt::PlainText);
     m_figure->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -64,9 +64,9 @@ void Messenger::showNext() {
     else if (next.look == Look::Brand)
         background = AppTheme::brand.name();
     const QString radius = next.look == Look::Default ? QStringLiteral("0") : QStringLiteral("8px");
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 14px 18px; border-radius: %2;"
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %3; padding: 14px 18px; border-radius: %2;"
                                         " font-size: 11pt; }")
-                             .arg(background, radius));
+                             .arg(background, radius, AppTheme::onColour.name()));
     m_snack = label;
     place();
     label->show();
@@ -81,8 +81,8 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     auto* banner = new QFrame(&m_host);
     banner->setObjectName(QStringLiteral("titledBanner"));
     banner->setStyleSheet(QStringLiteral("QFrame#titledBanner { background: %1; border-radius: 12px; }"
-                                         " QLabel { color: white; }")
-                              .arg(background.name()));
+                                         " QLabel { color: %2; }")
+                              .arg(background.name(), AppTheme::onColour.name()));
     auto* layout = new QVBoxLayout(banner);
     layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(2);
@@ -99,7 +99,7 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     auto* shadow = new QGraphicsDropShadowEffect(banner);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
-    shadow->setColor(AppTheme::faded(QColor(Qt::black), 70));
+    shadow->setColor(AppTheme::faded(AppTheme::shadow, 70));
     banner->setGraphicsEffect(shadow);
     banner->setAccessibleName(heading->text());
     m_banner = banner;

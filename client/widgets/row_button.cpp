@@ -15,7 +15,7 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    QColor ink = Qt::white;
+    QColor ink = AppTheme::onColour;
     switch (look) {
     case Look::Filled:
         painter->fillPath(shape, hovered ? AppTheme::brandHover : AppTheme::brand);
@@ -87,7 +87,7 @@ QRect CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewIte
     painter->fillPath(shadow, AppTheme::faded(AppTheme::shadow, 18));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card), 14, 14);
-    painter->fillPath(shape, Qt::white);
+    painter->fillPath(shape, AppTheme::surface);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(AppTheme::secondary, 1.5));
         painter->drawPath(shape);

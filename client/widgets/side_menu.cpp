@@ -70,11 +70,11 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }"
                                  " QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                                 " QScrollBar::handle:vertical { background: rgba(255,255,255,0.25); border-radius: 3px;"
+                                 " QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
                                  " min-height: 24px; }"
                                  " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
                                  " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                      .arg(AppTheme::brand.name()));
+                      .arg(AppTheme::brand.name(), AppTheme::css(AppTheme::onColour, 0.25)));
     setFixedWidth(280);
     setAccessibleName(QStringLiteral("Side menu"));
 
@@ -104,7 +104,7 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     }
     auto* divider = new QFrame(entries);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.24);"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::onColour, 0.24)));
     list->addSpacing(8);
     list->addWidget(divider);
     list->addSpacing(8);
@@ -123,7 +123,7 @@ QWidget* SideMenu::_buildHeader() {
     layout->setSpacing(12);
     auto* circle = new QLabel(header);
     circle->setFixedSize(84, 84);
-    circle->setStyleSheet(QStringLiteral("background: white; border-radius: 42px;"));
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 42px;").arg(AppTheme::surface.name()));
     circle->setPixmap(AppTheme::logo(60));
     circle->setAlignment(Qt::AlignCenter);
     circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
@@ -132,7 +132,7 @@ QWidget* SideMenu::_buildHeader() {
     QFont titleFont = AppTheme::font(15, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     m_chip = new QLabel(header);
     m_chip->setTextFormat(Qt::PlainText);
@@ -152,7 +152,7 @@ void SideMenu::showStatus(const QString& status) {
     m_chip->setText(QStringLiteral("Party Status: ") + status);
     m_chip->setAccessibleName(m_chip->text());
     m_chip->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 12px; padding: 5px 12px;").arg(colour));
+        QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 5px 12px;").arg(colour, AppTheme::onColour.name()));
     Q_EMIT statusChanged(status);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/title_bar.h"
 
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* 
     constexpr int buttonSize = 40;
     if (backArrow) {
         auto* back = new QToolButton(this);
-        back->setIcon(icons::icon(QStringLiteral("arrow_back"), Qt::white));
+        back->setIcon(icons::icon(QStringLiteral("arrow_back"), AppTheme::onColour));
         back->setIconSize(QSize(24, 24));
         back->setFixedSize(buttonSize, buttonSize);
         back->setAccessibleName(QStringLiteral("Back"));
