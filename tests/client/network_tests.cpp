@@ -539,14 +539,7 @@ private Q_SLOTS:
         WebPicture::clearCache();
         BackendProcess backend;
         AppFixture app(backend.baseUrl(), {1280, 900});
-        Json credentials = Json::object();
-        credentials["mobile"] = BackendProcess::demoMobile.toStdString();
-        credentials["password"] = BackendProcess::demoPassword.toStdString();
-        const ApiReply login =
-            QCoro::waitFor(app.context().api().postJson(QStringLiteral("party_login.php"), credentials));
-        QVERIFY2(login.success(), qPrintable(login.text));
-        app.context().session().write(QStringLiteral("user_id"),
-                                      json::text(json::at(json::at(login.json, "data"), "id")));
+        QVERIFY(app.logInAsDemoParty());
         auto* list = app.open<SubFranchise>();
         QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
         const qsizetype before = list->state().franchises().size();
