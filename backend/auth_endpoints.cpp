@@ -38,8 +38,7 @@ Json login(const Input& in, Store& store)
         return refusal("Invalid mobile number or password");
 
     Json answer = success();
-    answer["message"] =
-        account->role == "franchise" ? "Login successful" : "This account cannot use the party panel";
+    answer["message"] = account->role == "franchise" ? "Login successful" : "This account cannot use the party panel";
     answer["data"] = Json{{"id", account->id},
                           {"role", account->role},
                           {"mobile", mobile},

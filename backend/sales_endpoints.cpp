@@ -78,7 +78,12 @@ RecordedSale recordSale(Db& db, const NewSale& sale, const std::string& now)
 Json purchaseByQr(const Input& in, Store& store)
 {
     const std::string contact = in.required("contact");
-    NewSale sale{in.id("franchise_id"), in.required("fcode"), 0, in.required("billno"), in.amount("amount"), 0,
+    NewSale sale{in.id("franchise_id"),
+                 in.required("fcode"),
+                 0,
+                 in.required("billno"),
+                 in.amount("amount"),
+                 0,
                  in.text("buying_item").value_or("")};
     sale.paidAmount = sale.amount;
     const std::string now = store.nowText();
@@ -94,8 +99,13 @@ Json purchaseByQr(const Input& in, Store& store)
 
 Json purchase(const Input& in, Store& store)
 {
-    NewSale sale{in.id("franchise_id"), in.required("fcode"), in.id("user_id"), in.required("billno"),
-                 in.amount("amount"), 0, in.text("buying_item").value_or("")};
+    NewSale sale{in.id("franchise_id"),
+                 in.required("fcode"),
+                 in.id("user_id"),
+                 in.required("billno"),
+                 in.amount("amount"),
+                 0,
+                 in.text("buying_item").value_or("")};
     sale.paidAmount = sale.amount;
     if (const auto paid = in.text("paid_amount"); paid && !trimmed(*paid).empty()) {
         const auto value = parseDecimal(*paid);

@@ -21,12 +21,12 @@ struct DemoSale {
 };
 
 constexpr std::array<DemoSale, 24> kDemoSales{{
-    {0, 2500, "General"},    {0, 7200, "Silver"},     {0, 21000, "Gold"},      {2, 3400, "General"},
-    {4, 1800, "Groceries"},  {6, 5600, "Silver"},     {9, 26000, "Diamond"},   {13, 2200, "General"},
-    {17, 9800, "Silver"},    {21, 4100, "General"},   {26, 32000, "Gold"},     {32, 2750, "General"},
-    {38, 6400, "Silver"},    {45, 2900, "General"},   {52, 24500, "Diamond"},  {60, 3300, "General"},
-    {68, 5100, "Silver"},    {75, 1200, "Stationery"}, {83, 22800, "Gold"},    {91, 4600, "General"},
-    {104, 8700, "Silver"},   {118, 2050, "General"},  {133, 27500, "Gold"},    {150, 3900, "General"},
+    {0, 2500, "General"},   {0, 7200, "Silver"},      {0, 21000, "Gold"},     {2, 3400, "General"},
+    {4, 1800, "Groceries"}, {6, 5600, "Silver"},      {9, 26000, "Diamond"},  {13, 2200, "General"},
+    {17, 9800, "Silver"},   {21, 4100, "General"},    {26, 32000, "Gold"},    {32, 2750, "General"},
+    {38, 6400, "Silver"},   {45, 2900, "General"},    {52, 24500, "Diamond"}, {60, 3300, "General"},
+    {68, 5100, "Silver"},   {75, 1200, "Stationery"}, {83, 22800, "Gold"},    {91, 4600, "General"},
+    {104, 8700, "Silver"},  {118, 2050, "General"},   {133, 27500, "Gold"},   {150, 3900, "General"},
 }};
 
 struct DemoCustomer {
@@ -36,17 +36,23 @@ struct DemoCustomer {
 };
 
 constexpr std::array<DemoCustomer, 12> kDemoCustomers{{
-    {"Aarav Sharma", "9811000001", true},    {"Priya Patel", "9811000002", true},
-    {"Rohan Mehta", "9811000003", true},     {"Ananya Iyer", "9811000004", true},
-    {"Vikram Singh", "9811000005", true},    {"Sneha Reddy", "9811000006", true},
-    {"Arjun Nair", "9811000007", true},      {"Kavya Menon", "9811000008", true},
-    {"Rahul Gupta", "9811000009", true},     {"Meera Joshi", "9811000010", true},
-    {"Siddharth Rao", "9811000011", false},  {"Ishita Banerjee", "9811000012", false},
+    {"Aarav Sharma", "9811000001", true},
+    {"Priya Patel", "9811000002", true},
+    {"Rohan Mehta", "9811000003", true},
+    {"Ananya Iyer", "9811000004", true},
+    {"Vikram Singh", "9811000005", true},
+    {"Sneha Reddy", "9811000006", true},
+    {"Arjun Nair", "9811000007", true},
+    {"Kavya Menon", "9811000008", true},
+    {"Rahul Gupta", "9811000009", true},
+    {"Meera Joshi", "9811000010", true},
+    {"Siddharth Rao", "9811000011", false},
+    {"Ishita Banerjee", "9811000012", false},
 }};
 
 // The demo franchise's commission per category, in percent of the bill.
-constexpr std::array<std::pair<const char*, double>, 4> kDemoCommission{{
-    {"general", 2}, {"silver", 3}, {"gold", 4}, {"diamond", 5}}};
+constexpr std::array<std::pair<const char*, double>, 4> kDemoCommission{
+    {{"general", 2}, {"silver", 3}, {"gold", 4}, {"diamond", 5}}};
 
 // Available wallet balance the demo franchise starts with: between the
 // General approach threshold and the limit, so the warning shows.

@@ -6,9 +6,9 @@
 #include <httplib.h>
 
 #include <array>
-#include <sys/socket.h>
 #include <cctype>
 #include <memory>
+#include <sys/socket.h>
 
 #include <fstream>
 #include <iostream>
@@ -203,10 +203,17 @@ void readPlain(const httplib::ContentReader& reader, Body& body)
 std::string contentTypeFor(const std::filesystem::path& file)
 {
     static const std::map<std::string, std::string, std::less<>> types{
-        {".png", "image/png"},        {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"},        {".webp", "image/webp"},    {".svg", "image/svg+xml"},
-        {".pdf", "application/pdf"},  {".mp4", "video/mp4"},      {".mov", "video/quicktime"},
-        {".webm", "video/webm"},      {".txt", "text/plain; charset=utf-8"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".webp", "image/webp"},
+        {".svg", "image/svg+xml"},
+        {".pdf", "application/pdf"},
+        {".mp4", "video/mp4"},
+        {".mov", "video/quicktime"},
+        {".webm", "video/webm"},
+        {".txt", "text/plain; charset=utf-8"},
     };
     std::string ext = file.extension().string();
     for (auto& c : ext)

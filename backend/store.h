@@ -29,8 +29,7 @@ public:
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Statement& bindNull(int index);
 
-    template <class... Args>
-    Statement& bindAll(const Args&... args)
+    template <class... Args> Statement& bindAll(const Args&... args)
     {
         int index = 0;
         (bind(++index, args), ...);
@@ -95,8 +94,7 @@ class Store {
 public:
     explicit Store(const std::filesystem::path& file, Clock clock = std::chrono::system_clock::now);
 
-    template <class F>
-    decltype(auto) run(F&& work)
+    template <class F> decltype(auto) run(F&& work)
     {
         std::lock_guard lock(mutex_);
         return work(db_);

@@ -32,8 +32,7 @@ struct Backend {
     int port = 0;
 };
 
-Backend start(const std::string& program, const std::filesystem::path& data)
-{
+Backend start(const std::string& program, const std::filesystem::path& data) {
     int out[2];
     if (::pipe(out) != 0)
         return {};
@@ -48,7 +47,8 @@ Backend start(const std::string& program, const std::filesystem::path& data)
     ::close(out[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t got; text.find('\n') == std::string::npos && (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t got;
+         text.find('\n') == std::string::npos && (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(got));
     ::close(out[0]); // the backend's later lines go nowhere, and nothing more is written
     // One read may bring the "demo account: ..." line too: the port is the
@@ -63,8 +63,7 @@ Backend start(const std::string& program, const std::filesystem::path& data)
     return {pid, port};
 }
 
-double percentile(const std::vector<double>& sorted, double p)
-{
+double percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty())
         return 0;
     const auto index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
@@ -73,8 +72,7 @@ double percentile(const std::vector<double>& sorted, double p)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: load PARTY_BACKEND\n");
         return 2;
@@ -91,18 +89,21 @@ int main(int argc, char** argv)
     int status = 1;
     {
         httplib::Client setup("127.0.0.1", backend.port);
-        const auto login = setup.Post("/API/party_login.php", R"({"mobile":"9876543210","password":"demo1234"})",
-                                      "application/json");
-        const std::string party = login ? std::to_string(Json::parse(login->body)["data"]["id"].get<long long>()) : "";
+        const auto login = setup.Post("/API/party_login.php",
+                                      R"({"mobile":"9876543210","password":"demo1234"})", "application/json");
+        const std::string party =
+            login ? std::to_string(Json::parse(login->body)["data"]["id"].get<long long>()) : "";
         std::string customer;
-        const auto users = setup.Post("/API/franchise_all_user.php", httplib::Params{{"franchise_id", party}});
+        const auto users =
+            setup.Post("/API/franchise_all_user.php", httplib::Params{{"franchise_id", party}});
         const Json list = users ? Json::parse(users->body)["users"] : Json::array();
         for (const auto& u : list)
             if (u["mobile"] == "9811000004")
                 customer = std::to_string(u["user_id"].get<long long>());
         const auto records = [&] {
-            const auto r = setup.Post("/API/franchise_history.php",
-                                      httplib::Params{{"franchise_id", party}, {"limit", "1"}, {"offset", "0"}});
+            const auto r =
+                setup.Post("/API/franchise_history.php",
+                           httplib::Params{{"franchise_id", party}, {"limit", "1"}, {"offset", "0"}});
             return r ? Json::parse(r->body)["summary"]["total_records"].get<long long>() : -1LL;
         };
         const long long before = records();
@@ -122,11 +123,13 @@ int main(int argc, char** argv)
                     const auto start = Steady::now();
                     const auto result = client.Post(path, fields);
                     mine.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
-                    if (!result || result->status != 200 || result->body.find("\"success\":true") == std::string::npos)
+                    if (!result || result->status != 200 ||
+                        result->body.find("\"success\":true") == std::string::npos)
                         if (errors++ == 0)
                             std::fprintf(stderr, "first error: %s %s\n", path,
-                                         result ? result->body.c_str()
-                                                : ("no answer: " + httplib::to_string(result.error())).c_str());
+                                         result
+                                             ? result->body.c_str()
+                                             : ("no answer: " + httplib::to_string(result.error())).c_str());
                 };
                 for (int i = 0; i < kSalesEach; ++i) {
                     const std::string bill = "L-" + std::to_string(c) + "-" + std::to_string(i);
@@ -139,7 +142,8 @@ int main(int argc, char** argv)
                                                      {"fcode", "KIV1001"},
                                                      {"buying_item", "General"},
                                                      {"paid_amount", "2500"}});
-                    timed("/API/franchise_history.php", {{"franchise_id", party}, {"limit", "20"}, {"offset", "0"}});
+                    timed("/API/franchise_history.php",
+                          {{"franchise_id", party}, {"limit", "20"}, {"offset", "0"}});
                 }
                 std::lock_guard lock(mutex);
                 latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -150,8 +154,8 @@ int main(int argc, char** argv)
         const long long lost = before + kClients * kSalesEach - records();
 
         std::sort(latencies.begin(), latencies.end());
-        std::printf("%d clients x %d sales, each followed by a history read: %zu requests in %.2f s\n", kClients,
-                    kSalesEach, latencies.size(), seconds);
+        std::printf("%d clients x %d sales, each followed by a history read: %zu requests in %.2f s\n",
+                    kClients, kSalesEach, latencies.size(), seconds);
         std::printf("latency p50 %.1f ms, p99 %.1f ms, worst %.1f ms\n", percentile(latencies, 0.5),
                     percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back());
         std::printf("errors %d, lost sales %lld\n", errors.load(), lost);

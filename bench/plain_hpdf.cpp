@@ -83,7 +83,8 @@ int main(int argc, char* argv[]) {
                     HPDF_Page_SetRGBFill(page, 0x1B / 255.0, 0x5E / 255.0, 0x20 / 255.0);
                 else
                     HPDF_Page_SetRGBFill(page, 0xE1 / 255.0, 0xBE / 255.0, 0xE7 / 255.0);
-                HPDF_Page_Rectangle(page, margin, top - rowHeight * (i - begin + 1), pageWidth - 2 * margin, rowHeight);
+                HPDF_Page_Rectangle(page, margin, top - rowHeight * (i - begin + 1), pageWidth - 2 * margin,
+                                    rowHeight);
                 HPDF_Page_Fill(page);
             }
         HPDF_Page_SetLineWidth(page, 0.5);
@@ -105,8 +106,10 @@ int main(int argc, char* argv[]) {
             HPDF_Page_SetRGBFill(page, row.kind == 0 ? 1 : 0, row.kind == 0 ? 1 : 0, row.kind == 0 ? 1 : 0);
             x = margin;
             for (int c = 0; c < 4; ++c) {
-                HPDF_Page_SetFontAndSize(page, row.kind == 0 || (row.kind == 2 && c == 0) ? bold : regular, size);
-                HPDF_Page_TextOut(page, x + pad, top - rowHeight * (i - begin) - pad - ascent, row.cells[c].c_str());
+                HPDF_Page_SetFontAndSize(page, row.kind == 0 || (row.kind == 2 && c == 0) ? bold : regular,
+                                         size);
+                HPDF_Page_TextOut(page, x + pad, top - rowHeight * (i - begin) - pad - ascent,
+                                  row.cells[c].c_str());
                 x += widths[c];
             }
         }

@@ -84,7 +84,10 @@ QString startBackend(QProcess& backend, const QString& program, const QString& f
         out += QString::fromUtf8(backend.readAllStandardOutput());
         const qsizetype at = out.indexOf(QStringLiteral("listening on "));
         if (at >= 0 && out.indexOf(QLatin1Char('\n'), at) > at)
-            return out.mid(at + 13).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 0).trimmed();
+            return out.mid(at + 13)
+                .section(QLatin1Char('\n'), 0, 0)
+                .section(QLatin1Char(' '), 0, 0)
+                .trimmed();
     }
     return {};
 }
@@ -111,19 +114,22 @@ void customers(AppContext& context) {
         page->repaint();
     };
     SearchField* field = page->searchField();
-    const double hintFrame = timed(5, [&] { field->clear(); }, answerToFrame);
-    const double listFrame = timed(5, [&] { field->setText(QStringLiteral("a")); }, answerToFrame);
+    const double hintFrame = timed(
+        5, [&] { field->clear(); }, answerToFrame);
+    const double listFrame = timed(
+        5, [&] { field->setText(QStringLiteral("a")); }, answerToFrame);
     std::printf("customer list: %d customers, %.1f MB answer; open to painted %lld ms (backend included), "
                 "peak memory once open %.0f MiB\n",
                 count, fetched.body.size() / 1e6, opened, openedPeak);
-    std::printf("  answer to painted frame: %.1f ms (hint line), %.1f ms (search \"a\" showing its matches)\n",
-                hintFrame, listFrame);
+    std::printf(
+        "  answer to painted frame: %.1f ms (hint line), %.1f ms (search \"a\" showing its matches)\n",
+        hintFrame, listFrame);
 
     // One keystroke: the field's text changes by one character, the matches are painted.
     QStringList names;
     for (const Json& user : *page->state().users())
         names << json::text(json::at(user, "name"));
-    const QStringList queries = {QStringLiteral("s"), QStringLiteral("sh"), QStringLiteral("sharma"),
+    const QStringList queries = {QStringLiteral("s"),  QStringLiteral("sh"),    QStringLiteral("sharma"),
                                  QStringLiteral("98"), QStringLiteral("00042"), QStringLiteral("zzz")};
     double screenTotal = 0;
     double plainTotal = 0;
@@ -138,19 +144,23 @@ void customers(AppContext& context) {
                 field->setText(query);
                 page->repaint();
             });
-        const double plain = timed(9, [] {}, [&] {
-            QList<int> shown;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                if (names[i].contains(query, Qt::CaseInsensitive))
-                    shown << int(i);
-        });
+        const double plain = timed(
+            9, [] {},
+            [&] {
+                QList<int> shown;
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    if (names[i].contains(query, Qt::CaseInsensitive))
+                        shown << int(i);
+            });
         screenTotal += screen;
         plainTotal += plain;
-        std::printf("  keystroke to \"%s\": %6d matches, painted in %6.2f ms; plain scan of the names %6.2f ms\n",
-                    qPrintable(query), int(page->state().matches().size()), screen, plain);
+        std::printf(
+            "  keystroke to \"%s\": %6d matches, painted in %6.2f ms; plain scan of the names %6.2f ms\n",
+            qPrintable(query), int(page->state().matches().size()), screen, plain);
     }
-    std::printf("customer search: %.1f ms over %d keystrokes against a plain scan %.1f ms: ratio %.2fx (goal 2x)\n",
-                screenTotal, int(queries.size()), plainTotal, screenTotal / plainTotal);
+    std::printf(
+        "customer search: %.1f ms over %d keystrokes against a plain scan %.1f ms: ratio %.2fx (goal 2x)\n",
+        screenTotal, int(queries.size()), plainTotal, screenTotal / plainTotal);
     std::printf("  peak memory so far (with the benchmark's own copies): %.0f MiB\n", peakMiB());
 }
 
@@ -171,21 +181,27 @@ void history(AppContext& context) {
     ApiFields fields{{QStringLiteral("franchise_id"), page->state().partyId()}};
     const ApiReply fetched =
         QCoro::waitFor(context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields)));
-    const double screen = timed(5, [] {}, [&] {
-        page->state().applyHistory(Api::decode(fetched.status, "application/json; charset=utf-8", fetched.body));
-        page->repaint();
-    });
+    const double screen = timed(
+        5, [] {},
+        [&] {
+            page->state().applyHistory(
+                Api::decode(fetched.status, "application/json; charset=utf-8", fetched.body));
+            page->repaint();
+        });
 
     // The bare table: parse the same bytes, show them in a plain QTableView of the same size.
-    const double bare = timed(5, [] {}, [&] {
-        const Json answer = Json::parse(fetched.body.constData(), fetched.body.constData() + fetched.body.size());
-        BareSalesModel model(answer["data"]);
-        QTableView view;
-        view.setModel(&model);
-        view.resize(context.window().size());
-        view.show();
-        view.repaint();
-    });
+    const double bare = timed(
+        5, [] {},
+        [&] {
+            const Json answer =
+                Json::parse(fetched.body.constData(), fetched.body.constData() + fetched.body.size());
+            BareSalesModel model(answer["data"]);
+            QTableView view;
+            view.setModel(&model);
+            view.resize(context.window().size());
+            view.show();
+            view.repaint();
+        });
     std::printf("sales history: %d sales, %.1f MB answer; open to painted %lld ms (backend included), "
                 "peak memory once open %.0f MiB\n",
                 count, fetched.body.size() / 1e6, opened, openedPeak);
@@ -221,8 +237,10 @@ int main(int argc, char* argv[]) {
         settings.baseUrl = baseUrl;
         AppContext context(settings);
         Json credentials = {{"mobile", "9876543210"}, {"password", "demo1234"}};
-        const ApiReply login = QCoro::waitFor(context.api().postJson(QStringLiteral("party_login.php"), credentials));
-        context.session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+        const ApiReply login =
+            QCoro::waitFor(context.api().postJson(QStringLiteral("party_login.php"), credentials));
+        context.session().write(QStringLiteral("user_id"),
+                                json::text(json::at(json::at(login.json, "data"), "id")));
         context.window().resize(1280, 800);
         context.window().show();
         customers(context);

@@ -13,8 +13,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 #include <QCoroTask>
 
@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: wallet_search PARTY_BACKEND\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     AppTheme::lightTheme(app);
 
@@ -54,7 +55,8 @@ int main(int argc, char* argv[]) {
         const QString out = QString::fromUtf8(backend.readAllStandardOutput());
         const qsizetype at = out.indexOf(QStringLiteral("listening on "));
         if (at >= 0)
-            baseUrl = out.mid(at + 13).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 0).trimmed();
+            baseUrl =
+                out.mid(at + 13).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 0).trimmed();
     }
     if (baseUrl.isEmpty()) {
         std::fprintf(stderr, "party-backend did not start\n");
@@ -67,8 +69,10 @@ int main(int argc, char* argv[]) {
         settings.baseUrl = baseUrl;
         AppContext context(settings);
         Json credentials = {{"mobile", "9876543210"}, {"password", "demo1234"}};
-        const ApiReply login = QCoro::waitFor(context.api().postJson(QStringLiteral("party_login.php"), credentials));
-        context.session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+        const ApiReply login =
+            QCoro::waitFor(context.api().postJson(QStringLiteral("party_login.php"), credentials));
+        context.session().write(QStringLiteral("user_id"),
+                                json::text(json::at(json::at(login.json, "data"), "id")));
         context.window().resize(1280, 800);
         context.window().show();
 
@@ -97,8 +101,9 @@ int main(int argc, char* argv[]) {
                 field->repaint();
                 page->table().viewport()->repaint();
             };
-            const QStringList queries = {QStringLiteral("a"), QStringLiteral("Sharma"), QStringLiteral("98"),
-                                         QStringLiteral("00042"), QStringLiteral("zzz"), QString()};
+            const QStringList queries = {QStringLiteral("a"),   QStringLiteral("Sharma"),
+                                         QStringLiteral("98"),  QStringLiteral("00042"),
+                                         QStringLiteral("zzz"), QString()};
             double screenTotal = 0;
             double plainTotal = 0;
             std::printf("customers: %d, loaded and painted in %lld ms\n", customers, loaded);
@@ -132,8 +137,10 @@ int main(int argc, char* argv[]) {
                 const double plain = median(plainTimes);
                 screenTotal += screen;
                 plainTotal += plain;
-                std::printf("  %-8s %6d found: search to painted table %7.2f ms, plain scan %7.2f ms, filter and model reset %7.2f ms\n",
-                            qPrintable(query.isEmpty() ? QStringLiteral("(clear)") : query), found, screen, plain, median(resetTimes));
+                std::printf("  %-8s %6d found: search to painted table %7.2f ms, plain scan %7.2f ms, filter "
+                            "and model reset %7.2f ms\n",
+                            qPrintable(query.isEmpty() ? QStringLiteral("(clear)") : query), found, screen,
+                            plain, median(resetTimes));
             }
             QList<double> paints;
             for (int run = 0; run < 7; ++run) {
@@ -143,7 +150,8 @@ int main(int argc, char* argv[]) {
                 paints << timer.nsecsElapsed() / 1e6;
             }
             std::printf("  repainting the field and the table alone: %.2f ms\n", median(paints));
-            std::printf("customer wallet search, %d queries: %.1f ms against a plain scan %.1f ms, ratio %.2fx (goal 2x)\n",
+            std::printf("customer wallet search, %d queries: %.1f ms against a plain scan %.1f ms, ratio "
+                        "%.2fx (goal 2x)\n",
                         int(queries.size()), screenTotal, plainTotal, screenTotal / plainTotal);
         }
     }

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The table numbers its rows by position in the list as received.
 class TransactionModel : public RecordTableModel {
 public:
@@ -80,26 +79,32 @@ AdminAmountState::AdminAmountState(AppContext& context, QObject* parent)
 std::optional<LimitWarning> AdminAmountState::warningFor(double available) {
     using Level = LimitWarning::Level;
     if (available >= premiumLimit)
-        return LimitWarning{Level::Critical, QStringLiteral("🚨 CRITICAL: Account Limit Exceeded"),
-                            QStringLiteral("Your amount limit of ₹50,000 has been exceeded. Your account has been "
-                                           "temporarily closed. It will be reactivated once the payment is cleared.")};
+        return LimitWarning{
+            Level::Critical, QStringLiteral("🚨 CRITICAL: Account Limit Exceeded"),
+            QStringLiteral("Your amount limit of ₹50,000 has been exceeded. Your account has been "
+                           "temporarily closed. It will be reactivated once the payment is cleared.")};
     if (available >= premiumApproach)
-        return LimitWarning{Level::ApproachingPremium, QStringLiteral("⚠️ Approaching Premium Category Limit"),
-                            QStringLiteral("You are approaching the Premium Category limit of ₹50,000. Your party will "
-                                           "be closed when you reach ₹50,000. Please take necessary action.")};
+        return LimitWarning{
+            Level::ApproachingPremium, QStringLiteral("⚠️ Approaching Premium Category Limit"),
+            QStringLiteral("You are approaching the Premium Category limit of ₹50,000. Your party will "
+                           "be closed when you reach ₹50,000. Please take necessary action.")};
     if (available >= generalLimit)
-        return LimitWarning{Level::GeneralReached, QStringLiteral("🚨 General Category Limit Reached"),
-                            QStringLiteral("You have reached the maximum limit of ₹25,000 for General Category. Your "
-                                           "party has been temporarily closed. It will be reactivated once the payment "
-                                           "is cleared.")};
+        return LimitWarning{
+            Level::GeneralReached, QStringLiteral("🚨 General Category Limit Reached"),
+            QStringLiteral("You have reached the maximum limit of ₹25,000 for General Category. Your "
+                           "party has been temporarily closed. It will be reactivated once the payment "
+                           "is cleared.")};
     if (available >= generalApproach)
-        return LimitWarning{Level::ApproachingGeneral, QStringLiteral("⚠️ Approaching General Category Limit"),
-                            QStringLiteral("You are approaching the General Category limit of ₹25,000. Your party will "
-                                           "be closed when you reach ₹25,000. Please plan accordingly.")};
+        return LimitWarning{
+            Level::ApproachingGeneral, QStringLiteral("⚠️ Approaching General Category Limit"),
+            QStringLiteral("You are approaching the General Category limit of ₹25,000. Your party will "
+                           "be closed when you reach ₹25,000. Please plan accordingly.")};
     return std::nullopt;
 }
 
-QString AdminAmountState::formatDateTime(const QString& text) { return format::dateTime(text); }
+QString AdminAmountState::formatDateTime(const QString& text) {
+    return format::dateTime(text);
+}
 
 Json AdminAmountState::partyBody() const {
     Json body = Json::object();
@@ -116,7 +121,8 @@ QCoro::Task<> AdminAmountState::fetchAdminWalletHistory() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("for_franchise_adminamount.php"), partyBody());
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("for_franchise_adminamount.php"), partyBody());
     if (!self)
         co_return;
     if (reply.status == 200 && !reply.failed()) {
@@ -164,7 +170,9 @@ QCoro::Task<> AdminAmountState::autoWithdraw25(double available) {
     co_await reportLimit(QStringLiteral("limit_over_general.php"), QStringLiteral("General Limit 25"));
 }
 
-QCoro::Task<> AdminAmountState::_refreshData() { co_await fetchAdminWalletHistory(); }
+QCoro::Task<> AdminAmountState::_refreshData() {
+    co_await fetchAdminWalletHistory();
+}
 
 QCoro::Task<> AdminAmountState::downloadPDF() {
     QString error;
@@ -264,8 +272,9 @@ QWidget* AdminAmount::_buildWarningMessages(double available) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("limitWarning"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
-                           .arg(look.tint.name(), look.border.name()));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
+            .arg(look.tint.name(), look.border.name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
@@ -309,7 +318,8 @@ QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
     for (const Figure& figure : figuresShown) {
         auto* cell = new QVBoxLayout;
         cell->setSpacing(6);
-        cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0, Qt::AlignHCenter);
+        cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0,
+                        Qt::AlignHCenter);
         auto* value = new QLabel(format::twoDecimals(figure.value), panel);
         value->setFont(AppTheme::font(15, QFont::Bold));
         value->setProperty("role", QStringLiteral("ink"));
@@ -394,7 +404,8 @@ void AdminAmount::render() {
     m_model->setRecords(m_state->records(), allIndices(*m_state->records()));
     const int header = m_table->horizontalHeader()->height();
     const int scrollBar = m_table->horizontalScrollBar()->sizeHint().height();
-    m_table->setFixedHeight(header + m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize() + scrollBar + 4);
+    m_table->setFixedHeight(header + m_model->rowCount() * m_table->verticalHeader()->defaultSectionSize() +
+                            scrollBar + 4);
 }
 
 void AdminAmount::applyWidthClass(WidthClass widthClass) {

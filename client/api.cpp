@@ -115,7 +115,8 @@ std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) 
         return std::nullopt;
     }
     const QString scheme = parsed.scheme().toLower();
-    if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && isLoopback(parsed.host()))) {
+    if (scheme != QStringLiteral("https") &&
+        !(scheme == QStringLiteral("http") && isLoopback(parsed.host()))) {
         *error = QStringLiteral("The backend must be reached over https: %1").arg(parsed.toDisplayString());
         return std::nullopt;
     }
@@ -139,15 +140,17 @@ ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray
         reply.json = std::move(*parsed);
     } else {
         const QString start = reply.text.left(80).simplified();
-        reply.error = start.isEmpty()
-                          ? QStringLiteral("Empty answer from server (HTTP %1)").arg(status)
-                          : QStringLiteral("Unreadable answer from server (HTTP %1): %2").arg(status).arg(start);
+        reply.error =
+            start.isEmpty()
+                ? QStringLiteral("Empty answer from server (HTTP %1)").arg(status)
+                : QStringLiteral("Unreadable answer from server (HTTP %1): %2").arg(status).arg(start);
     }
     return reply;
 }
 
 QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(pending, [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        pending, [](QNetworkReply* r) { r->deleteLater(); });
     MediaReply result;
     // Inactivity, not duration: every byte sent or received starts the wait again.
     auto* idle = new QTimer(pending);
@@ -166,13 +169,14 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
         if (pending->bytesAvailable() > maxAnswerBytes)
             stop(pending, QStringLiteral("Answer too large"));
     });
-    connect(pending, &QNetworkReply::downloadProgress, idle, [pending, idle, progress](qint64 received, qint64 total) {
-        idle->start();
-        if (total > maxAnswerBytes)
-            stop(pending, QStringLiteral("Answer too large"));
-        else if (progress)
-            progress(received, total);
-    });
+    connect(pending, &QNetworkReply::downloadProgress, idle,
+            [pending, idle, progress](qint64 received, qint64 total) {
+                idle->start();
+                if (total > maxAnswerBytes)
+                    stop(pending, QStringLiteral("Answer too large"));
+                else if (progress)
+                    progress(received, total);
+            });
     idle->start();
     co_await reply.get();
     idle->stop();
@@ -236,7 +240,8 @@ QCoro::Task<ApiReply> Api::postForm(QString name, ApiFields fields) {
     auto request = this->request(getUrl(name), &error);
     if (!request)
         co_return failure(error);
-    request->setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request->setHeader(QNetworkRequest::ContentTypeHeader,
+                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     co_return co_await finish(m_network.post(*request, encodeFields(fields)));
 }
 

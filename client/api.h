@@ -64,7 +64,8 @@ public:
     // How long a request may go without a byte sent or received before it fails.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
-    // Empty name: empty text; "http..." unchanged; otherwise base URL + "API/" + name (one leading "/" dropped).
+    // Empty name: empty text; "http..." unchanged; otherwise base URL + "API/" + name (one leading "/"
+    // dropped).
     QString getUrl(const QString& name) const;
 
     QCoro::Task<ApiReply> postJson(QString name, Json body);

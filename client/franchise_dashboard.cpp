@@ -56,8 +56,8 @@ void DashboardTile::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(box.left(), top, box.width(), 40), Qt::AlignCenter, icons::glyph(m_icon));
     painter.setPen(isEnabled() ? AppTheme::ink : AppTheme::disabledInk);
     painter.setFont(AppTheme::font(11, QFont::Bold));
-    painter.drawText(QRectF(box.left() + 8, top + 50, box.width() - 16, 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     text());
+    painter.drawText(QRectF(box.left() + 8, top + 50, box.width() - 16, 36),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 }
 
 void DashboardTile::enterEvent(QEnterEvent* event) {
@@ -75,7 +75,8 @@ void DashboardTile::leaveEvent(QEvent* event) {
 Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
-    , m_scaffold(new Scaffold(context, destinations::dashboard, {QStringLiteral("Dashboard"), false, true}, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::dashboard, {QStringLiteral("Dashboard"), false, true}, this))
     , m_refresh(new PullToRefresh(this))
     , m_contentLayout(new QVBoxLayout)
     , m_grid(new QGridLayout) {

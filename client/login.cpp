@@ -157,7 +157,8 @@ QWidget* Login::_buildBrandPane() {
     layout->addStretch();
     auto* box = new QFrame(pane);
     box->setObjectName(QStringLiteral("logoBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: %1; border-radius: 28px; }").arg(AppTheme::surface.name()));
+    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: %1; border-radius: 28px; }")
+                           .arg(AppTheme::surface.name()));
     box->setFixedSize(150, 150);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
@@ -186,7 +187,8 @@ QWidget* Login::_buildForm() {
 
     m_logoCircle = new QFrame(form);
     m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
-    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: %1; border-radius: 55px; }").arg(AppTheme::surface.name()));
+    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: %1; border-radius: 55px; }")
+                                    .arg(AppTheme::surface.name()));
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));

@@ -40,11 +40,19 @@ constexpr int amountRowHeight = 34;
 constexpr int buttonHeight = 42;
 constexpr int expandedExtra = 3 * amountRowHeight + 8 + buttonHeight + 16;
 
-QString username(const Json& record) { return json::textOr(record, "username", QStringLiteral("Unknown")); }
-QString mobile(const Json& record) { return json::text(json::at(record, "mobile")); }
-const Json& wallet(const Json& record) { return json::at(record, "wallet"); }
+QString username(const Json& record) {
+    return json::textOr(record, "username", QStringLiteral("Unknown"));
+}
+QString mobile(const Json& record) {
+    return json::text(json::at(record, "mobile"));
+}
+const Json& wallet(const Json& record) {
+    return json::at(record, "wallet");
+}
 // The "Purchase" button of a row or an open card, as assistive technology names it.
-QString purchaseName(const Json& record) { return QStringLiteral("Purchase, ") + username(record); }
+QString purchaseName(const Json& record) {
+    return QStringLiteral("Purchase, ") + username(record);
+}
 
 const QPixmap& coinPixmap() {
     static const QPixmap coin = QPixmap(QStringLiteral(":/images/coins.png"))
@@ -85,7 +93,8 @@ QCoro::Task<> Our_UsersState::fetchUsers() {
     Json body = Json::object();
     body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("franchise_all_user.php"), std::move(body));
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("franchise_all_user.php"), std::move(body));
     if (!self)
         co_return;
     const Json& users = json::at(reply.json, "users");
@@ -136,7 +145,9 @@ void CustomerCardDelegate::toggle(const QModelIndex& index) {
     Q_EMIT sizeHintChanged(index);
 }
 
-bool CustomerCardDelegate::hasButton(const QModelIndex& index) const { return expanded(recordIndexAt(index)); }
+bool CustomerCardDelegate::hasButton(const QModelIndex& index) const {
+    return expanded(recordIndexAt(index));
+}
 
 QString CustomerCardDelegate::buttonName(const QModelIndex& index) const {
     return purchaseName(recordAt(index));
@@ -144,7 +155,8 @@ QString CustomerCardDelegate::buttonName(const QModelIndex& index) const {
 
 QRect CustomerCardDelegate::purchaseButtonRect(const QRect& item) const {
     const QRect card = item.adjusted(0, cardMargin, 0, -cardMargin);
-    return {card.left() + 16, card.top() + headerHeight + 3 * amountRowHeight + 8, card.width() - 32, buttonHeight};
+    return {card.left() + 16, card.top() + headerHeight + 3 * amountRowHeight + 8, card.width() - 32,
+            buttonHeight};
 }
 
 QStringList CustomerCardDelegate::amountTexts(const Json& record) {
@@ -158,7 +170,8 @@ QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIn
     return {320, height};
 }
 
-void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     const Json& record = recordAt(index);
     const bool open = expanded(recordIndexAt(index));
     painter->save();
@@ -184,8 +197,9 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRectF texts(avatar.right() + 14, card.top() + 14, card.width() - 44 - 16 - 14 - 52, 44);
     painter->setPen(AppTheme::ink);
     painter->setFont(AppTheme::font(12, QFont::Bold));
-    painter->drawText(texts.adjusted(0, 0, 0, -22), Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(username(record), Qt::ElideRight, int(texts.width())));
+    painter->drawText(
+        texts.adjusted(0, 0, 0, -22), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(username(record), Qt::ElideRight, int(texts.width())));
     painter->setPen(AppTheme::muted);
     painter->setFont(AppTheme::font(10));
     painter->drawText(texts.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, mobile(record));
@@ -195,7 +209,8 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     if (open) {
         const QStringList texts = amountTexts(record);
-        const QString labels[] = {QStringLiteral("Purchase"), QStringLiteral("Receive"), QStringLiteral("Available")};
+        const QString labels[] = {QStringLiteral("Purchase"), QStringLiteral("Receive"),
+                                  QStringLiteral("Available")};
         qreal y = card.top() + headerHeight;
         painter->setPen(AppTheme::rule);
         painter->drawLine(QPointF(card.left() + 16, y - 2), QPointF(card.right() - 16, y - 2));
@@ -226,7 +241,8 @@ bool CustomerCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (expanded(recordIndexAt(index)) && purchaseButtonRect(option.rect).contains(mouse->position().toPoint())) {
+        if (expanded(recordIndexAt(index)) &&
+            purchaseButtonRect(option.rect).contains(mouse->position().toPoint())) {
             press(index);
             return true;
         }
@@ -252,7 +268,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new Our_UsersState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::customerWallet, {QStringLiteral("Our Users"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::customerWallet,
+                              {QStringLiteral("Our Users"), true, true}, this))
     , m_wideTitle(figures::pageTitle(QStringLiteral("Our Party Users")))
     , m_search(new SearchField(QStringLiteral("Search by name or mobile...")))
     , m_body(new QStackedWidget)
@@ -260,25 +277,34 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     , m_list(new QListView)
     , m_noUsers(new QLabel(QStringLiteral("No Users Found"), m_list->viewport()))
     , m_cards(new CustomerCardDelegate(this))
-    , m_listModel(new RecordTableModel(
-          {{QStringLiteral("Customer"),
-            [](const Json& r, int role) {
-                return role == Qt::AccessibleTextRole ? QVariant(username(r) + QStringLiteral(", ") + mobile(r)) : QVariant();
-            }}},
-          this))
+    , m_listModel(new RecordTableModel({{QStringLiteral("Customer"),
+                                         [](const Json& r, int role) {
+                                             return role == Qt::AccessibleTextRole
+                                                        ? QVariant(username(r) + QStringLiteral(", ") +
+                                                                   mobile(r))
+                                                        : QVariant();
+                                         }}},
+                                       this))
     , m_tableModel(new RecordTableModel(
           {{QStringLiteral("USER NAME"),
             [](const Json& r, int role) {
                 if (role == Qt::SizeHintRole)
                     return QVariant(QSize(0, 52));
-                return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(username(r)) : QVariant();
+                return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(username(r))
+                                                                                 : QVariant();
             }},
            {QStringLiteral("MOBILE"),
-            [](const Json& r, int role) { return role == Qt::DisplayRole ? QVariant(mobile(r)) : QVariant(); }},
-           {QStringLiteral("PURCHASE"), [](const Json& r, int role) { return amountCell(r, "purchase_amount", role); }},
-           {QStringLiteral("RECEIVE"), [](const Json& r, int role) { return amountCell(r, "receive_amount", role); }},
+            [](const Json& r, int role) {
+                return role == Qt::DisplayRole ? QVariant(mobile(r)) : QVariant();
+            }},
+           {QStringLiteral("PURCHASE"),
+            [](const Json& r, int role) { return amountCell(r, "purchase_amount", role); }},
+           {QStringLiteral("RECEIVE"),
+            [](const Json& r, int role) { return amountCell(r, "receive_amount", role); }},
            {QStringLiteral("AVAILABLE"),
-            [](const Json& r, int role) { return amountCell(wallet(r), "available_amount", role, availableGreen); }},
+            [](const Json& r, int role) {
+                return amountCell(wallet(r), "available_amount", role, availableGreen);
+            }},
            {QStringLiteral("ACTIONS"),
             [](const Json& r, int role) {
                 return role == Qt::AccessibleTextRole ? QVariant(purchaseName(r)) : QVariant();
@@ -359,8 +385,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 
 void Our_Users::_goToPurchase(const Json& record) {
     m_context.navigator().push(m_context.screens().purchaseForm(json::text(json::at(record, "user_id")),
-                                                json::text(json::at(record, "username")),
-                                                json::text(json::at(record, "mobile"))));
+                                                                json::text(json::at(record, "username")),
+                                                                json::text(json::at(record, "mobile"))));
 }
 
 void Our_Users::render() {

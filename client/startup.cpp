@@ -37,12 +37,17 @@ QStringList registerPlatformServices(const QList<PlatformService>& services) {
 QList<PlatformService> desktopServices() {
     return {
         {QStringLiteral("file-open dialog"),
-         [] { return QStandardPaths::writableLocation(QStandardPaths::HomeLocation).isEmpty()
-                         ? QStringLiteral("no home folder to start browsing from")
-                         : QString(); }},
+         [] {
+             return QStandardPaths::writableLocation(QStandardPaths::HomeLocation).isEmpty()
+                        ? QStringLiteral("no home folder to start browsing from")
+                        : QString();
+         }},
         {QStringLiteral("image picker"),
-         [] { return QImageReader::supportedImageFormats().isEmpty() ? QStringLiteral("no image formats available")
-                                                                     : QString(); }},
+         [] {
+             return QImageReader::supportedImageFormats().isEmpty()
+                        ? QStringLiteral("no image formats available")
+                        : QString();
+         }},
         {QStringLiteral("storage directories"),
          [] {
              const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -51,10 +56,11 @@ QList<PlatformService> desktopServices() {
          }},
         {QStringLiteral("preferences store"),
          [] {
-             const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                                   QStringLiteral("session"));
-             return store.status() == QSettings::NoError && store.isWritable() ? QString()
-                                                                              : QStringLiteral("not writable");
+             const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                                   QStringLiteral("PartyFranchise"), QStringLiteral("session"));
+             return store.status() == QSettings::NoError && store.isWritable()
+                        ? QString()
+                        : QStringLiteral("not writable");
          }},
     };
 }

@@ -1,6 +1,7 @@
 // Saves a picture of one screen, the way a user would see it, for looking at layouts without
 // clicking through the application:
-//   party-snapshot --base URL [--user-id ID] [--page LABEL] [--width W] [--height H] [--wait MS] --out FILE.png
+//   party-snapshot --base URL [--user-id ID] [--page LABEL] [--width W] [--height H] [--wait MS] --out
+//   FILE.png
 // LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register", "Terms & Conditions",
 // "Manual Sale" (the sale form), one of the password screens, or "Login" (the default).
 #include "app_context.h"

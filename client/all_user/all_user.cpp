@@ -3,9 +3,9 @@
 #include "app_context.h"
 #include "core/log.h"
 #include "destinations.h"
+#include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "screens.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
@@ -68,7 +68,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {320, 84}; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect card = paintCard(painter, option);
@@ -93,8 +94,8 @@ public:
         painter->setFont(AppTheme::font(10));
         painter->drawText(QRect(textLeft, card.top() + 40, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           index.siblingAtColumn(MobileColumn).data().toString());
-        rowbutton::paint(painter, button, QStringLiteral("Add"), QStringLiteral("add"), rowbutton::Look::Filled,
-                         false);
+        rowbutton::paint(painter, button, QStringLiteral("Add"), QStringLiteral("add"),
+                         rowbutton::Look::Filled, false);
         painter->restore();
     }
 
@@ -157,7 +158,8 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AllUserState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sellManually, {QStringLiteral("All Users"), true, true}, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::sellManually, {QStringLiteral("All Users"), true, true}, this))
     , m_model(new RecordTableModel(userColumns(), this))
     , m_header(new QWidget(this))
     , m_title(new QLabel(QStringLiteral("All Registered Users"), m_header))
@@ -227,8 +229,10 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
             [this] { m_model->setRecords(m_state->users(), m_state->matches()); });
     connect(delegate, &UserCardDelegate::triggered, this, &AllUser::_goToPurchase);
     connect(action, &RowActionDelegate::triggered, this, &AllUser::_goToPurchase);
-    connect(m_cards, &QListView::activated, this, [this](const QModelIndex& index) { _goToPurchase(index.row()); });
-    connect(m_table, &QTableView::activated, this, [this](const QModelIndex& index) { _goToPurchase(index.row()); });
+    connect(m_cards, &QListView::activated, this,
+            [this](const QModelIndex& index) { _goToPurchase(index.row()); });
+    connect(m_table, &QTableView::activated, this,
+            [this](const QModelIndex& index) { _goToPurchase(index.row()); });
     connect(m_refresh, &PullToRefresh::refreshRequested, this, [this]() -> QCoro::Task<> {
         QPointer self(this);
         co_await m_state->fetchUsers();
@@ -258,8 +262,8 @@ void AllUser::_goToPurchase(int row) {
     if (user.is_null())
         return;
     m_context.navigator().push(m_context.screens().purchaseForm(json::text(json::at(user, "id")),
-                                                json::text(json::at(user, "name")),
-                                                json::text(json::at(user, "mobile"))));
+                                                                json::text(json::at(user, "name")),
+                                                                json::text(json::at(user, "mobile"))));
 }
 
 void AllUser::applyWidthClass(WidthClass widthClass) {

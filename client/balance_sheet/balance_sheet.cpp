@@ -21,10 +21,13 @@
 
 namespace {
 
+QString rupees(const QString& amount) {
+    return QStringLiteral("₹ ") + amount;
+}
 
-QString rupees(const QString& amount) { return QStringLiteral("₹ ") + amount; }
-
-QString decimal(double value) { return format::shortestDecimal(value, true); }
+QString decimal(double value) {
+    return format::shortestDecimal(value, true);
+}
 
 } // namespace
 
@@ -52,7 +55,8 @@ QCoro::Task<> BalanceSheetState::fetchFullSummary() {
     Json body = Json::object();
     body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("balance_sheet_admin_data2.php"), std::move(body));
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("balance_sheet_admin_data2.php"), std::move(body));
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -65,11 +69,13 @@ QCoro::Task<> BalanceSheetState::fetchFullSummary() {
     const Json& members = json::at(summary, "total_members");
     if (!members.is_null() && !members.is_number_integer()) {
         // The member count is read first; a count that is not a whole JSON number spoils the answer.
-        logLine(QStringLiteral("Error fetching balance sheet summary: \"total_members\" is not an integer: ") +
-                json::text(members));
+        logLine(
+            QStringLiteral("Error fetching balance sheet summary: \"total_members\" is not an integer: ") +
+            json::text(members));
         co_return;
     }
-    m_figures.totalMembers = members.is_number_unsigned() ? qint64(std::min<quint64>(members.get<quint64>(), quint64(INT64_MAX)))
+    m_figures.totalMembers = members.is_number_unsigned()
+                                 ? qint64(std::min<quint64>(members.get<quint64>(), quint64(INT64_MAX)))
                              : members.is_number_integer() ? members.get<qint64>()
                                                            : 0;
     m_figures.totalPurchase = json::number(json::at(summary, "total_purchase_amount"));
@@ -83,7 +89,8 @@ QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
     Json body = Json::object();
     body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("franchise_wallet_history.php"), std::move(body));
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("franchise_wallet_history.php"), std::move(body));
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -102,7 +109,8 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
                      {QStringLiteral("limit"), QStringLiteral("1")},
                      {QStringLiteral("offset"), QStringLiteral("0")}};
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -152,7 +160,8 @@ PullToRefresh& BalanceSheet::refresher() const {
     return *m_scaffold->refresher();
 }
 
-QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title, const QString& icon, const QColor& colour) {
+QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title, const QString& icon,
+                                        const QColor& colour) {
     auto* card = new Card;
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(18, 18, 18, 18);

@@ -63,7 +63,8 @@ protected:
     void applyWidthClass(WidthClass widthClass) override;
 
 private:
-    QWidget* _buildWalletCard(const QString& key, const QString& title, const QString& icon, const QColor& colour);
+    QWidget* _buildWalletCard(const QString& key, const QString& title, const QString& icon,
+                              const QColor& colour);
     QWidget* _buildAnalyticsPanel();
     void render();
 

@@ -14,7 +14,8 @@ QString shortestDecimal(double value, bool keepPoint) {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
     if (keepPoint && !text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
@@ -64,7 +65,8 @@ QString dateTime(const QString& iso) {
     const QDateTime parsed = QDateTime::fromString(normalised, Qt::ISODateWithMs);
     if (!parsed.isValid())
         return iso;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(parsed, QStringLiteral("dd-MM-yyyy HH:mm"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(parsed, QStringLiteral("dd-MM-yyyy HH:mm"));
 }
 
 QDateTime isoDateTime(const QString& text) {

@@ -154,7 +154,9 @@ double number(const Json& value) {
     return ok && std::isfinite(parsed) ? parsed : 0.0;
 }
 
-bool isTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
+bool isTrue(const Json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
 
 QString textOr(const Json& object, const char* key, const QString& fallback) {
     const Json& value = at(object, key);

@@ -2,4 +2,6 @@
 
 #include <QDebug>
 
-void logLine(const QString& line) { qInfo().noquote() << line; }
+void logLine(const QString& line) {
+    qInfo().noquote() << line;
+}

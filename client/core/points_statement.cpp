@@ -99,7 +99,9 @@ void onError(HPDF_STATUS code, HPDF_STATUS detail, void* data) {
     }
 }
 
-void assign(std::string& out, const QByteArray& bytes) { out.assign(bytes.constData(), size_t(bytes.size())); }
+void assign(std::string& out, const QByteArray& bytes) {
+    out.assign(bytes.constData(), size_t(bytes.size()));
+}
 
 // A value's text as json::text writes it, in WinAnsi. Plain ASCII texts and numbers, nearly every
 // cell of a statement, skip the detour through QString: a statement of ten thousand rows is
@@ -117,9 +119,10 @@ void cellText(const Json& value, std::string& out) {
     }
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
-        const auto end = value.is_number_unsigned()
-                             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<quint64>()).ptr
-                             : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<qint64>()).ptr;
+        const auto end =
+            value.is_number_unsigned()
+                ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<quint64>()).ptr
+                : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value.get<qint64>()).ptr;
         out.assign(buffer.data(), end);
         return;
     }
@@ -131,7 +134,8 @@ void cellText(const Json& value, std::string& out) {
             return;
         }
         out.assign(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
-                                                std::chars_format::fixed).ptr);
+                                                std::chars_format::fixed)
+                                      .ptr);
         return;
     }
     default:
@@ -160,15 +164,19 @@ void recordCells(const Json& record, size_t position, Cells& cells) {
 }
 
 double textWidth(HPDF_Font font, const char* text, size_t length) {
-    const HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), HPDF_UINT(length));
+    const HPDF_TextWidth width =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), HPDF_UINT(length));
     return width.width * bodySize / 1000.0;
 }
 
-double textWidth(HPDF_Font font, const std::string& text) { return textWidth(font, text.data(), text.size()); }
+double textWidth(HPDF_Font font, const std::string& text) {
+    return textWidth(font, text.data(), text.size());
+}
 
 // Breaks a cell's text into lines that fit `width`, at blanks where it can, else inside a word,
 // reusing the strings of `lines`; returns how many lines it used.
-int wrap(HPDF_Font font, const std::string& text, double width, int maxLines, std::vector<std::string>& lines) {
+int wrap(HPDF_Font font, const std::string& text, double width, int maxLines,
+         std::vector<std::string>& lines) {
     const auto line = [&](int index) -> std::string& {
         if (size_t(index) >= lines.size())
             lines.resize(size_t(index) + 1);
@@ -260,7 +268,8 @@ public:
         const int maxLines = int((pageHeight - 2 * margin - 2 * padding) / lineHeight);
         int tallest = 1;
         for (int c = 0; c < columns; ++c) {
-            placed.lineCount[c] = wrap(font(kind, c), cells[c], m_widths[c] - 2 * padding, maxLines, placed.lines[c]);
+            placed.lineCount[c] =
+                wrap(font(kind, c), cells[c], m_widths[c] - 2 * padding, maxLines, placed.lines[c]);
             tallest = std::max(tallest, placed.lineCount[c]);
         }
         placed.height = tallest * lineHeight + 2 * padding;
@@ -379,7 +388,8 @@ private:
 
 QByteArray kivoraHistoryPdf(const Json& records, QString* error) {
     Failure failure;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> pdf(HPDF_New(onError, &failure), HPDF_Free);
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> pdf(HPDF_New(onError, &failure),
+                                                                             HPDF_Free);
     const auto failed = [&](const char* step) {
         if (error)
             *error = QStringLiteral("%1 failed (libharu error 0x%2, detail %3)")
@@ -408,7 +418,8 @@ QByteArray kivoraHistoryPdf(const Json& records, QString* error) {
     std::array<double, columns> natural{};
     const auto measure = [&](RowKind kind, const Cells& cells) {
         for (int c = 0; c < columns; ++c)
-            natural[c] = std::max(natural[c], textWidth(fontOf(kind, c, regular, bold), cells[c]) + 2 * padding);
+            natural[c] =
+                std::max(natural[c], textWidth(fontOf(kind, c, regular, bold), cells[c]) + 2 * padding);
     };
     Cells cells;
     measure(RowKind::Heading, heading);
@@ -436,7 +447,8 @@ QByteArray kivoraHistoryPdf(const Json& records, QString* error) {
     QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf.get())), Qt::Uninitialized);
     HPDF_UINT32 size = HPDF_UINT32(bytes.size());
     HPDF_ResetStream(pdf.get());
-    const HPDF_STATUS read = HPDF_ReadFromStream(pdf.get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    const HPDF_STATUS read =
+        HPDF_ReadFromStream(pdf.get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size != HPDF_UINT32(bytes.size()))
         return failed("Reading the statement back");
     return bytes;

@@ -7,8 +7,8 @@
 namespace {
 // Its own scope, apart from the program's settings, so tests isolate it through XDG_CONFIG_HOME.
 std::unique_ptr<QSettings> openStore() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                                       QStringLiteral("session"));
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("PartyFranchise"), QStringLiteral("session"));
 }
 } // namespace
 

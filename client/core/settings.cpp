@@ -33,7 +33,8 @@ AppSettings AppSettings::load() {
     AppSettings settings;
     settings.baseUrl = pick(store, "backend/baseUrl", "PARTY_BASE_URL");
     bool whole = false;
-    const int timeout = pick(store, "backend/timeoutSeconds", "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
+    const int timeout =
+        pick(store, "backend/timeoutSeconds", "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
     if (whole && timeout > 0)
         settings.timeoutSeconds = timeout;
 

@@ -14,4 +14,6 @@ constexpr WidthClass widthClassOf(int width) {
 }
 
 // The one question most screens ask: only DESKTOP gets the wide layout (side menu, tables).
-constexpr bool isDesktop(int width) { return widthClassOf(width) == WidthClass::Desktop; }
+constexpr bool isDesktop(int width) {
+    return widthClassOf(width) == WidthClass::Desktop;
+}

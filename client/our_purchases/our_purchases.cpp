@@ -86,7 +86,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {320, 134}; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const auto* model = static_cast<const RecordTableModel*>(index.model());
         const Json& sale = model->record(index.row());
         painter->save();
@@ -97,9 +98,10 @@ public:
         const int width = card.width() - 32;
         painter->setPen(AppTheme::ink);
         painter->setFont(AppTheme::font(12, QFont::Bold));
-        painter->drawText(QRect(left, card.top() + 12, button.left() - 8 - left, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                          json::text(json::at(sale, "user_name")));
-        rowbutton::paint(painter, button, {}, QStringLiteral("delete_outline"), rowbutton::Look::Danger, false);
+        painter->drawText(QRect(left, card.top() + 12, button.left() - 8 - left, 30),
+                          Qt::AlignLeft | Qt::AlignVCenter, json::text(json::at(sale, "user_name")));
+        rowbutton::paint(painter, button, {}, QStringLiteral("delete_outline"), rowbutton::Look::Danger,
+                         false);
 
         const QString amount = QStringLiteral("₹ ") + json::text(json::at(sale, "amount"));
         painter->setFont(AppTheme::font(12, QFont::Bold));
@@ -141,7 +143,8 @@ QCoro::Task<> OurPurchaseState::fetchFranchiseHistory() {
     Q_EMIT changed();
     ApiFields fields{{QStringLiteral("franchise_id"), m_partyId}};
     QPointer self(this);
-    ApiReply reply = co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
     if (!self)
         co_return;
     applyHistory(std::move(reply));
@@ -180,10 +183,9 @@ QCoro::Task<> OurPurchaseState::confirmDelete(int index) {
         co_return;
     const QString id = json::text(json::at((*m_records)[size_t(m_shown[index])], "id"));
     QPointer self(this);
-    const bool confirmed =
-        co_await m_context.dialogs().confirm(QStringLiteral("Delete"),
-                                             QStringLiteral("Are you sure you want to delete this record?"),
-                                             QStringLiteral("Cancel"), QStringLiteral("Delete"), true);
+    const bool confirmed = co_await m_context.dialogs().confirm(
+        QStringLiteral("Delete"), QStringLiteral("Are you sure you want to delete this record?"),
+        QStringLiteral("Cancel"), QStringLiteral("Delete"), true);
     if (!self || !confirmed)
         co_return;
     co_await deletePurchase(id);
@@ -229,7 +231,9 @@ QCoro::Task<> OurPurchaseState::deletePurchase(QString id) {
     messenger.showSnack(QStringLiteral("Deleted successfully"));
 }
 
-QString OurPurchaseState::formatDateTime(const QString& text) { return format::dateTime(text); }
+QString OurPurchaseState::formatDateTime(const QString& text) {
+    return format::dateTime(text);
+}
 
 OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
@@ -262,8 +266,8 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setProperty("role", QStringLiteral("emptyState"));
 
-    auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined, {40, 34},
-                                         m_table);
+    auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
+                                         {40, 34}, m_table);
     m_table->setModel(m_model);
     m_table->setItemDelegateForColumn(ActionColumn, action);
     m_table->setAccessibleName(QStringLiteral("Sales"));
@@ -318,9 +322,11 @@ QWidget* OurPurchase::_buildSummaryCard() {
     layout->setContentsMargins(22, 12, 22, 12);
     layout->setSpacing(2);
     auto* label = new QLabel(QStringLiteral("Total Sales"), card);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 9pt;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     m_total = new QLabel(card);
-    m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 17pt; font-weight: bold;").arg(AppTheme::onColour.name()));
+    m_total->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 17pt; font-weight: bold;").arg(AppTheme::onColour.name()));
     layout->addWidget(label);
     layout->addWidget(m_total);
     return card;

@@ -31,7 +31,8 @@ QCoro::Task<int> Dialogs::ask(QDialog* dialog) {
     co_return result;
 }
 
-QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, QString accept, bool destructive) {
+QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, QString accept,
+                                   bool destructive) {
     auto* dialog = new QDialog(&m_window);
     dialog->setWindowTitle(title);
     dialog->setMinimumWidth(340);

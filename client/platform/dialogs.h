@@ -23,7 +23,8 @@ public:
     QCoro::Task<int> ask(QDialog* dialog);
 
     // A question with two buttons; true when the user chose `accept`.
-    QCoro::Task<bool> confirm(QString title, QString text, QString cancel, QString accept, bool destructive = false);
+    QCoro::Task<bool> confirm(QString title, QString text, QString cancel, QString accept,
+                              bool destructive = false);
 
     void setNextAnswer(int answer) { m_nextAnswer = answer; }
 

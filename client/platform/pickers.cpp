@@ -15,15 +15,16 @@ Pickers::Pickers(QWidget& window, QObject* parent)
     , m_window(window) {}
 
 QString Pickers::filter(Kind kind) {
-    return kind == Kind::Image ? QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
-                               : QStringLiteral("Videos (*.mp4 *.mov *.avi *.mkv *.webm *.3gp)");
+    return kind == Kind::Image
+               ? QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
+               : QStringLiteral("Videos (*.mp4 *.mov *.avi *.mkv *.webm *.3gp)");
 }
 
 QCoro::Task<QString> Pickers::pickFile(Kind kind) {
-    auto* dialog = new QFileDialog(&m_window, kind == Kind::Image ? QStringLiteral("Choose a picture")
-                                                                   : QStringLiteral("Choose a video"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   filter(kind));
+    auto* dialog = new QFileDialog(
+        &m_window,
+        kind == Kind::Image ? QStringLiteral("Choose a picture") : QStringLiteral("Choose a video"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filter(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QPointer<QFileDialog> guard(dialog);

@@ -56,7 +56,7 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     connect(save, &QPushButton::clicked, this, &PdfPrintDialog::save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     m_status->setText(m_document.pageCount() == 1 ? QStringLiteral("1 page")
-                                                   : QStringLiteral("%1 pages").arg(m_document.pageCount()));
+                                                  : QStringLiteral("%1 pages").arg(m_document.pageCount()));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 12);
@@ -127,8 +127,9 @@ void PdfPrintDialog::printNextPage() {
 }
 
 void PdfPrintDialog::save() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"), windowTitle() + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF document (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"), windowTitle() + QStringLiteral(".pdf"),
+                                     QStringLiteral("PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // A figure the layout can show only when it is a JSON number; anything else gets a dash.
 QString rupeeFigure(const Json& data, const char* key, QString (*formatter)(double)) {
     const Json& value = json::at(data, key);

@@ -3,9 +3,9 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "core/sales.h"
 #include "destinations.h"
 #include "screens.h"
-#include "core/sales.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/card.h"
@@ -53,13 +53,25 @@ SellByQRState::SellByQRState(AppContext& context, QObject* parent)
     _loadFranchiseId();
 }
 
-void SellByQRState::_loadFranchiseId() { m_franchiseId = m_context.session().readOr(QStringLiteral("user_id"), {}); }
+void SellByQRState::_loadFranchiseId() {
+    m_franchiseId = m_context.session().readOr(QStringLiteral("user_id"), {});
+}
 
-void SellByQRState::setContact(const QString& text) { m_form.contact = text; }
-void SellByQRState::setAmount(const QString& text) { m_form.amount = text; }
-void SellByQRState::setBillno(const QString& text) { m_form.billno = text; }
-void SellByQRState::setPartyCode(const QString& text) { m_form.partyCode = text; }
-void SellByQRState::setBuyingItem(const QString& text) { m_form.buyingItem = text; }
+void SellByQRState::setContact(const QString& text) {
+    m_form.contact = text;
+}
+void SellByQRState::setAmount(const QString& text) {
+    m_form.amount = text;
+}
+void SellByQRState::setBillno(const QString& text) {
+    m_form.billno = text;
+}
+void SellByQRState::setPartyCode(const QString& text) {
+    m_form.partyCode = text;
+}
+void SellByQRState::setBuyingItem(const QString& text) {
+    m_form.buyingItem = text;
+}
 
 QString SellByQRState::_extractValue(const QString& text, const QString& label) {
     return qrScan::labelValue(text, label);
@@ -96,8 +108,8 @@ QCoro::Task<> SellByQRState::submitSale() {
         co_return;
     Messenger& messenger = m_context.messenger();
     const SaleForm form = m_form;
-    if (form.contact.isEmpty() || form.amount.isEmpty() || form.billno.isEmpty() || form.partyCode.isEmpty() ||
-        form.buyingItem.isEmpty()) {
+    if (form.contact.isEmpty() || form.amount.isEmpty() || form.billno.isEmpty() ||
+        form.partyCode.isEmpty() || form.buyingItem.isEmpty()) {
         messenger.showSnack(QStringLiteral("All fields are required!"));
         co_return;
     }
@@ -118,9 +130,9 @@ QCoro::Task<> SellByQRState::submitSale() {
 
     setBusy(true);
     ApiFields fields{
-        {QStringLiteral("contact"), form.contact},     {QStringLiteral("franchise_id"), m_franchiseId},
-        {QStringLiteral("amount"), form.amount},       {QStringLiteral("billno"), form.billno},
-        {QStringLiteral("fcode"), form.partyCode},     {QStringLiteral("buying_item"), form.buyingItem},
+        {QStringLiteral("contact"), form.contact}, {QStringLiteral("franchise_id"), m_franchiseId},
+        {QStringLiteral("amount"), form.amount},   {QStringLiteral("billno"), form.billno},
+        {QStringLiteral("fcode"), form.partyCode}, {QStringLiteral("buying_item"), form.buyingItem},
     };
     QPointer self(this);
     const ApiReply reply =
@@ -176,7 +188,8 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new SellByQRState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sellByQr, {QStringLiteral("Sell by QR"), true, false}, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::sellByQr, {QStringLiteral("Sell by QR"), true, false}, this))
     , m_content(new QStackedWidget(this)) {
     setAccessibleName(QStringLiteral("Sell by QR"));
 
@@ -194,7 +207,8 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     auto* title = new QLabel(QStringLiteral("Sell by QR Code"), m_heading);
     title->setFont(AppTheme::font(22, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
-    auto* subtitle = new QLabel(QStringLiteral("Scan a customer's QR code to auto-fill the sale form"), m_heading);
+    auto* subtitle =
+        new QLabel(QStringLiteral("Scan a customer's QR code to auto-fill the sale form"), m_heading);
     subtitle->setProperty("role", QStringLiteral("muted"));
     headingLayout->addWidget(title);
     headingLayout->addWidget(subtitle);
@@ -332,8 +346,8 @@ QWidget* SellByQR::_buildForm(QWidget* parent) {
     m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("badge"), form);
     m_buyingItem = new FormField(QStringLiteral("Buying Item"), {}, QStringLiteral("shopping_bag"), form);
     const std::pair<FormField*, void (SellByQRState::*)(const QString&)> fields[] = {
-        {m_contact, &SellByQRState::setContact},     {m_amount, &SellByQRState::setAmount},
-        {m_billno, &SellByQRState::setBillno},       {m_partyCode, &SellByQRState::setPartyCode},
+        {m_contact, &SellByQRState::setContact},       {m_amount, &SellByQRState::setAmount},
+        {m_billno, &SellByQRState::setBillno},         {m_partyCode, &SellByQRState::setPartyCode},
         {m_buyingItem, &SellByQRState::setBuyingItem},
     };
     for (const auto& [field, setter] : fields) {

@@ -1,8 +1,8 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QProxyStyle>
@@ -111,8 +111,8 @@ QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
 // made, so not even a label's first layout, before the style sees it, reads such text as markup.
 class AppStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
     using QProxyStyle::polish;
+    using QProxyStyle::QProxyStyle;
 
     void polish(QWidget* widget) override {
         QProxyStyle::polish(widget);
@@ -178,5 +178,9 @@ QPixmap AppTheme::logo(int pixelSize) {
 }
 
 QString AppTheme::css(const QColor& colour, double alpha) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(alpha);
 }

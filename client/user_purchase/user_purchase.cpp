@@ -1,17 +1,17 @@
 #include "user_purchase/user_purchase.h"
 
 #include "app_context.h"
-#include "destinations.h"
 #include "core/format.h"
 #include "core/log.h"
 #include "core/sales.h"
+#include "destinations.h"
+#include "platform/dialogs.h"
 #include "theme/app_theme.h"
 #include "widgets/form_field.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
 #include "widgets/scaffold.h"
 #include "widgets/spinner.h"
-#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -52,7 +52,9 @@ void UserPurchaseState::setBillAmount(const QString& text) {
     _validatePaidAmount();
 }
 
-void UserPurchaseState::setBillNo(const QString& text) { m_form.billNo = text; }
+void UserPurchaseState::setBillNo(const QString& text) {
+    m_form.billNo = text;
+}
 
 void UserPurchaseState::setPartyCode(const QString& text) {
     m_form.partyCode = text;
@@ -69,7 +71,9 @@ void UserPurchaseState::setPaidAmount(const QString& text) {
     _validatePaidAmount();
 }
 
-void UserPurchaseState::setBuyingItem(const QString& category) { m_form.buyingItem = category; }
+void UserPurchaseState::setBuyingItem(const QString& category) {
+    m_form.buyingItem = category;
+}
 
 void UserPurchaseState::_validatePaidAmount() {
     const auto bill = sales::parseAmount(m_form.billAmount);
@@ -119,7 +123,9 @@ FormErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid)
     return errors;
 }
 
-QString UserPurchaseState::formatAmount(const QString& amount) { return format::indianGrouping(amount.trimmed()); }
+QString UserPurchaseState::formatAmount(const QString& amount) {
+    return format::indianGrouping(amount.trimmed());
+}
 
 void UserPurchaseState::setBusy(bool busy) {
     m_busy = busy;
@@ -161,7 +167,8 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
         {QStringLiteral("paid_amount"), m_form.paidAmount.trimmed()},
     };
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("user_purchase.php"), std::move(fields));
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("user_purchase.php"), std::move(fields));
     if (!self)
         co_return;
     Messenger& messenger = m_context.messenger();
@@ -201,12 +208,13 @@ QCoro::Task<> _callCronJobs(Api& api) {
     logLine(QStringLiteral("✅ cronjob_gold: ") + replies[2].text);
 }
 
-UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QString& name, const QString& mobile,
-                           QWidget* parent)
+UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QString& name,
+                           const QString& mobile, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
-    , m_scaffold(new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
+    , m_scaffold(
+          new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
     setAccessibleName(QStringLiteral("Purchase Now"));
 
     auto* scroll = new QScrollArea(this);

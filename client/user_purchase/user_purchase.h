@@ -38,7 +38,8 @@ inline const QString buyingItem = QStringLiteral("buyingItem");
 class UserPurchaseState : public QObject {
     Q_OBJECT
 public:
-    UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile, QObject* parent = nullptr);
+    UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
+                      QObject* parent = nullptr);
 
     const QString& userId() const { return m_userId; }
     const QString& name() const { return m_name; }

@@ -9,17 +9,19 @@
 
 namespace figures {
 
-QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round, QWidget* parent) {
+QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round,
+                   QWidget* parent) {
     QLabel* label = icons::label(icon, glyph, colour, parent);
     QColor tint = colour;
     tint.setAlpha(32);
     label->setFixedSize(box, box);
     // Replaces the icon label's own style sheet, so it names the icon font again.
-    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2; "
-                                        "background: %3; border-radius: %4px; }")
-                             .arg(glyph)
-                             .arg(colour.name(), tint.name(QColor::HexArgb))
-                             .arg(round ? box / 2 : 12));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2; "
+                       "background: %3; border-radius: %4px; }")
+            .arg(glyph)
+            .arg(colour.name(), tint.name(QColor::HexArgb))
+            .arg(round ? box / 2 : 12));
     return label;
 }
 
@@ -53,9 +55,10 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     , m_note(new QLabel(note, this)) {
     setObjectName(QStringLiteral("headlineCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, "
-                                 "x2:1, y2:1, stop:0 %1, stop:1 %2); } QLabel { color: %3; }")
-                      .arg(AppTheme::brand.name(), AppTheme::secondary.name(), AppTheme::onColour.name()));
+    setStyleSheet(
+        QStringLiteral("QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, "
+                       "x2:1, y2:1, stop:0 %1, stop:1 %2); } QLabel { color: %3; }")
+            .arg(AppTheme::brand.name(), AppTheme::secondary.name(), AppTheme::onColour.name()));
     QFont captionFont = AppTheme::font(10, QFont::DemiBold);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_caption->setFont(captionFont);
@@ -78,7 +81,9 @@ void HeadlineCard::setFigure(const QString& figure) {
     m_figure->setAccessibleName(m_caption->text() + QLatin1Char(' ') + figure);
 }
 
-QString HeadlineCard::figure() const { return m_figure->text(); }
+QString HeadlineCard::figure() const {
+    return m_figure->text();
+}
 
 void HeadlineCard::setWide(bool wide) {
     const Qt::Alignment alignment = wide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;

@@ -10,7 +10,8 @@ class QLabel;
 namespace figures {
 
 // A Material icon on a faint tint of its own colour, in a circle or a rounded square.
-QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round, QWidget* parent = nullptr);
+QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round,
+                   QWidget* parent = nullptr);
 
 // The large title that opens a screen's content in the wide layout.
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);

@@ -64,9 +64,10 @@ void Messenger::showNext() {
     else if (next.look == Look::Brand)
         background = AppTheme::brand.name();
     const QString radius = next.look == Look::Default ? QStringLiteral("0") : QStringLiteral("8px");
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %3; padding: 14px 18px; border-radius: %2;"
-                                        " font-size: 11pt; }")
-                             .arg(background, radius, AppTheme::onColour.name()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %3; padding: 14px 18px; border-radius: %2;"
+                       " font-size: 11pt; }")
+            .arg(background, radius, AppTheme::onColour.name()));
     m_snack = label;
     place();
     label->show();
@@ -119,9 +120,13 @@ bool Messenger::closeBanner() {
     return true;
 }
 
-QString Messenger::currentSnack() const { return m_snack ? m_snack->text() : QString(); }
+QString Messenger::currentSnack() const {
+    return m_snack ? m_snack->text() : QString();
+}
 
-bool Messenger::bannerOpen() const { return m_banner; }
+bool Messenger::bannerOpen() const {
+    return m_banner;
+}
 
 void Messenger::place() {
     const int width = m_host.width();
@@ -136,8 +141,9 @@ void Messenger::place() {
     }
     if (m_banner) {
         const int bannerWidth = std::min(width - 32, 560);
-        const int bannerHeight = m_banner->heightForWidth(bannerWidth) > 0 ? m_banner->heightForWidth(bannerWidth)
-                                                                           : m_banner->sizeHint().height();
+        const int bannerHeight = m_banner->heightForWidth(bannerWidth) > 0
+                                     ? m_banner->heightForWidth(bannerWidth)
+                                     : m_banner->sizeHint().height();
         const int y = m_bannerEdge == Edge::Top ? 16 : height - bannerHeight - 16;
         m_banner->setGeometry((width - bannerWidth) / 2, y, bannerWidth, bannerHeight);
     }

@@ -27,8 +27,8 @@ public:
     explicit Messenger(QWidget& host, QObject* parent = nullptr);
 
     void showSnack(const QString& text, Look look = Look::Default);
-    void showBanner(const QString& title, const QString& message, const QColor& background, Edge edge = Edge::Top,
-                    int milliseconds = 3000);
+    void showBanner(const QString& title, const QString& message, const QColor& background,
+                    Edge edge = Edge::Top, int milliseconds = 3000);
     // Closes the banner if one is open; returns whether one was.
     bool closeBanner();
 

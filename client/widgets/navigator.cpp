@@ -61,9 +61,13 @@ void Navigator::backToFirst() {
     Q_EMIT changed();
 }
 
-QWidget* Navigator::top() const { return m_stack.count() ? m_stack.widget(m_stack.count() - 1) : nullptr; }
+QWidget* Navigator::top() const {
+    return m_stack.count() ? m_stack.widget(m_stack.count() - 1) : nullptr;
+}
 
-int Navigator::depth() const { return m_stack.count(); }
+int Navigator::depth() const {
+    return m_stack.count();
+}
 
 QList<QWidget*> Navigator::pages() const {
     QList<QWidget*> list;

@@ -10,7 +10,8 @@
 
 namespace rowbutton {
 
-void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look, bool hovered) {
+void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look,
+           bool hovered) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -56,7 +57,8 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
 
 } // namespace rowbutton
 
-RowActionDelegate::RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size, QObject* parent)
+RowActionDelegate::RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size,
+                                     QObject* parent)
     : ButtonDelegate(parent)
     , m_text(std::move(text))
     , m_icon(std::move(icon))
@@ -69,7 +71,8 @@ QRect RowActionDelegate::buttonRect(const QRect& cell) const {
     return button;
 }
 
-void RowActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const {
+void RowActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const {
     const bool hovered = (option.state & QStyle::State_MouseOver) != 0;
     rowbutton::paint(painter, buttonRect(option.rect), m_text, m_icon, m_look, hovered);
     if (option.state & QStyle::State_HasFocus) {
@@ -103,7 +106,8 @@ bool ButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyl
                                  const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            buttonRect(option.rect).contains(mouse->position().toPoint())) {
             press(index);
             return true;
         }

@@ -17,7 +17,8 @@ enum class Look {
 };
 
 // Paints a button with a label and/or a Material icon in `rect`.
-void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look, bool hovered);
+void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look,
+           bool hovered);
 
 // Puts the buttons that ButtonDelegates paint in `view` on the accessibility bus: each item answers
 // as a cell (or list item) holding a push button named by the delegate, whose press action does what
@@ -68,11 +69,13 @@ protected:
 class RowActionDelegate : public ButtonDelegate {
     Q_OBJECT
 public:
-    RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size, QObject* parent = nullptr);
+    RowActionDelegate(QString text, QString icon, rowbutton::Look look, QSize size,
+                      QObject* parent = nullptr);
 
     QRect buttonRect(const QRect& cell) const override;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -27,7 +27,9 @@ MenuItem::MenuItem(const QString& icon, const QString& label, bool selected, QWi
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize MenuItem::sizeHint() const { return {248, 46}; }
+QSize MenuItem::sizeHint() const {
+    return {248, 46};
+}
 
 void MenuItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -43,7 +45,8 @@ void MenuItem::paintEvent(QPaintEvent*) {
                                     : AppTheme::faded(AppTheme::surface, 179);
     painter.setPen(ink);
     painter.setFont(AppTheme::iconFont(22));
-    painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter, icons::glyph(m_icon));
+    painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter,
+                     icons::glyph(m_icon));
     painter.setFont(AppTheme::font(11, m_selected ? QFont::Bold : QFont::Normal));
     painter.drawText(box.adjusted(52, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
@@ -92,7 +95,8 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     list->setContentsMargins(16, 8, 16, 16);
     list->setSpacing(2);
     for (const Destination& destination : destinations::all()) {
-        auto* item = new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
+        auto* item =
+            new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
         const int target = destination.index;
         if (context.screens().available(target))
             connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
@@ -123,7 +127,8 @@ QWidget* SideMenu::_buildHeader() {
     layout->setSpacing(12);
     auto* circle = new QLabel(header);
     circle->setFixedSize(84, 84);
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 42px;").arg(AppTheme::surface.name()));
+    circle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 42px;").arg(AppTheme::surface.name()));
     circle->setPixmap(AppTheme::logo(60));
     circle->setAlignment(Qt::AlignCenter);
     circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
@@ -151,8 +156,8 @@ void SideMenu::showStatus(const QString& status) {
         colour = AppTheme::errorDeep.name();
     m_chip->setText(QStringLiteral("Party Status: ") + status);
     m_chip->setAccessibleName(m_chip->text());
-    m_chip->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 5px 12px;").arg(colour, AppTheme::onColour.name()));
+    m_chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 5px 12px;")
+                              .arg(colour, AppTheme::onColour.name()));
     Q_EMIT statusChanged(status);
 }
 

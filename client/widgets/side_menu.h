@@ -36,7 +36,8 @@ private:
 class SideMenu : public QWidget {
     Q_OBJECT
 public:
-    SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated = {}, QWidget* parent = nullptr);
+    SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated = {},
+             QWidget* parent = nullptr);
 
     QString status() const { return m_status; }
 

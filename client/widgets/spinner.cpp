@@ -23,7 +23,9 @@ Spinner::Spinner(QWidget* parent, int diameter, QColor color)
     });
 }
 
-QSize Spinner::sizeHint() const { return {m_diameter, m_diameter}; }
+QSize Spinner::sizeHint() const {
+    return {m_diameter, m_diameter};
+}
 
 QWidget* Spinner::centred(QWidget* parent) {
     auto* holder = new QWidget(parent);

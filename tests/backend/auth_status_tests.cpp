@@ -10,8 +10,7 @@ namespace {
 
 class AuthTest : public BackendTest {};
 
-TEST_F(AuthTest, DemoAccountsLogInWithTheirRole)
-{
+TEST_F(AuthTest, DemoAccountsLogInWithTheirRole) {
     struct Case {
         const char* mobile;
         const char* role;
@@ -29,8 +28,7 @@ TEST_F(AuthTest, DemoAccountsLogInWithTheirRole)
     }
 }
 
-TEST_F(AuthTest, RefusesWrongCredentialsAndIncompleteRequests)
-{
+TEST_F(AuthTest, RefusesWrongCredentialsAndIncompleteRequests) {
     const std::string wrong = "Invalid mobile number or password";
     struct Case {
         const char* what;
@@ -59,8 +57,7 @@ TEST_F(AuthTest, RefusesWrongCredentialsAndIncompleteRequests)
 
 // The answer's time must not tell whether a number has an account: each
 // attempt runs one argon2id verification, whoever it is for.
-TEST_F(AuthTest, EveryLoginRunsOnePasswordVerification)
-{
+TEST_F(AuthTest, EveryLoginRunsOnePasswordVerification) {
     struct Case {
         const char* what;
         const char* mobile;
@@ -80,8 +77,7 @@ TEST_F(AuthTest, EveryLoginRunsOnePasswordVerification)
     }
 }
 
-TEST_F(AuthTest, PasswordsAreStoredAsArgon2idHashesOnly)
-{
+TEST_F(AuthTest, PasswordsAreStoredAsArgon2idHashesOnly) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir_ / "party.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
@@ -103,8 +99,7 @@ TEST_F(AuthTest, PasswordsAreStoredAsArgon2idHashesOnly)
 class StatusTest : public BackendTest {};
 
 // How the side menu reads the four answers: active when any carries settings.
-bool readsActive(const Json& general, const Json& gold, const Json& silver, const Json& diamond)
-{
+bool readsActive(const Json& general, const Json& gold, const Json& silver, const Json& diamond) {
     const auto listed = [](const Json& a, const char* key) {
         return a.value("success", false) == true && a.contains(key) && a[key].is_array() && !a[key].empty();
     };
@@ -112,8 +107,7 @@ bool readsActive(const Json& general, const Json& gold, const Json& silver, cons
            listed(diamond, "data");
 }
 
-TEST_F(StatusTest, PartyWithSettingsReadsActiveAndOneWithoutReadsNot)
-{
+TEST_F(StatusTest, PartyWithSettingsReadsActiveAndOneWithoutReadsNot) {
     struct Case {
         const char* mobile;
         bool active;
@@ -137,8 +131,7 @@ TEST_F(StatusTest, PartyWithSettingsReadsActiveAndOneWithoutReadsNot)
     }
 }
 
-TEST_F(StatusTest, UnknownOrPlaceholderPartyIsRefused)
-{
+TEST_F(StatusTest, UnknownOrPlaceholderPartyIsRefused) {
     for (const char* id : {"N/A", "", "424242", "-3", "1.5"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(postForm("fetch_general_commission", {{"franchise_id", id}})["success"], false);

@@ -8,8 +8,7 @@
 
 namespace party::test {
 
-std::chrono::system_clock::time_point BackendTest::startTime()
-{
+std::chrono::system_clock::time_point BackendTest::startTime() {
     std::tm t{};
     t.tm_year = 2024 - 1900;
     t.tm_mon = 4;
@@ -19,12 +18,11 @@ std::chrono::system_clock::time_point BackendTest::startTime()
     return std::chrono::system_clock::from_time_t(std::mktime(&t));
 }
 
-void BackendTest::SetUp()
-{
+void BackendTest::SetUp() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("party-backend-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + info->name());
+    dir_ = std::filesystem::temp_directory_path() / ("party-backend-test-" + std::to_string(::getpid()) +
+                                                     "-" + std::to_string(counter++) + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
 
@@ -41,8 +39,7 @@ void BackendTest::SetUp()
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
 }
 
-void BackendTest::TearDown()
-{
+void BackendTest::TearDown() {
     client_.reset();
     if (server_)
         server_->stop();
@@ -53,14 +50,12 @@ void BackendTest::TearDown()
     std::filesystem::remove_all(dir_);
 }
 
-void BackendTest::setNow(std::chrono::system_clock::time_point t)
-{
+void BackendTest::setNow(std::chrono::system_clock::time_point t) {
     std::lock_guard lock(nowMutex_);
     now_ = t;
 }
 
-Json BackendTest::parseAnswer(const httplib::Result& result)
-{
+Json BackendTest::parseAnswer(const httplib::Result& result) {
     EXPECT_TRUE(result) << "request failed";
     if (!result)
         return Json::object();
@@ -74,28 +69,23 @@ Json BackendTest::parseAnswer(const httplib::Result& result)
     return answer.is_object() ? answer : Json::object();
 }
 
-Json BackendTest::postJson(const std::string& name, const Json& body)
-{
+Json BackendTest::postJson(const std::string& name, const Json& body) {
     return parseAnswer(client_->Post(("/API/" + name + ".php").c_str(), body.dump(), "application/json"));
 }
 
-Json BackendTest::postForm(const std::string& name, const httplib::Params& fields)
-{
+Json BackendTest::postForm(const std::string& name, const httplib::Params& fields) {
     return parseAnswer(client_->Post(("/API/" + name + ".php").c_str(), fields));
 }
 
-Json BackendTest::get(const std::string& nameAndQuery)
-{
+Json BackendTest::get(const std::string& nameAndQuery) {
     return parseAnswer(client_->Get(("/API/" + nameAndQuery).c_str()));
 }
 
-Json BackendTest::postMultipart(const std::string& name, const httplib::MultipartFormDataItems& parts)
-{
+Json BackendTest::postMultipart(const std::string& name, const httplib::MultipartFormDataItems& parts) {
     return parseAnswer(client_->Post(("/API/" + name + ".php").c_str(), parts));
 }
 
-std::set<std::string> BackendTest::storedFiles(const std::string& folder) const
-{
+std::set<std::string> BackendTest::storedFiles(const std::string& folder) const {
     std::set<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "media/uploads" / folder, ec))
@@ -103,20 +93,17 @@ std::set<std::string> BackendTest::storedFiles(const std::string& folder) const
     return names;
 }
 
-Json BackendTest::login(const std::string& mobile, const std::string& password)
-{
+Json BackendTest::login(const std::string& mobile, const std::string& password) {
     return postJson("party_login", Json{{"mobile", mobile}, {"password", password}});
 }
 
-std::int64_t BackendTest::loginId(const std::string& mobile)
-{
+std::int64_t BackendTest::loginId(const std::string& mobile) {
     const Json answer = login(mobile, kDemoPassword);
     EXPECT_EQ(answer.value("success", false), true) << answer.dump();
     return answer.contains("data") ? answer["data"].value("id", std::int64_t{0}) : 0;
 }
 
-std::int64_t BackendTest::customerIdByMobile(const std::string& mobile)
-{
+std::int64_t BackendTest::customerIdByMobile(const std::string& mobile) {
     const Json answer = get("alluserdata.php");
     for (const auto& c : answer.value("data", Json::array()))
         if (c.value("mobile", "") == mobile)

@@ -16,8 +16,7 @@ struct Outcome {
 };
 
 // Runs party-backend with the arguments until it exits or says it listens.
-Outcome runBackend(const std::vector<std::string>& arguments)
-{
+Outcome runBackend(const std::vector<std::string>& arguments) {
     int out[2];
     if (::pipe(out) != 0)
         return {};
@@ -57,8 +56,7 @@ Outcome runBackend(const std::vector<std::string>& arguments)
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("party-backend-cli-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
@@ -66,8 +64,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(CommandLineTest, PlainHttpIsServedOnLoopbackOnly)
-{
+TEST_F(CommandLineTest, PlainHttpIsServedOnLoopbackOnly) {
     struct Case {
         const char* host;
         bool served;

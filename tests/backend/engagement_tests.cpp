@@ -7,16 +7,14 @@ namespace {
 
 class EngagementTest : public BackendTest {
 protected:
-    std::vector<std::string> names(const Json& list)
-    {
+    std::vector<std::string> names(const Json& list) {
         std::vector<std::string> out;
         for (const auto& r : list)
             out.push_back(r["name"]);
         return out;
     }
 
-    void setDates(const char* mobile, const char* dob, const char* anniversary)
-    {
+    void setDates(const char* mobile, const char* dob, const char* anniversary) {
         store_->run([&](Db& db) {
             auto q = db.prepare("UPDATE customers SET dob = ?, anniversary_date = ? WHERE mobile = ?");
             for (const auto& [index, value] : {std::pair{1, dob}, std::pair{2, anniversary}})
@@ -29,8 +27,7 @@ protected:
         });
     }
 
-    std::int64_t countNotifications(const char* kind)
-    {
+    std::int64_t countNotifications(const char* kind) {
         return store_->run([&](Db& db) {
             auto q = db.prepare("SELECT COUNT(*) FROM notifications WHERE kind = ?");
             q.bindAll(kind);
@@ -39,8 +36,7 @@ protected:
         });
     }
 
-    static std::chrono::system_clock::time_point localNoon(int year, int month, int day)
-    {
+    static std::chrono::system_clock::time_point localNoon(int year, int month, int day) {
         std::tm t{};
         t.tm_year = year - 1900;
         t.tm_mon = month - 1;
@@ -55,8 +51,7 @@ using Names = std::vector<std::string>;
 
 // The demo data is dated from Wednesday 15 May 2024; its week runs from
 // Monday 13 to Sunday 19 May.
-TEST_F(EngagementTest, CelebrationsOfAPeriodByMonthAndDay)
-{
+TEST_F(EngagementTest, CelebrationsOfAPeriodByMonthAndDay) {
     struct Case {
         const char* query;
         Names birthdays;
@@ -87,8 +82,7 @@ TEST_F(EngagementTest, CelebrationsOfAPeriodByMonthAndDay)
         EXPECT_TRUE(one["dob_users"][0].contains(key)) << key;
 }
 
-TEST_F(EngagementTest, PeriodsRunOverTheYearEnd)
-{
+TEST_F(EngagementTest, PeriodsRunOverTheYearEnd) {
     setDates("9811000001", "1990-12-30", nullptr);
     setDates("9811000002", "1985-01-03", "2010-12-31");
     setDates("9811000003", "1992-01-08", "2012-01-01");
@@ -115,13 +109,14 @@ TEST_F(EngagementTest, PeriodsRunOverTheYearEnd)
         EXPECT_EQ(names(answer["anniversary_users"]), c.anniversaries);
     }
     // A span of a year or more takes every customer with a date of birth (six now).
-    for (const char* range : {"from_date=2024-01-01&to_date=2025-01-01", "from_date=2024-01-01&to_date=2024-12-31"})
-        EXPECT_EQ(get(std::string("celebration_date_fetch.php?filter=custom&") + range)["dob_users"].size(), 6u)
+    for (const char* range :
+         {"from_date=2024-01-01&to_date=2025-01-01", "from_date=2024-01-01&to_date=2024-12-31"})
+        EXPECT_EQ(get(std::string("celebration_date_fetch.php?filter=custom&") + range)["dob_users"].size(),
+                  6u)
             << range;
 }
 
-TEST_F(EngagementTest, CelebrationRequestRefusals)
-{
+TEST_F(EngagementTest, CelebrationRequestRefusals) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "filter is required"},
         {"?filter=yearly", "Invalid filter"},
@@ -137,30 +132,31 @@ TEST_F(EngagementTest, CelebrationRequestRefusals)
     }
 }
 
-TEST_F(EngagementTest, GreetingsAndNotificationsAreStored)
-{
+TEST_F(EngagementTest, GreetingsAndNotificationsAreStored) {
     const std::string customer = std::to_string(customerIdByMobile("9811000001"));
     const std::string picture = "\x89PNG\r\n\x1a\n greeting";
-    Json answer =
-        postMultipart("celebration_notification",
-                      {{"user_id", customer, "", ""}, {"title", "Happy Birthday! 🎂", "", ""}, {"body", "", "", ""}});
+    Json answer = postMultipart(
+        "celebration_notification",
+        {{"user_id", customer, "", ""}, {"title", "Happy Birthday! 🎂", "", ""}, {"body", "", "", ""}});
     EXPECT_EQ(answer["success"], true) << answer.dump();
-    answer = postMultipart("celebration_notification", {{"user_id", customer, "", ""},
-                                                        {"title", "Happy Birthday! 🎂", "", ""},
-                                                        {"body", "Hi", "", ""},
-                                                        {"image", picture, "../cake.png", "application/octet-stream"}});
+    answer = postMultipart("celebration_notification",
+                           {{"user_id", customer, "", ""},
+                            {"title", "Happy Birthday! 🎂", "", ""},
+                            {"body", "Hi", "", ""},
+                            {"image", picture, "../cake.png", "application/octet-stream"}});
     EXPECT_EQ(answer["success"], true) << answer.dump();
     EXPECT_EQ(storedFiles("notification").size(), 1u);
-    EXPECT_EQ(
-        postMultipart("celebration_notification", {{"user_id", "99999", "", ""}, {"title", "x", "", ""}})["message"],
-        "Customer not found");
     EXPECT_EQ(postMultipart("celebration_notification",
-                            {{"user_id", customer, "", ""}, {"title", " ", "", ""}, {"body", "", "", ""}})["message"],
+                            {{"user_id", "99999", "", ""}, {"title", "x", "", ""}})["message"],
+              "Customer not found");
+    EXPECT_EQ(postMultipart(
+                  "celebration_notification",
+                  {{"user_id", customer, "", ""}, {"title", " ", "", ""}, {"body", "", "", ""}})["message"],
               "title or body is required");
     EXPECT_EQ(countNotifications("greeting"), 2);
 
-    const auto sent =
-        client_->Post("/API/send_notification.php", httplib::Params{{"title", "Sale"}, {"body", "Big sale today"}});
+    const auto sent = client_->Post("/API/send_notification.php",
+                                    httplib::Params{{"title", "Sale"}, {"body", "Big sale today"}});
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->status, 200);
     // Its client reads only the status, so a refusal is not a 200.

@@ -7,14 +7,12 @@ namespace {
 
 class NetworkTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         party_ = std::to_string(loginId(kDemoMobile));
     }
 
-    static httplib::MultipartFormDataItems registration(const std::string& mobile, const std::string& code)
-    {
+    static httplib::MultipartFormDataItems registration(const std::string& mobile, const std::string& code) {
         return {{"franchise_name", "Lakshmi Stores", "", ""},
                 {"franchise_code", code, "", ""},
                 {"address", "7 Temple Street", "", ""},
@@ -33,8 +31,7 @@ protected:
                 {"aadharimage", "aadhar bytes", "../aadhar.jpeg", "application/octet-stream"}};
     }
 
-    httplib::MultipartFormDataItems subParty(const std::string& mobile, const std::string& code)
-    {
+    httplib::MultipartFormDataItems subParty(const std::string& mobile, const std::string& code) {
         httplib::MultipartFormDataItems parts{{"main_franchise_id", party_, "", ""},
                                               {"franchise_name", "Anand Provisions", "", ""},
                                               {"franchise_code", code, "", ""},
@@ -52,16 +49,17 @@ protected:
         const std::pair<const char*, const char*> groups[] = {
             {"general", "general"}, {"gold", "gold"}, {"silver", "silver_diamond"}};
         for (const auto& [prefix, key] : groups)
-            for (const char* member : {"commission", "company_percentage", "customer_percentage", "divide_by"})
+            for (const char* member :
+                 {"commission", "company_percentage", "customer_percentage", "divide_by"})
                 parts.push_back({std::string(prefix) + "_" + member,
-                                 commission.contains(key) ? commission[key][member].get<std::string>() : "0", "", ""});
+                                 commission.contains(key) ? commission[key][member].get<std::string>() : "0",
+                                 "", ""});
         parts.push_back({"logo", "sub logo", "shop.webp", "application/octet-stream"});
         return parts;
     }
 
-    static httplib::MultipartFormDataItems with(httplib::MultipartFormDataItems parts, const std::string& name,
-                                                const std::string& value)
-    {
+    static httplib::MultipartFormDataItems with(httplib::MultipartFormDataItems parts,
+                                                const std::string& name, const std::string& value) {
         std::erase_if(parts, [&](const auto& p) { return p.name == name; });
         if (!value.empty())
             parts.push_back({name, value, "", ""});
@@ -71,8 +69,7 @@ protected:
     std::string party_;
 };
 
-TEST_F(NetworkTest, ResetPasswordThenLogInWithTheNewOne)
-{
+TEST_F(NetworkTest, ResetPasswordThenLogInWithTheNewOne) {
     const Json reset =
         postJson("forgot_password_franchise", {{"mobile", kDemoMobile}, {"new_password", "fresh pass  "}});
     ASSERT_EQ(reset["success"], true) << reset.dump();
@@ -95,8 +92,7 @@ TEST_F(NetworkTest, ResetPasswordThenLogInWithTheNewOne)
     EXPECT_EQ(login("9123456780", kDemoPassword)["success"], true) << "the administrator keeps its password";
 }
 
-TEST_F(NetworkTest, RegisteredPartyLogsInAtOnce)
-{
+TEST_F(NetworkTest, RegisteredPartyLogsInAtOnce) {
     const Json added = postMultipart("addfranchise", registration("9555000001", "LAK2001"));
     ASSERT_EQ(added["success"], true) << added.dump();
     const Json session = login("9555000001", "lakshmi99");
@@ -106,7 +102,8 @@ TEST_F(NetworkTest, RegisteredPartyLogsInAtOnce)
     EXPECT_TRUE(session["data"]["parent_id"].is_null());
     EXPECT_EQ(storedFiles("franchise").size(), 4u + 3u);
 
-    const auto refused = [&](const char* what, const httplib::MultipartFormDataItems& parts, const char* message) {
+    const auto refused = [&](const char* what, const httplib::MultipartFormDataItems& parts,
+                             const char* message) {
         SCOPED_TRACE(what);
         const Json answer = postMultipart("addfranchise", parts);
         EXPECT_EQ(answer["success"], false);
@@ -115,14 +112,14 @@ TEST_F(NetworkTest, RegisteredPartyLogsInAtOnce)
     refused("mobile taken", registration("9555000001", "LAK2002"), "Mobile number already registered");
     refused("code taken", registration("9555000002", "KIV1001"), "Party code already in use");
     refused("other role", with(registration("9555000003", "LAK2003"), "role", "admin"), "Invalid role");
-    refused("no PAN picture", with(registration("9555000004", "LAK2004"), "panimage", ""), "panimage is required");
+    refused("no PAN picture", with(registration("9555000004", "LAK2004"), "panimage", ""),
+            "panimage is required");
     refused("blank city", with(registration("9555000005", "LAK2005"), "city", "  "), "city is required");
     EXPECT_EQ(storedFiles("franchise").size(), 4u + 3u) << "refused registrations keep no pictures";
     EXPECT_EQ(login("9555000003", "lakshmi99")["success"], false);
 }
 
-TEST_F(NetworkTest, SubPartyIsListedWithItsLogoAndInheritedCommission)
-{
+TEST_F(NetworkTest, SubPartyIsListedWithItsLogoAndInheritedCommission) {
     const Json added = postMultipart("addsubfranchise", subParty("9555000010", "ANP3001"));
     ASSERT_EQ(added["success"], true) << added.dump();
     EXPECT_EQ(added["message"], "Sub party added successfully");
@@ -148,9 +145,11 @@ TEST_F(NetworkTest, SubPartyIsListedWithItsLogoAndInheritedCommission)
     ASSERT_EQ(session["success"], true);
     EXPECT_EQ(session["data"]["parent_id"], std::stoll(party_));
     const std::string subId = std::to_string(session["data"]["id"].get<std::int64_t>());
-    EXPECT_EQ(postForm("fetch_general_commission", {{"franchise_id", subId}})["general"][0]["commission"], 2.0);
+    EXPECT_EQ(postForm("fetch_general_commission", {{"franchise_id", subId}})["general"][0]["commission"],
+              2.0);
     EXPECT_EQ(postForm("fetch_gold_commission", {{"franchise_id", subId}})["general"][0]["commission"], 4.0);
-    EXPECT_EQ(postForm("fetch_silver_commission", {{"franchise_id", subId}})["general"][0]["commission"], 3.0);
+    EXPECT_EQ(postForm("fetch_silver_commission", {{"franchise_id", subId}})["general"][0]["commission"],
+              3.0);
     EXPECT_EQ(get("diamond_show.php?franchise_id=" + subId)["data"][0]["commission"], 3.0);
     const Json relayed = postForm("commision_for_subadmin", {{"franchise_id", subId}});
     EXPECT_EQ(relayed["data"]["gold"]["company_percentage"], "40");
@@ -163,18 +162,20 @@ TEST_F(NetworkTest, SubPartyIsListedWithItsLogoAndInheritedCommission)
     ASSERT_EQ(bare["success"], true) << bare.dump();
     EXPECT_EQ(postForm("commision_for_subadmin",
                        {{"franchise_id",
-                         std::to_string(login("9555000011", "anand123")["data"]["id"].get<std::int64_t>())}})["data"],
+                         std::to_string(
+                             login("9555000011", "anand123")["data"]["id"].get<std::int64_t>())}})["data"],
               Json::object());
+    EXPECT_EQ(postMultipart("addsubfranchise",
+                            with(subParty("9555000012", "ANP3003"), "gold_divide_by", "x"))["message"],
+              "Invalid gold_divide_by");
     EXPECT_EQ(
-        postMultipart("addsubfranchise", with(subParty("9555000012", "ANP3003"), "gold_divide_by", "x"))["message"],
-        "Invalid gold_divide_by");
-    EXPECT_EQ(postMultipart("addsubfranchise", with(subParty("9555000013", "ANP3004"), "logo", ""))["message"],
-              "logo is required");
-    EXPECT_EQ(postForm("get_subfranchise", {{"main_franchise_id", "0"}})["message"], "Invalid main_franchise_id");
+        postMultipart("addsubfranchise", with(subParty("9555000013", "ANP3004"), "logo", ""))["message"],
+        "logo is required");
+    EXPECT_EQ(postForm("get_subfranchise", {{"main_franchise_id", "0"}})["message"],
+              "Invalid main_franchise_id");
 }
 
-TEST_F(NetworkTest, ProfileRecordKeepsItsMemberOrderAndHidesThePassword)
-{
+TEST_F(NetworkTest, ProfileRecordKeepsItsMemberOrderAndHidesThePassword) {
     const Json answer = get("onefranchiseshow.php?id=" + party_);
     ASSERT_EQ(answer["success"], true) << answer.dump();
     const Json& record = answer["franchise"];
@@ -220,8 +221,7 @@ TEST_F(NetworkTest, ProfileRecordKeepsItsMemberOrderAndHidesThePassword)
     EXPECT_EQ(get("onefranchiseshow.php?id=999")["message"], "Party not found");
 }
 
-TEST_F(NetworkTest, DetailsSavedThenShown)
-{
+TEST_F(NetworkTest, DetailsSavedThenShown) {
     const Json saved = postJson("party_detail_save", {{"action", "insert"},
                                                       {"party_id", party_},
                                                       {"established_year", "since 1998 "},
@@ -250,7 +250,8 @@ TEST_F(NetworkTest, DetailsSavedThenShown)
 
     const Json empty = get("party_detail_show.php?party_id=3");
     EXPECT_EQ(empty["data"]["business_info"], "");
-    EXPECT_EQ(postJson("party_detail_save", {{"action", "delete"}, {"party_id", party_}})["message"], "Invalid action");
+    EXPECT_EQ(postJson("party_detail_save", {{"action", "delete"}, {"party_id", party_}})["message"],
+              "Invalid action");
     EXPECT_EQ(postJson("party_detail_save", {{"action", "insert"}, {"party_id", ""}})["message"],
               "party_id is required");
 }

@@ -10,24 +10,24 @@ namespace {
 
 class OfferTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         party_ = std::to_string(loginId(kDemoMobile));
     }
 
-    httplib::MultipartFormDataItems offerParts(const std::string& title) const
-    {
-        return {
-            {"title", title, "", ""},         {"description", "Twenty off", "", ""}, {"discount_value", "20", "", ""},
-            {"min_purchase", "1500", "", ""}, {"start_date", "2024-05-01", "", ""},  {"end_date", "2024-05-31", "", ""},
-            {"franchise_id", party_, "", ""}};
+    httplib::MultipartFormDataItems offerParts(const std::string& title) const {
+        return {{"title", title, "", ""},
+                {"description", "Twenty off", "", ""},
+                {"discount_value", "20", "", ""},
+                {"min_purchase", "1500", "", ""},
+                {"start_date", "2024-05-01", "", ""},
+                {"end_date", "2024-05-31", "", ""},
+                {"franchise_id", party_, "", ""}};
     }
 
     Json offers() { return postForm("fetch_offer", {{"franchise_id", party_}}); }
 
-    std::string fetchMedia(const std::string& relative)
-    {
+    std::string fetchMedia(const std::string& relative) {
         const auto result = client_->Get(("/API/" + relative).c_str());
         return result && result->status == 200 ? result->body : std::string("<missing>");
     }
@@ -38,13 +38,13 @@ protected:
 const std::string kPicture = "\x89PNG\r\n\x1a\n picture bytes";
 const std::string kVideo(300 * 1024, 'v');
 
-TEST_F(OfferTest, InsertedOfferIsFetchedWithItsFilesAndDeletedWithThem)
-{
+TEST_F(OfferTest, InsertedOfferIsFetchedWithItsFilesAndDeletedWithThem) {
     struct Case {
         const char* what;
         bool image, video;
     };
-    const Case cases[] = {{"no files", false, false}, {"picture", true, false}, {"picture and video", true, true}};
+    const Case cases[] = {
+        {"no files", false, false}, {"picture", true, false}, {"picture and video", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto parts = offerParts(c.what);
@@ -99,8 +99,7 @@ TEST_F(OfferTest, InsertedOfferIsFetchedWithItsFilesAndDeletedWithThem)
     EXPECT_TRUE(storedFiles("../.incoming").empty()) << "upload leftovers";
 }
 
-TEST_F(OfferTest, ClientFileNamesNeverBecomePaths)
-{
+TEST_F(OfferTest, ClientFileNamesNeverBecomePaths) {
     struct Case {
         const char* fileName;
         const char* extension;
@@ -140,8 +139,7 @@ TEST_F(OfferTest, ClientFileNamesNeverBecomePaths)
     }
 }
 
-TEST_F(OfferTest, RefusedOfferLeavesNoFiles)
-{
+TEST_F(OfferTest, RefusedOfferLeavesNoFiles) {
     struct Case {
         const char* what;
         const char* field;
@@ -178,8 +176,7 @@ TEST_F(OfferTest, RefusedOfferLeavesNoFiles)
     EXPECT_EQ(offers()["data"].size(), offersBefore);
 }
 
-TEST_F(OfferTest, SchemeOffersCarryFullAddressesAndCannotBeDeletedByAParty)
-{
+TEST_F(OfferTest, SchemeOffersCarryFullAddressesAndCannotBeDeletedByAParty) {
     const Json answer = get("admin_offer_fetch.php");
     ASSERT_EQ(answer["success"], true);
     ASSERT_EQ(answer["offers"].size(), 2u);
@@ -190,8 +187,9 @@ TEST_F(OfferTest, SchemeOffersCarryFullAddressesAndCannotBeDeletedByAParty)
         ASSERT_EQ(image.rfind(origin + "/API/uploads/offer/", 0), 0u) << image;
         EXPECT_EQ(fetchMedia(image.substr(origin.size() + 5)).substr(0, 8), "\x89PNG\r\n\x1a\n");
         videos += o["video"].get<std::string>().rfind("https://", 0) == 0;
-        EXPECT_EQ(postForm("delete_offer", {{"offer_id", std::to_string(o["id"].get<std::int64_t>())}})["message"],
-                  "Offer not found");
+        EXPECT_EQ(
+            postForm("delete_offer", {{"offer_id", std::to_string(o["id"].get<std::int64_t>())}})["message"],
+            "Offer not found");
     }
     EXPECT_EQ(videos, 1);
     EXPECT_EQ(get("admin_offer_fetch.php")["offers"].size(), 2u);

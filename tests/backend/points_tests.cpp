@@ -11,14 +11,12 @@ using namespace std::chrono;
 
 class PointsTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         party_ = std::to_string(loginId(kDemoMobile));
     }
 
-    double available()
-    {
+    double available() {
         const Json wallet = postJson("for_franchise_adminamount", {{"franchise_id", party_}});
         double sum = 0;
         for (const auto& e : wallet["data"])
@@ -29,8 +27,7 @@ protected:
     std::string party_;
 };
 
-TEST_F(PointsTest, WalletEndpointsAgreeAndDemoBalanceApproachesTheGeneralLimit)
-{
+TEST_F(PointsTest, WalletEndpointsAgreeAndDemoBalanceApproachesTheGeneralLimit) {
     const Json wallet = postJson("franchise_wallet_history", {{"franchise_id", party_}});
     ASSERT_EQ(wallet["success"], true);
     const auto& summary = wallet["summary"];
@@ -46,27 +43,28 @@ TEST_F(PointsTest, WalletEndpointsAgreeAndDemoBalanceApproachesTheGeneralLimit)
     }
 }
 
-TEST_F(PointsTest, LimitReportsCloseThePartyOnlyOnceTheLimitIsReached)
-{
+TEST_F(PointsTest, LimitReportsCloseThePartyOnlyOnceTheLimitIsReached) {
     const Json early = postJson("limit_over_general", {{"franchise_id", party_}});
     EXPECT_EQ(early["success"], false);
     EXPECT_EQ(login(kDemoMobile, kDemoPassword)["data"]["status"], "active");
 
     // Diamond at 5 %: 80000 adds 4000 points once the gold run settles it.
-    const Json sale = postForm("user_purchase", {{"user_id", std::to_string(customerIdByMobile("9811000001"))},
-                                                 {"franchise_id", party_},
-                                                 {"amount", "80000"},
-                                                 {"billno", "BIG-1"},
-                                                 {"fcode", kDemoPartyCode},
-                                                 {"buying_item", "Diamond"},
-                                                 {"paid_amount", "80000.00"}});
+    const Json sale =
+        postForm("user_purchase", {{"user_id", std::to_string(customerIdByMobile("9811000001"))},
+                                   {"franchise_id", party_},
+                                   {"amount", "80000"},
+                                   {"billno", "BIG-1"},
+                                   {"fcode", kDemoPartyCode},
+                                   {"buying_item", "Diamond"},
+                                   {"paid_amount", "80000.00"}});
     ASSERT_EQ(sale["success"], true) << sale.dump();
     const double before = available();
     get("cronjob_gold.php");
     EXPECT_NEAR(available(), before + 4000, 0.005);
     ASSERT_GE(available(), 25000);
 
-    EXPECT_EQ(postJson("limit_over", {{"franchise_id", party_}})["success"], false) << "premium limit not reached";
+    EXPECT_EQ(postJson("limit_over", {{"franchise_id", party_}})["success"], false)
+        << "premium limit not reached";
     const Json closed = postJson("limit_over_general", {{"franchise_id", party_}});
     EXPECT_EQ(closed["success"], true) << closed.dump();
     EXPECT_EQ(login(kDemoMobile, kDemoPassword)["data"]["status"], "closed");
@@ -74,10 +72,10 @@ TEST_F(PointsTest, LimitReportsCloseThePartyOnlyOnceTheLimitIsReached)
 
 // The balance sheet shows "total_given" as the points given to customers,
 // not as the payments the party has cleared.
-TEST_F(PointsTest, TotalGivenIsThePointsGivenToCustomers)
-{
+TEST_F(PointsTest, TotalGivenIsThePointsGivenToCustomers) {
     const auto given = [&] {
-        return postJson("franchise_wallet_history", {{"franchise_id", party_}})["summary"]["total_given"].get<double>();
+        return postJson("franchise_wallet_history", {{"franchise_id", party_}})["summary"]["total_given"]
+            .get<double>();
     };
     const auto memberPoints = [&] {
         const Json sheet = postJson("balance_sheet_admin_data2", {{"franchise_id", party_}});
@@ -87,20 +85,20 @@ TEST_F(PointsTest, TotalGivenIsThePointsGivenToCustomers)
     EXPECT_GT(before, 0);
     EXPECT_NEAR(before, memberPoints(), 0.005);
 
-    const Json sale = postForm("user_purchase", {{"user_id", std::to_string(customerIdByMobile("9811000002"))},
-                                                 {"franchise_id", party_},
-                                                 {"amount", "5000"},
-                                                 {"billno", "GIVEN-1"},
-                                                 {"fcode", kDemoPartyCode},
-                                                 {"buying_item", "Silver"},
-                                                 {"paid_amount", "5000"}});
+    const Json sale =
+        postForm("user_purchase", {{"user_id", std::to_string(customerIdByMobile("9811000002"))},
+                                   {"franchise_id", party_},
+                                   {"amount", "5000"},
+                                   {"billno", "GIVEN-1"},
+                                   {"fcode", kDemoPartyCode},
+                                   {"buying_item", "Silver"},
+                                   {"paid_amount", "5000"}});
     ASSERT_EQ(sale["success"], true) << sale.dump();
     EXPECT_NEAR(given(), before + 150, 0.005);
     EXPECT_NEAR(given(), memberPoints(), 0.005);
 }
 
-TEST_F(PointsTest, CustomerWalletsAddUpToTheBalanceSheet)
-{
+TEST_F(PointsTest, CustomerWalletsAddUpToTheBalanceSheet) {
     const Json users = postJson("franchise_all_user", {{"franchise_id", party_}});
     ASSERT_EQ(users["success"], true);
     double purchase = 0, received = 0, availablePoints = 0;
@@ -119,27 +117,26 @@ TEST_F(PointsTest, CustomerWalletsAddUpToTheBalanceSheet)
     EXPECT_NEAR(s["total_purchase_amount"].get<double>(), purchase, 0.005);
     EXPECT_NEAR(s["total_member_points"].get<double>(), received, 0.005);
     EXPECT_NEAR(s["total_available_points"].get<double>(), availablePoints, 0.005);
-    EXPECT_NEAR(s["total_member_points"].get<double>() - s["total_withdraw_points"].get<double>(), availablePoints,
-                0.005);
+    EXPECT_NEAR(s["total_member_points"].get<double>() - s["total_withdraw_points"].get<double>(),
+                availablePoints, 0.005);
     const Json history = postForm("franchise_history", {{"franchise_id", party_}});
     EXPECT_NEAR(history["summary"]["total_sales"].get<double>(), purchase, 0.005);
 }
 
-TEST_F(PointsTest, PartyWithoutActivityAnswersZeros)
-{
+TEST_F(PointsTest, PartyWithoutActivityAnswersZeros) {
     const std::string second = std::to_string(loginId("9000000001"));
     const Json sheet = postJson("balance_sheet_admin_data2", {{"franchise_id", second}});
     ASSERT_EQ(sheet["success"], true);
     EXPECT_EQ(sheet["summary"]["total_purchase_amount"], 0.0);
-    EXPECT_EQ(postJson("franchise_wallet_history", {{"franchise_id", second}})["summary"]["total_receive"], 0.0);
+    EXPECT_EQ(postJson("franchise_wallet_history", {{"franchise_id", second}})["summary"]["total_receive"],
+              0.0);
     EXPECT_TRUE(postJson("for_franchise_adminamount", {{"franchise_id", second}})["data"].empty());
     const Json report = get("party_report.php?franchise_id=" + second);
     for (const char* key : {"overall_sales", "today_sales", "week_sales", "month_sales", "year_sales"})
         EXPECT_EQ(report["data"][key], 0.0) << key;
 }
 
-system_clock::time_point localTime(int year, int month, int day, int hour)
-{
+system_clock::time_point localTime(int year, int month, int day, int hour) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -149,8 +146,7 @@ system_clock::time_point localTime(int year, int month, int day, int hour)
     return system_clock::from_time_t(std::mktime(&t));
 }
 
-TEST_F(PointsTest, ReportPeriodsFollowTheClock)
-{
+TEST_F(PointsTest, ReportPeriodsFollowTheClock) {
     // The second franchise has no sales of its own: only this one counts.
     const std::string second = std::to_string(loginId("9000000001"));
     const Json sale = postForm("user_purchase_by_qr", {{"contact", "9811000011"},

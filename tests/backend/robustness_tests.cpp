@@ -26,13 +26,11 @@ const char* const kEndpoints[] = {
 // clang-format on
 
 // Endpoints that need no input answer success to anything.
-bool needsInput(const std::string& name)
-{
+bool needsInput(const std::string& name) {
     return name != "alluserdata" && name != "admin_offer_fetch" && name.rfind("cronjob_", 0) != 0;
 }
 
-TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
-{
+TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash) {
     struct Body {
         const char* what;
         std::string content;
@@ -43,7 +41,8 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
         {"JSON list", R"(["franchise_id", 1])", "application/json"},
         {"JSON text", R"("hello")", "application/json"},
         {"empty JSON body", "", "application/json"},
-        {"wrong types", R"({"franchise_id": {"a": 1}, "mobile": [1], "password": null, "id": true, "amount": []})",
+        {"wrong types",
+         R"({"franchise_id": {"a": 1}, "mobile": [1], "password": null, "id": true, "amount": []})",
          "application/json"},
         {"huge numbers", R"({"franchise_id": 1e400, "id": 99999999999999999999999, "amount": "1e999"})",
          "application/json"},
@@ -60,7 +59,8 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
     for (const char* name : kEndpoints) {
         for (const auto& b : bodies) {
             SCOPED_TRACE(std::string(name) + ": " + b.what);
-            const auto result = client_->Post((std::string("/API/") + name + ".php").c_str(), b.content, b.type);
+            const auto result =
+                client_->Post((std::string("/API/") + name + ".php").c_str(), b.content, b.type);
             ASSERT_TRUE(result);
             // Its client reads only the status: a refusal there is a 400.
             EXPECT_EQ(result->status, std::string(name) == "send_notification" ? 400 : 200);
@@ -76,8 +76,7 @@ TEST_F(RobustnessTest, MalformedBodiesGetAJsonRefusalNeverACrash)
 
 // Sends exact bytes on a fresh connection and returns all that comes back
 // until the server closes it.
-std::string exchange(int port, const std::string& request)
-{
+std::string exchange(int port, const std::string& request) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -94,8 +93,7 @@ std::string exchange(int port, const std::string& request)
     return answer;
 }
 
-TEST_F(RobustnessTest, ErrorsAnswerAJsonRefusalNamingTheirStatus)
-{
+TEST_F(RobustnessTest, ErrorsAnswerAJsonRefusalNamingTheirStatus) {
     struct Case {
         const char* what;
         std::string request;
@@ -105,7 +103,8 @@ TEST_F(RobustnessTest, ErrorsAnswerAJsonRefusalNamingTheirStatus)
     const Case cases[] = {
         {"unknown method", "BREW /API/party_login.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 400,
          "Bad request"},
-        {"path outside the API", "GET /elsewhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 404, "Not found"},
+        {"path outside the API", "GET /elsewhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 404,
+         "Not found"},
         {"address too long",
          "GET /API/fetch_offer.php?franchise_id=" + std::string(9000, '1') +
              " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
@@ -122,8 +121,7 @@ TEST_F(RobustnessTest, ErrorsAnswerAJsonRefusalNamingTheirStatus)
     }
 }
 
-TEST_F(RobustnessTest, OversizedBodiesAreRefusedAndTheServerGoesOn)
-{
+TEST_F(RobustnessTest, OversizedBodiesAreRefusedAndTheServerGoesOn) {
     // An ordinary request is small; only multipart uploads may be large.
     for (const size_t size : {size_t{1024} * 1024 + 1, size_t{1536} * 1024}) {
         SCOPED_TRACE(size);
@@ -145,16 +143,14 @@ TEST_F(RobustnessTest, OversizedBodiesAreRefusedAndTheServerGoesOn)
     EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
 }
 
-TEST_F(RobustnessTest, UnknownEndpointIsAJsonNotFound)
-{
+TEST_F(RobustnessTest, UnknownEndpointIsAJsonNotFound) {
     const auto result = client_->Post("/API/no_such_endpoint.php", "{}", "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404);
     EXPECT_EQ(parseAnswer(result)["success"], false);
 }
 
-TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused)
-{
+TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused) {
     const std::string picture = "\x89PNG\r\n\x1a\nnot really a picture";
     std::filesystem::create_directories(dir_ / "media/uploads/offer");
     std::ofstream(dir_ / "media/uploads/offer/sale poster.png", std::ios::binary) << picture;

@@ -9,8 +9,7 @@ namespace {
 
 class SalesTest : public BackendTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendTest::SetUp();
         party_ = std::to_string(loginId(kDemoMobile));
         customer_ = customerIdByMobile("9811000004");
@@ -23,10 +22,10 @@ protected:
         std::int64_t records;
     };
 
-    Figures figures()
-    {
+    Figures figures() {
         Figures f{};
-        const Json history = postForm("franchise_history", {{"franchise_id", party_}, {"limit", "1"}, {"offset", "0"}});
+        const Json history =
+            postForm("franchise_history", {{"franchise_id", party_}, {"limit", "1"}, {"offset", "0"}});
         f.historyTotal = history["summary"]["total_sales"].get<double>();
         f.records = history["summary"]["total_records"].get<std::int64_t>();
         const Json report = get("party_report.php?franchise_id=" + party_);
@@ -42,12 +41,13 @@ protected:
                 f.customerReceive = u["receive_amount"].get<double>();
             }
         f.walletReceive =
-            postJson("franchise_wallet_history", {{"franchise_id", party_}})["summary"]["total_receive"].get<double>();
+            postJson("franchise_wallet_history", {{"franchise_id", party_}})["summary"]["total_receive"]
+                .get<double>();
         return f;
     }
 
-    httplib::Params manualSale(const std::string& amount, const std::string& item, const std::string& code = kDemoPartyCode)
-    {
+    httplib::Params manualSale(const std::string& amount, const std::string& item,
+                               const std::string& code = kDemoPartyCode) {
         return {{"user_id", std::to_string(customer_)},
                 {"franchise_id", party_},
                 {"name", "Ananya Iyer"},
@@ -63,8 +63,7 @@ protected:
     std::int64_t customer_ = 0;
 };
 
-TEST_F(SalesTest, SaleAppearsInEveryFigureAndDeleteTakesItBack)
-{
+TEST_F(SalesTest, SaleAppearsInEveryFigureAndDeleteTakesItBack) {
     const Figures before = figures();
 
     // Silver at the demo franchise's 3 %: 5000 earns 150 points.
@@ -85,7 +84,8 @@ TEST_F(SalesTest, SaleAppearsInEveryFigureAndDeleteTakesItBack)
     EXPECT_DOUBLE_EQ(after.walletReceive, before.walletReceive) << "credited before the cron settled it";
 
     // The newest record heads the history.
-    const Json first = postForm("franchise_history", {{"franchise_id", party_}, {"limit", "1"}, {"offset", "0"}});
+    const Json first =
+        postForm("franchise_history", {{"franchise_id", party_}, {"limit", "1"}, {"offset", "0"}});
     EXPECT_EQ(first["data"][0]["id"].get<std::int64_t>(), sale["data"]["id"].get<std::int64_t>());
     EXPECT_EQ(first["data"][0]["user_name"], "Ananya Iyer");
 
@@ -110,8 +110,7 @@ TEST_F(SalesTest, SaleAppearsInEveryFigureAndDeleteTakesItBack)
     EXPECT_EQ(postForm("delete_purchase", {{"id", saleId}})["message"], "Purchase not found");
 }
 
-TEST_F(SalesTest, QrSaleFindsTheCustomerByContactNumber)
-{
+TEST_F(SalesTest, QrSaleFindsTheCustomerByContactNumber) {
     const Figures before = figures();
     const Json sale = postForm("user_purchase_by_qr", {{"contact", "9811000004"},
                                                        {"franchise_id", party_},
@@ -125,11 +124,10 @@ TEST_F(SalesTest, QrSaleFindsTheCustomerByContactNumber)
     EXPECT_DOUBLE_EQ(after.customerReceive, before.customerReceive + 800);
 }
 
-TEST_F(SalesTest, RefusalsRecordNothing)
-{
+TEST_F(SalesTest, RefusalsRecordNothing) {
     const auto qr = [&](const char* contact, const char* amount, const char* code, const char* item) {
         return httplib::Params{{"contact", contact}, {"franchise_id", party_}, {"amount", amount},
-                               {"billno", "R-1"},    {"fcode", code},         {"buying_item", item}};
+                               {"billno", "R-1"},    {"fcode", code},          {"buying_item", item}};
     };
     struct Case {
         const char* what;
@@ -144,21 +142,25 @@ TEST_F(SalesTest, RefusalsRecordNothing)
     httplib::Params noBill = manualSale("3000", "General");
     noBill.erase("billno");
     const Case cases[] = {
-        {"gold below minimum", "user_purchase", manualSale("15000", "gold"), "Minimum amount for Gold is ₹20000.0"},
+        {"gold below minimum", "user_purchase", manualSale("15000", "gold"),
+         "Minimum amount for Gold is ₹20000.0"},
         {"general below minimum", "user_purchase", manualSale("1999.99", " General "),
          "Minimum amount for General is ₹2000.0"},
         {"diamond below minimum", "user_purchase_by_qr", qr("9811000004", "19999", kDemoPartyCode, "diamond"),
          "Minimum amount for Diamond is ₹20000.0"},
-        {"unknown party code", "user_purchase", manualSale("3000", "General", "NOPE42"), "Invalid party code"},
+        {"unknown party code", "user_purchase", manualSale("3000", "General", "NOPE42"),
+         "Invalid party code"},
         {"code of another party", "user_purchase_by_qr", qr("9811000004", "3000", "KIV1002", "General"),
          "Party code does not belong to this party"},
-        {"code in other letter case", "user_purchase", manualSale("3000", "General", "kiv1001"), "Invalid party code"},
+        {"code in other letter case", "user_purchase", manualSale("3000", "General", "kiv1001"),
+         "Invalid party code"},
         {"unregistered contact", "user_purchase_by_qr", qr("9000011111", "3000", kDemoPartyCode, "General"),
          "No registered customer with this contact number"},
         {"unknown customer id", "user_purchase", unknownCustomer, "Customer not found"},
         {"paid differs from bill", "user_purchase", paidDiffers, "Paid amount must equal bill amount"},
         {"amount not a number", "user_purchase", manualSale("12abc", "General"), "Invalid amount"},
-        {"negative amount", "user_purchase_by_qr", qr("9811000004", "-5000", kDemoPartyCode, "Silver"), "Invalid amount"},
+        {"negative amount", "user_purchase_by_qr", qr("9811000004", "-5000", kDemoPartyCode, "Silver"),
+         "Invalid amount"},
         {"missing bill number", "user_purchase", noBill, "billno is required"},
     };
     const auto records = figures().records;
@@ -171,8 +173,7 @@ TEST_F(SalesTest, RefusalsRecordNothing)
     EXPECT_EQ(figures().records, records);
 }
 
-TEST_F(SalesTest, MinimumBoundaryAndItemsWithoutCategory)
-{
+TEST_F(SalesTest, MinimumBoundaryAndItemsWithoutCategory) {
     struct Case {
         const char* amount;
         const char* item;
@@ -187,8 +188,7 @@ TEST_F(SalesTest, MinimumBoundaryAndItemsWithoutCategory)
     }
 }
 
-TEST_F(SalesTest, HistoryPagesKeepTheSummaryOverAllSales)
-{
+TEST_F(SalesTest, HistoryPagesKeepTheSummaryOverAllSales) {
     const Json all = postForm("franchise_history", {{"franchise_id", party_}});
     ASSERT_EQ(all["success"], true);
     const auto& records = all["data"];
@@ -213,9 +213,11 @@ TEST_F(SalesTest, HistoryPagesKeepTheSummaryOverAllSales)
         size_t size;
         size_t firstIndex;
     };
-    for (const Page p : {Page{"1", "0", 1, 0}, Page{"5", "3", 5, 3}, Page{"5", "22", 2, 22}, Page{"5", "30", 0, 0}}) {
+    for (const Page p :
+         {Page{"1", "0", 1, 0}, Page{"5", "3", 5, 3}, Page{"5", "22", 2, 22}, Page{"5", "30", 0, 0}}) {
         SCOPED_TRACE(std::string(p.limit) + "/" + p.offset);
-        const Json page = postForm("franchise_history", {{"franchise_id", party_}, {"limit", p.limit}, {"offset", p.offset}});
+        const Json page = postForm("franchise_history",
+                                   {{"franchise_id", party_}, {"limit", p.limit}, {"offset", p.offset}});
         ASSERT_EQ(page["data"].size(), p.size);
         if (p.size > 0) {
             EXPECT_EQ(page["data"][0]["id"], records[p.firstIndex]["id"]);
@@ -224,12 +226,12 @@ TEST_F(SalesTest, HistoryPagesKeepTheSummaryOverAllSales)
     }
     for (const char* bad : {"-1", "ten", "1.5"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(postForm("franchise_history", {{"franchise_id", party_}, {"limit", bad}})["success"], false);
+        EXPECT_EQ(postForm("franchise_history", {{"franchise_id", party_}, {"limit", bad}})["success"],
+                  false);
     }
 }
 
-TEST_F(SalesTest, CustomerListAndPartyCode)
-{
+TEST_F(SalesTest, CustomerListAndPartyCode) {
     const Json users = get("alluserdata.php");
     ASSERT_EQ(users["success"], true);
     ASSERT_EQ(users["data"].size(), 12u);
@@ -242,8 +244,7 @@ TEST_F(SalesTest, CustomerListAndPartyCode)
     EXPECT_EQ(postForm("fetch_franchise_code", {{"franchise_id", admin}})["success"], false);
 }
 
-TEST_F(SalesTest, ConcurrentSalesAreAllRecorded)
-{
+TEST_F(SalesTest, ConcurrentSalesAreAllRecorded) {
     const auto records = figures().records;
     constexpr int kThreads = 8, kEach = 5;
     std::vector<std::thread> threads;

@@ -17,16 +17,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("url");
         const QString base = QStringLiteral("https://kivora.example/");
-        QTest::newRow("empty name") << base << "" << "";
-        QTest::newRow("endpoint") << base << "party_login.php" << "https://kivora.example/API/party_login.php";
-        QTest::newRow("one leading slash dropped")
-            << base << "/uploads/offer/a.png" << "https://kivora.example/API/uploads/offer/a.png";
-        QTest::newRow("only one slash dropped") << base << "//x.php" << "https://kivora.example/API//x.php";
-        QTest::newRow("absolute address unchanged")
-            << base << "https://cdn.example/logo.png" << "https://cdn.example/logo.png";
-        QTest::newRow("http address unchanged") << base << "http://cdn.example/a" << "http://cdn.example/a";
-        QTest::newRow("base without slash")
-            << "https://kivora.example" << "party_login.php" << "https://kivora.example/API/party_login.php";
+        QTest::newRow("empty name") << base << ""
+                                    << "";
+        QTest::newRow("endpoint") << base << "party_login.php"
+                                  << "https://kivora.example/API/party_login.php";
+        QTest::newRow("one leading slash dropped") << base << "/uploads/offer/a.png"
+                                                   << "https://kivora.example/API/uploads/offer/a.png";
+        QTest::newRow("only one slash dropped") << base << "//x.php"
+                                                << "https://kivora.example/API//x.php";
+        QTest::newRow("absolute address unchanged") << base << "https://cdn.example/logo.png"
+                                                    << "https://cdn.example/logo.png";
+        QTest::newRow("http address unchanged") << base << "http://cdn.example/a"
+                                                << "http://cdn.example/a";
+        QTest::newRow("base without slash") << "https://kivora.example"
+                                            << "party_login.php"
+                                            << "https://kivora.example/API/party_login.php";
     }
     void getUrl() {
         QFETCH(QString, base);
@@ -49,7 +54,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].method, QStringLiteral("POST"));
         QCOMPARE(sent[0].header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
-        QCOMPARE(sent[0].body, QByteArray(R"({"mobile":"9876543210","password":"pass word ✓","amount":12.0})"));
+        QCOMPARE(sent[0].body,
+                 QByteArray(R"({"mobile":"9876543210","password":"pass word ✓","amount":12.0})"));
     }
 
     void formAndQueryValuesArePercentEncoded() {
@@ -64,7 +70,8 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(api.get(QStringLiteral("diamond_show.php"), fields)).failed());
 
         const auto form = server.requests(QStringLiteral("/API/user_purchase.php")).value(0);
-        QCOMPARE(form.header(QStringLiteral("Content-Type")), QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(form.header(QStringLiteral("Content-Type")),
+                 QStringLiteral("application/x-www-form-urlencoded"));
         QCOMPARE(form.body, QByteArray("franchise_id=12&note=1%2B1%3D2%20%26%20more&name=Ren%C3%A9e"));
         QCOMPARE(form.fields(), fields);
 
@@ -89,11 +96,13 @@ private Q_SLOTS:
         const ApiFields fields{{QStringLiteral("title"), QStringLiteral("Diwali ✨")},
                                {QStringLiteral("franchise_id"), QStringLiteral("7")}};
         const QList<ApiFile> files{{QStringLiteral("image"), path}};
-        const ApiReply reply = QCoro::waitFor(api.postMultipart(QStringLiteral("offer_insert.php"), fields, files));
+        const ApiReply reply =
+            QCoro::waitFor(api.postMultipart(QStringLiteral("offer_insert.php"), fields, files));
         QVERIFY2(!reply.failed(), qPrintable(reply.error));
 
         const auto sent = server.requests(QStringLiteral("/API/offer_insert.php")).value(0);
-        QVERIFY(sent.header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("multipart/form-data; boundary=")));
+        QVERIFY(sent.header(QStringLiteral("Content-Type"))
+                    .startsWith(QStringLiteral("multipart/form-data; boundary=")));
         QCOMPARE(sent.parts.size(), 3);
         QCOMPARE(sent.parts[0].name, QStringLiteral("title"));
         QCOMPARE(sent.parts[0].body, QStringLiteral("Diwali ✨").toUtf8());
@@ -108,8 +117,9 @@ private Q_SLOTS:
     void multipartWithAMissingFileFailsWithoutSending() {
         ScriptedServer server;
         Api api(server.baseUrl());
-        const ApiReply reply = QCoro::waitFor(api.postMultipart(
-            QStringLiteral("offer_insert.php"), {}, {{QStringLiteral("image"), QStringLiteral("/nonexistent/x.png")}}));
+        const ApiReply reply = QCoro::waitFor(
+            api.postMultipart(QStringLiteral("offer_insert.php"), {},
+                              {{QStringLiteral("image"), QStringLiteral("/nonexistent/x.png")}}));
         QVERIFY(reply.failed());
         QVERIFY(reply.error.contains(QStringLiteral("/nonexistent/x.png")));
         QCOMPARE(server.requests().size(), 0);
@@ -121,22 +131,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failed");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
-        QTest::newRow("json utf-8") << QByteArray("application/json") << QByteArray("{\"success\":true,\"message\":\"Namasté\"}")
-                                    << false << true << QStringLiteral("Namasté");
+        QTest::newRow("json utf-8") << QByteArray("application/json")
+                                    << QByteArray("{\"success\":true,\"message\":\"Namasté\"}") << false
+                                    << true << QStringLiteral("Namasté");
         QTest::newRow("charset utf-8") << QByteArray("text/html; charset=UTF-8")
-                                       << QByteArray("{\"success\":false,\"message\":\"₹ 500\"}") << false << false
-                                       << QStringLiteral("₹ 500");
-        QTest::newRow("latin-1 otherwise") << QByteArray("text/html") << QByteArray("{\"message\":\"Ren\xe9\"}") << false
-                                           << false << QStringLiteral("René");
-        QTest::newRow("success as text") << QByteArray("application/json") << QByteArray("{\"success\":\"true\"}")
-                                         << false << false << QString();
-        QTest::newRow("success as number") << QByteArray("application/json") << QByteArray("{\"success\":1}") << false
-                                           << false << QString();
-        QTest::newRow("list answer") << QByteArray("application/json") << QByteArray("[1,2]") << false << false
-                                     << QString();
-        QTest::newRow("not json") << QByteArray("text/html") << QByteArray("<html>Fatal error</html>") << true << false
-                                  << QString();
-        QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << true << false << QString();
+                                       << QByteArray("{\"success\":false,\"message\":\"₹ 500\"}") << false
+                                       << false << QStringLiteral("₹ 500");
+        QTest::newRow("latin-1 otherwise")
+            << QByteArray("text/html") << QByteArray("{\"message\":\"Ren\xe9\"}") << false << false
+            << QStringLiteral("René");
+        QTest::newRow("success as text")
+            << QByteArray("application/json") << QByteArray("{\"success\":\"true\"}") << false << false
+            << QString();
+        QTest::newRow("success as number")
+            << QByteArray("application/json") << QByteArray("{\"success\":1}") << false << false << QString();
+        QTest::newRow("list answer") << QByteArray("application/json") << QByteArray("[1,2]") << false
+                                     << false << QString();
+        QTest::newRow("not json") << QByteArray("text/html") << QByteArray("<html>Fatal error</html>") << true
+                                  << false << QString();
+        QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << true << false
+                                    << QString();
         QTest::newRow("truncated json")
             << QByteArray("application/json") << QByteArray("{\"success\":tr") << true << false << QString();
 
@@ -278,7 +292,8 @@ private Q_SLOTS:
         server.answer(QStringLiteral("/API/party_login.php"),
                       {R"({"success":false,"message":"Server busy"})", "application/json", 503});
         Api api(server.baseUrl());
-        const ApiReply reply = QCoro::waitFor(api.postJson(QStringLiteral("party_login.php"), Json::object()));
+        const ApiReply reply =
+            QCoro::waitFor(api.postJson(QStringLiteral("party_login.php"), Json::object()));
         QVERIFY(!reply.failed());
         QCOMPARE(reply.status, 503);
         QCOMPARE(reply.message(QString()), QStringLiteral("Server busy"));
@@ -297,11 +312,12 @@ private Q_SLOTS:
         QFETCH(QString, base);
         QFETCH(bool, refused);
         Api api(base);
-        const ApiReply reply = QCoro::waitFor(api.postJson(QStringLiteral("party_login.php"), Json::object()));
+        const ApiReply reply =
+            QCoro::waitFor(api.postJson(QStringLiteral("party_login.php"), Json::object()));
         // Port 1 on loopback refuses the connection: the request went out and failed there.
         QVERIFY(reply.failed());
-        const bool refusedHere =
-            reply.error.contains(QStringLiteral("https")) || reply.error.contains(QStringLiteral("No backend address"));
+        const bool refusedHere = reply.error.contains(QStringLiteral("https")) ||
+                                 reply.error.contains(QStringLiteral("No backend address"));
         QCOMPARE(refusedHere, refused);
     }
 

@@ -66,7 +66,8 @@ private Q_SLOTS:
         QFETCH(bool, emptyShowsAll);
         QFETCH(QString, query);
         QFETCH(QList<int>, expected);
-        SearchIndex index(emptyShowsAll ? SearchIndex::EmptyQuery::MatchesAll : SearchIndex::EmptyQuery::MatchesNone);
+        SearchIndex index(emptyShowsAll ? SearchIndex::EmptyQuery::MatchesAll
+                                        : SearchIndex::EmptyQuery::MatchesNone);
         index.add({u"Asha Sharma"}, {u"9876500001"});
         index.add({u"Ravi शर्मा"}, {u"ab12"});
         index.add({u"SHARMA & Sons"}, {u"9811\u001f1"});

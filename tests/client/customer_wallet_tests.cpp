@@ -8,8 +8,8 @@
 #include "widgets/record_table_model.h"
 
 #include <QListView>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -64,13 +64,16 @@ private Q_SLOTS:
         const QStringList everyone = {"aarav sharma", "Diya Patel", "Unknown", "ÉLODIE Ärzt"};
         QTest::newRow("empty") << QString() << everyone;
         QTest::newRow("capitals find lower case") << QStringLiteral("AARAV") << QStringList{"aarav sharma"};
-        QTest::newRow("lower case finds capitals") << QStringLiteral("élodie ä") << QStringList{"ÉLODIE Ärzt"};
+        QTest::newRow("lower case finds capitals")
+            << QStringLiteral("élodie ä") << QStringList{"ÉLODIE Ärzt"};
         QTest::newRow("part of a name") << QStringLiteral("a") << QStringList{"aarav sharma", "Diya Patel"};
         QTest::newRow("mobile anywhere") << QStringLiteral("0011") << QStringList{"ÉLODIE Ärzt"};
         QTest::newRow("numeric mobile") << QStringLiteral("2200") << QStringList{"Unknown"};
-        QTest::newRow("mobile prefix") << QStringLiteral("98110") << QStringList{"aarav sharma", "Diya Patel"};
+        QTest::newRow("mobile prefix")
+            << QStringLiteral("98110") << QStringList{"aarav sharma", "Diya Patel"};
         QTest::newRow("nobody") << QStringLiteral("zzz") << QStringList{};
-        QTest::newRow("blank is a character") << QStringLiteral(" ") << QStringList{"aarav sharma", "Diya Patel", "ÉLODIE Ärzt"};
+        QTest::newRow("blank is a character")
+            << QStringLiteral(" ") << QStringList{"aarav sharma", "Diya Patel", "ÉLODIE Ärzt"};
     }
     void search() {
         QFETCH(QString, text);
@@ -100,10 +103,12 @@ private Q_SLOTS:
         QCOMPARE(tableRow(page, 2), (QStringList{"Unknown", "9822001234", R"({"a":1})", "0", "0"}));
         QCOMPARE(tableRow(page, 3), (QStringList{"ÉLODIE Ärzt", "7000011000", "-5", "1000", "7"}));
         const auto* model = static_cast<const RecordTableModel*>(page->table().model());
-        QCOMPARE(CustomerCardDelegate::amountTexts(model->record(0)), (QStringList{"1500.00", "30.50", "20.25"}));
+        QCOMPARE(CustomerCardDelegate::amountTexts(model->record(0)),
+                 (QStringList{"1500.00", "30.50", "20.25"}));
         QCOMPARE(CustomerCardDelegate::amountTexts(model->record(1)), (QStringList{"0.00", "0.00", "0.00"}));
         QCOMPARE(CustomerCardDelegate::amountTexts(model->record(2)), (QStringList{"0.00", "0.00", "0.00"}));
-        QCOMPARE(CustomerCardDelegate::amountTexts(model->record(3)), (QStringList{"-5.00", "1000.00", "7.00"}));
+        QCOMPARE(CustomerCardDelegate::amountTexts(model->record(3)),
+                 (QStringList{"-5.00", "1000.00", "7.00"}));
         QCOMPARE(screen.server.requests(usersPath).value(0).body, QByteArray(R"({"franchise_id":"41"})"));
     }
 
@@ -116,7 +121,8 @@ private Q_SLOTS:
         field->setText(QStringLiteral("diya"));
         QCOMPARE(page->list().model()->rowCount(), 1);
         page->refresher().trigger();
-        QVERIFY(screen.app->waitFor([&] { return screen.server.count(usersPath) == 2 && !page->refresher().refreshing(); }));
+        QVERIFY(screen.app->waitFor(
+            [&] { return screen.server.count(usersPath) == 2 && !page->refresher().refreshing(); }));
         QCOMPARE(field->text(), QStringLiteral("diya"));
         QCOMPARE(page->list().model()->rowCount(), 4);
     }
@@ -129,7 +135,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->list().model()->rowCount(), 4);
         page->refresher().trigger();
-        QVERIFY(screen.app->waitFor([&] { return screen.server.count(usersPath) == 2 && !page->refresher().refreshing(); }));
+        QVERIFY(screen.app->waitFor(
+            [&] { return screen.server.count(usersPath) == 2 && !page->refresher().refreshing(); }));
         QCOMPARE(page->list().model()->rowCount(), 4);
         QVERIFY(screen.app->logged(QStringLiteral("API Error: ")));
         QVERIFY(screen.open());
@@ -149,7 +156,8 @@ private Q_SLOTS:
         QVERIFY(find::label(page, QStringLiteral("Our Users")));
         QVERIFY(!find::label(page, QStringLiteral("Our Party Users")));
         QVERIFY(page->list().isVisibleTo(page));
-        QCOMPARE(find::field(page, QStringLiteral("Search by name or mobile..."))->text(), QStringLiteral("patel"));
+        QCOMPARE(find::field(page, QStringLiteral("Search by name or mobile..."))->text(),
+                 QStringLiteral("patel"));
         QCOMPARE(page->list().model()->rowCount(), 1);
         screen.app->resize(801);
         QCOMPARE(names(page), QStringList{"Diya Patel"});
@@ -173,7 +181,8 @@ private Q_SLOTS:
         } else {
             QListView& list = page->list();
             const QModelIndex index = list.model()->index(0, 0);
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).topLeft() + QPoint(40, 30));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.visualRect(index).topLeft() + QPoint(40, 30));
             QVERIFY(page->cards().expanded(2));
             QApplication::processEvents();
             const QRect button = page->cards().purchaseButtonRect(list.visualRect(index));

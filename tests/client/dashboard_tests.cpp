@@ -41,7 +41,8 @@ private Q_SLOTS:
             QTest::newRow(name) << answers << QString::fromLatin1(status);
         };
         row("all refused", {no, no, no, no}, "Deactive");
-        row("general one-element list", {R"({"success":true,"general":[{"percent":5}]})", no, no, no}, "Active");
+        row("general one-element list", {R"({"success":true,"general":[{"percent":5}]})", no, no, no},
+            "Active");
         row("gold text", {no, R"({"success":true,"general":"5%"})", no, no}, "Active");
         row("silver empty text", {no, no, R"({"success":true,"general":""})", no}, "Deactive");
         row("silver empty object", {no, no, R"({"success":true,"general":{}})", no}, "Deactive");
@@ -52,9 +53,11 @@ private Q_SLOTS:
         row("diamond bare success", {no, no, no, R"({"success":true})"}, "Active");
         row("diamond empty data list", {no, no, no, R"({"success":true,"data":[]})"}, "Deactive");
         row("diamond null diamond", {no, no, no, R"({"success":true,"diamond":null})"}, "Deactive");
-        row("diamond empty object and text", {no, no, no, R"({"success":true,"data":{},"general":""})"}, "Active");
+        row("diamond empty object and text", {no, no, no, R"({"success":true,"data":{},"general":""})"},
+            "Active");
         row("diamond number", {no, no, no, "5"}, "Deactive");
-        row("one answer unreadable", {R"({"success":true,"general":[1]})", no, "<html>502</html>", no}, "Deactive");
+        row("one answer unreadable", {R"({"success":true,"general":[1]})", no, "<html>502</html>", no},
+            "Deactive");
         row("diamond empty body", {R"({"success":true,"general":[1]})", no, no, ""}, "Deactive");
     }
     void status() {
@@ -77,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(sent[i].path, statusPaths[i]);
-            QCOMPARE(sent[i].fields(), (QList<std::pair<QString, QString>>{{QStringLiteral("franchise_id"), QStringLiteral("41")}}));
+            QCOMPARE(sent[i].fields(), (QList<std::pair<QString, QString>>{
+                                           {QStringLiteral("franchise_id"), QStringLiteral("41")}}));
         }
         QCOMPARE(sent[3].method, QStringLiteral("GET"));
     }
@@ -97,7 +101,8 @@ private Q_SLOTS:
         find::field(login, QStringLiteral("Mobile Number"))->setText(BackendProcess::demoMobile);
         find::field(login, QStringLiteral("Password"))->setText(BackendProcess::demoPassword);
         QTest::mouseClick(find::button(login, QStringLiteral("Login")), Qt::LeftButton);
-        QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        QVERIFY(
+            app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
         auto* dashboard = app.context().navigator().top();
         QVERIFY(app.waitFor([&] { return visibleMenu(dashboard)->status() == QStringLiteral("Active"); }));
 
@@ -179,12 +184,13 @@ private Q_SLOTS:
             if (!tile->isEnabled())
                 QCOMPARE(tile->toolTip(), QStringLiteral("Coming soon"));
             const QSize size = tile->size();
-            QVERIFY2(qAbs(size.width() / 1.2 - size.height()) < 8, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            QVERIFY2(qAbs(size.width() / 1.2 - size.height()) < 8,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         }
         QCOMPARE(labels, (QStringList{"Sell Manualy", "Sell By QR Code", "Our Sales History", "Active Offer",
-                                      "Kivora Offer", "Sub Party", "Customer Wallet", "Kivora Points", "Balance Sheet",
-                                      "Sales Report", "Celebrations", "Send Notification", "Party Details",
-                                      "Party Profile"}));
+                                      "Kivora Offer", "Sub Party", "Customer Wallet", "Kivora Points",
+                                      "Balance Sheet", "Sales Report", "Celebrations", "Send Notification",
+                                      "Party Details", "Party Profile"}));
     }
 
     void refreshShowsTheIndicatorForASecond() {

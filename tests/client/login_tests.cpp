@@ -19,8 +19,8 @@ struct LoginPage {
 
 LoginPage openLogin(AppFixture& app) {
     auto* page = app.open<Login>();
-    return {page, find::field(page, QStringLiteral("Mobile Number")), find::field(page, QStringLiteral("Password")),
-            find::button(page, QStringLiteral("Login"))};
+    return {page, find::field(page, QStringLiteral("Mobile Number")),
+            find::field(page, QStringLiteral("Password")), find::button(page, QStringLiteral("Login"))};
 }
 
 void type(QLineEdit* field, const QString& text) {
@@ -42,11 +42,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("mobileError");
         QTest::addColumn<QString>("passwordError");
-        QTest::newRow("both empty") << "" << "" << "Please enter mobile number" << "Please enter password";
-        QTest::newRow("9 digits") << "987654321" << "secret1" << "Enter valid 10-digit mobile number" << "";
-        QTest::newRow("5 characters") << "9876543210" << "abcde" << "" << "Password must be at least 6 characters";
-        QTest::newRow("blanks count") << "9876543210" << "  ab  " << "" << "";
-        QTest::newRow("valid") << "9876543210" << "secret1" << "" << "";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "Please enter mobile number"
+                                    << "Please enter password";
+        QTest::newRow("9 digits") << "987654321"
+                                  << "secret1"
+                                  << "Enter valid 10-digit mobile number"
+                                  << "";
+        QTest::newRow("5 characters") << "9876543210"
+                                      << "abcde"
+                                      << ""
+                                      << "Password must be at least 6 characters";
+        QTest::newRow("blanks count") << "9876543210"
+                                      << "  ab  "
+                                      << ""
+                                      << "";
+        QTest::newRow("valid") << "9876543210"
+                               << "secret1"
+                               << ""
+                               << "";
     }
     void validation() {
         QFETCH(QString, mobile);
@@ -63,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(errorUnder(login.page, QStringLiteral("Mobile Number")), mobileError);
         QCOMPARE(errorUnder(login.page, QStringLiteral("Password")), passwordError);
         const bool valid = mobileError.isEmpty() && passwordError.isEmpty();
-        QVERIFY(app.waitFor([&] { return server.count(loginPath) == (valid ? 1 : 0) && !login.page->state().busy(); }));
+        QVERIFY(app.waitFor(
+            [&] { return server.count(loginPath) == (valid ? 1 : 0) && !login.page->state().busy(); }));
         if (valid) {
             const Json sent = Json::parse(server.requests(loginPath)[0].body.toStdString());
             QCOMPARE(QString::fromStdString(sent["mobile"]), mobile);
@@ -93,7 +109,8 @@ private Q_SLOTS:
         type(login.mobile, BackendProcess::demoMobile);
         type(login.password, QStringLiteral(" ") + BackendProcess::demoPassword + QStringLiteral(" "));
         QTest::keyClick(login.password, Qt::Key_Return);
-        QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        QVERIFY(
+            app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
         QCOMPARE(app.context().navigator().depth(), 1);
         SessionStore& session = app.context().session();
         QVERIFY(!session.readOr(QStringLiteral("user_id"), {}).isEmpty());
@@ -110,20 +127,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("storedId");
         QTest::newRow("other role with message")
-            << QByteArray(R"({"success":true,"message":"Use the admin panel","data":{"id":7,"role":"admin","mobile":"9123456780","name":"Head Office"}})")
-            << "Use the admin panel" << "7";
+            << QByteArray(
+                   R"({"success":true,"message":"Use the admin panel","data":{"id":7,"role":"admin","mobile":"9123456780","name":"Head Office"}})")
+            << "Use the admin panel"
+            << "7";
         QTest::newRow("other role without message")
-            << QByteArray(R"({"success":true,"data":{"id":"8","role":"Franchise","mobile":"9123456780","name":"X"}})")
-            << "Invalid credentials" << "8";
-        QTest::newRow("refusal with message") << QByteArray(R"({"success":false,"message":"Wrong password"})")
-                                              << "Wrong password" << "";
-        QTest::newRow("refusal without message") << QByteArray(R"({"success":false})") << "Invalid credentials" << "";
-        QTest::newRow("success as text") << QByteArray(R"({"success":"true","data":{"id":1,"role":"franchise"}})")
-                                         << "Invalid credentials" << "";
-        QTest::newRow("data of the wrong shape") << QByteArray(R"({"success":true,"data":[1,2]})")
-                                                 << "Invalid credentials" << "";
-        QTest::newRow("not json") << QByteArray("<html>502 Bad Gateway</html>") << "Error: " << "";
-        QTest::newRow("empty body") << QByteArray() << "Error: " << "";
+            << QByteArray(
+                   R"({"success":true,"data":{"id":"8","role":"Franchise","mobile":"9123456780","name":"X"}})")
+            << "Invalid credentials"
+            << "8";
+        QTest::newRow("refusal with message")
+            << QByteArray(R"({"success":false,"message":"Wrong password"})") << "Wrong password"
+            << "";
+        QTest::newRow("refusal without message")
+            << QByteArray(R"({"success":false})") << "Invalid credentials"
+            << "";
+        QTest::newRow("success as text")
+            << QByteArray(R"({"success":"true","data":{"id":1,"role":"franchise"}})") << "Invalid credentials"
+            << "";
+        QTest::newRow("data of the wrong shape")
+            << QByteArray(R"({"success":true,"data":[1,2]})") << "Invalid credentials"
+            << "";
+        QTest::newRow("not json") << QByteArray("<html>502 Bad Gateway</html>") << "Error: "
+                                  << "";
+        QTest::newRow("empty body") << QByteArray() << "Error: "
+                                    << "";
     }
     void refusals() {
         QFETCH(QByteArray, answer);
@@ -179,8 +207,10 @@ private Q_SLOTS:
 
     void anAnswerAfterThePageClosedIsDropped() {
         ScriptedServer server;
-        server.answer(loginPath, {R"({"success":true,"data":{"id":5,"role":"franchise","mobile":"9876543210","name":"A"}})",
-                                  "application/json", 200, true});
+        server.answer(
+            loginPath,
+            {R"({"success":true,"data":{"id":5,"role":"franchise","mobile":"9876543210","name":"A"}})",
+             "application/json", 200, true});
         AppFixture app(server.baseUrl());
         LoginPage login = openLogin(app);
         type(login.mobile, QStringLiteral("9876543210"));

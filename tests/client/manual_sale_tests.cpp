@@ -20,7 +20,8 @@ using Fields = QList<std::pair<QString, QString>>;
 const QString codePath = QStringLiteral("/API/fetch_franchise_code.php");
 const QString purchasePath = QStringLiteral("/API/user_purchase.php");
 const QString usersPath = QStringLiteral("/API/alluserdata.php");
-const QStringList cronPaths = {QStringLiteral("/API/cronjob_silver.php"), QStringLiteral("/API/cronjob_general.php"),
+const QStringList cronPaths = {QStringLiteral("/API/cronjob_silver.php"),
+                               QStringLiteral("/API/cronjob_general.php"),
                                QStringLiteral("/API/cronjob_gold.php")};
 const QByteArray codeAnswer = R"({"success":true,"franchise_code":"KIV1001"})";
 const QByteArray users = R"({"success":true,"data":[
@@ -45,12 +46,16 @@ struct PurchasePage {
     QAbstractButton* submit;
 };
 
-PurchasePage openPurchase(AppFixture& app, ScriptedServer& server, const QString& name = QStringLiteral("Aarav Sharma")) {
+PurchasePage openPurchase(AppFixture& app, ScriptedServer& server,
+                          const QString& name = QStringLiteral("Aarav Sharma")) {
     app.context().session().write(QStringLiteral("user_id"), QStringLiteral("7"));
     auto* page = new UserPurchase(app.context(), QStringLiteral("1"), name, QStringLiteral("9811000001"));
     app.context().navigator().push(page);
     QApplication::processEvents();
-    [&] { QVERIFY(app.waitFor([&] { return server.count(codePath) == 1 && !page->state().franchiseCode().isEmpty(); })); }();
+    [&] {
+        QVERIFY(app.waitFor(
+            [&] { return server.count(codePath) == 1 && !page->state().franchiseCode().isEmpty(); }));
+    }();
     return {page,
             find::field(page, QStringLiteral("Bill Amount")),
             find::field(page, QStringLiteral("Bill No")),
@@ -60,8 +65,8 @@ PurchasePage openPurchase(AppFixture& app, ScriptedServer& server, const QString
             find::button(page, QStringLiteral("Submit"))};
 }
 
-void fill(PurchasePage& form, const QString& bill, const QString& billNo, const QString& code, const QString& paid,
-          const QString& item) {
+void fill(PurchasePage& form, const QString& bill, const QString& billNo, const QString& code,
+          const QString& paid, const QString& item) {
     type(form.bill, bill);
     type(form.billNo, billNo);
     type(form.code, code);
@@ -96,18 +101,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("line");
-        const QString both = QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
+        const QString both =
+            QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
         const QString codeWrong = QStringLiteral("❌ Party Code is incorrect");
         const QString paidWrong = QStringLiteral("❌ Paid Amount must equal Bill Amount");
-        QTest::newRow("all right, 1000 equals 1000.00") << "1000" << "1000.00" << "KIV1001" << "";
-        QTest::newRow("blanks around amounts") << " 1000 " << "1e3" << "KIV1001" << "";
-        QTest::newRow("paid differs") << "1000" << "999" << "KIV1001" << paidWrong;
-        QTest::newRow("code in other case") << "1000" << "1000" << "kiv1001" << codeWrong;
-        QTest::newRow("code with a blank") << "1000" << "1000" << "KIV1001 " << codeWrong;
-        QTest::newRow("both wrong") << "1000" << "10" << "KIV" << both;
-        QTest::newRow("amounts not numbers") << "abc" << "abc" << "KIV1001" << paidWrong;
-        QTest::newRow("amounts nan") << "nan" << "nan" << "KIV1001" << paidWrong;
-        QTest::newRow("nothing typed") << "" << "" << "" << both;
+        QTest::newRow("all right, 1000 equals 1000.00") << "1000"
+                                                        << "1000.00"
+                                                        << "KIV1001"
+                                                        << "";
+        QTest::newRow("blanks around amounts") << " 1000 "
+                                               << "1e3"
+                                               << "KIV1001"
+                                               << "";
+        QTest::newRow("paid differs") << "1000"
+                                      << "999"
+                                      << "KIV1001" << paidWrong;
+        QTest::newRow("code in other case") << "1000"
+                                            << "1000"
+                                            << "kiv1001" << codeWrong;
+        QTest::newRow("code with a blank") << "1000"
+                                           << "1000"
+                                           << "KIV1001 " << codeWrong;
+        QTest::newRow("both wrong") << "1000"
+                                    << "10"
+                                    << "KIV" << both;
+        QTest::newRow("amounts not numbers") << "abc"
+                                             << "abc"
+                                             << "KIV1001" << paidWrong;
+        QTest::newRow("amounts nan") << "nan"
+                                     << "nan"
+                                     << "KIV1001" << paidWrong;
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "" << both;
     }
     void flags() {
         QFETCH(QString, bill);
@@ -125,9 +151,10 @@ private Q_SLOTS:
         QCOMPARE(form.submit->isEnabled(), line.isEmpty());
         if (!line.isEmpty())
             QVERIFY(find::label(form.page, line));
-        for (const QString& other : {QStringLiteral("❌ Party Code is incorrect"),
-                                     QStringLiteral("❌ Paid Amount must equal Bill Amount"),
-                                     QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount")})
+        for (const QString& other :
+             {QStringLiteral("❌ Party Code is incorrect"),
+              QStringLiteral("❌ Paid Amount must equal Bill Amount"),
+              QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount")})
             if (other != line)
                 QVERIFY(!find::label(form.page, other));
     }
@@ -137,21 +164,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("codeValid");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << false
-                                   << QStringList{"Enter amount", "Enter Bill No", "Enter code", "Enter paid amount",
-                                                  "Select item"};
+                                   << QStringList{"Enter amount", "Enter Bill No", "Enter code",
+                                                  "Enter paid amount", "Select item"};
         QTest::newRow("not numbers") << QStringList{"12a", "B1", "X", "1x", "Gold"} << false
-                                     << QStringList{"Invalid number", "", "Invalid code", "Invalid number", ""};
-        QTest::newRow("bill invalid, paid a number") << QStringList{"12a", "B1", "KIV1001", "100", "Gold"} << true
-                                                     << QStringList{"Invalid number", "", "",
-                                                                    "Bill amount is empty or invalid", ""};
+                                     << QStringList{"Invalid number", "", "Invalid code", "Invalid number",
+                                                    ""};
+        QTest::newRow("bill invalid, paid a number")
+            << QStringList{"12a", "B1", "KIV1001", "100", "Gold"} << true
+            << QStringList{"Invalid number", "", "", "Bill amount is empty or invalid", ""};
         QTest::newRow("no item") << QStringList{"5000", "B1", "KIV1001", "5000", ""} << true
                                  << QStringList{"Select item first", "", "", "", "Select item"};
         QTest::newRow("gold below minimum") << QStringList{"15000", "B1", "KIV1001", "15000", "Gold"} << true
                                             << QStringList{"Minimum 20000.0 required", "", "", "", ""};
-        QTest::newRow("silver below minimum") << QStringList{"4999.99", "B1", "KIV1001", "4999.99", "Silver"} << true
-                                              << QStringList{"Minimum 5000.0 required", "", "", "", ""};
-        QTest::newRow("general at minimum") << QStringList{"2000", "B1", "KIV1001", "2000.0", "General"} << true
-                                            << QStringList{"", "", "", "", ""};
+        QTest::newRow("silver below minimum")
+            << QStringList{"4999.99", "B1", "KIV1001", "4999.99", "Silver"} << true
+            << QStringList{"Minimum 5000.0 required", "", "", "", ""};
+        QTest::newRow("general at minimum") << QStringList{"2000", "B1", "KIV1001", "2000.0", "General"}
+                                            << true << QStringList{"", "", "", "", ""};
         QTest::newRow("paid differs") << QStringList{"25000", "B1", "KIV1001", "25001", "Diamond"} << true
                                       << QStringList{"", "", "", "Paid amount must equal Bill amount", ""};
     }
@@ -189,12 +218,18 @@ private Q_SLOTS:
     void confirmationShowsTheAmountInIndianGrouping_data() {
         QTest::addColumn<QString>("bill");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lakhs") << "1234567" << "12,34,567";
-        QTest::newRow("crores") << "100000000" << "10,00,00,000";
-        QTest::newRow("thousands") << "25000" << "25,000";
-        QTest::newRow("four digits") << "2000" << "2,000";
-        QTest::newRow("blanks around") << " 3000 " << "3,000";
-        QTest::newRow("decimals as typed") << "2500.50" << "2500.50";
+        QTest::newRow("lakhs") << "1234567"
+                               << "12,34,567";
+        QTest::newRow("crores") << "100000000"
+                                << "10,00,00,000";
+        QTest::newRow("thousands") << "25000"
+                                   << "25,000";
+        QTest::newRow("four digits") << "2000"
+                                     << "2,000";
+        QTest::newRow("blanks around") << " 3000 "
+                                       << "3,000";
+        QTest::newRow("decimals as typed") << "2500.50"
+                                           << "2500.50";
     }
     void confirmationShowsTheAmountInIndianGrouping() {
         QFETCH(QString, bill);
@@ -203,9 +238,11 @@ private Q_SLOTS:
         server.answer(codePath, codeAnswer);
         AppFixture app(server.baseUrl());
         PurchasePage form = openPurchase(app, server);
-        fill(form, bill, QStringLiteral("B1"), QStringLiteral("KIV1001"), bill.trimmed(), QStringLiteral("General"));
+        fill(form, bill, QStringLiteral("B1"), QStringLiteral("KIV1001"), bill.trimmed(),
+             QStringLiteral("General"));
         QStringList lines;
-        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* dialog) { lines = dialogLines(dialog); });
+        connect(&app.context().dialogs(), &Dialogs::presented, this,
+                [&](QDialog* dialog) { lines = dialogLines(dialog); });
         app.context().dialogs().setNextAnswer(QDialog::Rejected);
         QTest::keyClick(form.paid, Qt::Key_Return); // Enter submits as the button does
         QVERIFY(app.waitFor([&] { return !lines.isEmpty(); }));
@@ -262,23 +299,23 @@ private Q_SLOTS:
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return app.context().navigator().top() == below; }));
         QCOMPARE(app.snacks, QStringList{QStringLiteral("Purchase successful")});
-        QCOMPARE(server.requests(purchasePath)[0].fields(),
-                 (Fields{{"user_id", "1"},
-                         {"franchise_id", "7"},
-                         {"name", "Aarav Sharma"},
-                         {"contact", "9811000001"},
-                         {"amount", "25000"},
-                         {"billno", "B-77"},
-                         {"fcode", "KIV1001"},
-                         {"buying_item", "Gold"},
-                         {"paid_amount", "25000.00"}}));
+        QCOMPARE(server.requests(purchasePath)[0].fields(), (Fields{{"user_id", "1"},
+                                                                    {"franchise_id", "7"},
+                                                                    {"name", "Aarav Sharma"},
+                                                                    {"contact", "9811000001"},
+                                                                    {"amount", "25000"},
+                                                                    {"billno", "B-77"},
+                                                                    {"fcode", "KIV1001"},
+                                                                    {"buying_item", "Gold"},
+                                                                    {"paid_amount", "25000.00"}}));
         QVERIFY(app.waitFor([&] { return app.logged(QStringLiteral("✅ cronjob_gold: ")); }));
         for (const QString& path : cronPaths) {
             QCOMPARE(server.count(path), 1);
             QCOMPARE(server.requests(path)[0].method, QStringLiteral("GET"));
         }
         QVERIFY(app.logLines().contains(QStringLiteral("✅ cronjob_silver: <html>oops</html>")));
-        QVERIFY(app.logLines().contains(QStringLiteral(R"(✅ cronjob_general: {"success":true,"settled":1})")));
+        QVERIFY(
+            app.logLines().contains(QStringLiteral(R"(✅ cronjob_general: {"success":true,"settled":1})")));
         QCOMPARE(app.snacks, QStringList{QStringLiteral("Purchase successful")});
     }
 
@@ -292,18 +329,19 @@ private Q_SLOTS:
             const QMutexLocker lock(&cronLogMutex);
             cronLog.clear();
         }
-        chained = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            {
-                const QMutexLocker lock(&cronLogMutex);
-                cronLog << message;
-            }
-            chained(type, context, message);
-        });
+        chained = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                {
+                    const QMutexLocker lock(&cronLogMutex);
+                    cronLog << message;
+                }
+                chained(type, context, message);
+            });
         {
             AppFixture app(server.baseUrl());
             PurchasePage form = openPurchase(app, server);
-            fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"), QStringLiteral("5000"),
-                 QStringLiteral("Silver"));
+            fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"),
+                 QStringLiteral("5000"), QStringLiteral("Silver"));
             app.context().dialogs().setNextAnswer(QDialog::Accepted);
             QTest::mouseClick(form.submit, Qt::LeftButton);
             QVERIFY(app.waitFor([&] { return server.count(cronPaths[2]) == 1; }));
@@ -332,8 +370,8 @@ private Q_SLOTS:
         server.answer(purchasePath, answer);
         AppFixture app(server.baseUrl());
         PurchasePage form = openPurchase(app, server);
-        fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"), QStringLiteral("5000"),
-             QStringLiteral("Silver"));
+        fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"),
+             QStringLiteral("5000"), QStringLiteral("Silver"));
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
@@ -353,8 +391,8 @@ private Q_SLOTS:
         server.answer(purchasePath, {R"({"success":true})", "application/json", 200, true});
         AppFixture app(server.baseUrl());
         PurchasePage form = openPurchase(app, server);
-        fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"), QStringLiteral("5000"),
-             QStringLiteral("Silver"));
+        fill(form, QStringLiteral("5000"), QStringLiteral("B1"), QStringLiteral("KIV1001"),
+             QStringLiteral("5000"), QStringLiteral("Silver"));
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return server.count(purchasePath) == 1; }));
@@ -410,12 +448,14 @@ private Q_SLOTS:
         QCOMPARE(page->cards()->model()->index(1, 0).data().toString(), QStringLiteral("Unknown"));
         // The card's "Add" button stands at its right end.
         const QRect card = page->cards()->visualRect(page->cards()->model()->index(1, 0));
-        QTest::mouseClick(page->cards()->viewport(), Qt::LeftButton, {}, QPoint(card.right() - 60, card.center().y()));
+        QTest::mouseClick(page->cards()->viewport(), Qt::LeftButton, {},
+                          QPoint(card.right() - 60, card.center().y()));
         auto* purchase = qobject_cast<UserPurchase*>(app.context().navigator().top());
         QVERIFY(purchase);
         QCOMPARE(purchase->state().userId(), QStringLiteral("2"));
         QCOMPARE(purchase->state().name(), QString()); // "Unknown" is only shown
-        QCOMPARE(find::field(purchase, QStringLiteral("Contact Number"))->text(), QStringLiteral("9811000002"));
+        QCOMPARE(find::field(purchase, QStringLiteral("Contact Number"))->text(),
+                 QStringLiteral("9811000002"));
         QCOMPARE(find::field(purchase, QStringLiteral("Full Name"))->text(), QString());
         QVERIFY(find::field(purchase, QStringLiteral("Full Name"))->isReadOnly());
 

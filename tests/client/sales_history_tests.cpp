@@ -66,22 +66,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("bills");
         QTest::addColumn<QString>("total");
-        QTest::newRow("records and a total as text") << sales << QStringList{"AB12", "xaby", "Z9", "7001"}
-                                                     << "₹ 28750.50";
+        QTest::newRow("records and a total as text")
+            << sales << QStringList{"AB12", "xaby", "Z9", "7001"} << "₹ 28750.50";
         QTest::newRow("total as a number")
             << QByteArray(R"({"success":true,"data":[{"billno":"B1"}],"summary":{"total_sales":1250}})")
             << QStringList{"B1"} << "₹ 1250.00";
-        QTest::newRow("summary missing") << QByteArray(R"({"success":true,"data":[{"billno":"B1"}]})")
-                                         << QStringList{"B1"} << "₹ 0.00";
+        QTest::newRow("summary missing")
+            << QByteArray(R"({"success":true,"data":[{"billno":"B1"}]})") << QStringList{"B1"} << "₹ 0.00";
         QTest::newRow("total abc")
             << QByteArray(R"({"success":true,"data":[{"billno":"B1"}],"summary":{"total_sales":"abc"}})")
             << QStringList{"B1"} << "₹ 0.00";
         QTest::newRow("empty data") << QByteArray(R"({"success":true,"data":[],"summary":{"total_sales":0}})")
                                     << QStringList{} << "₹ 0.00";
-        QTest::newRow("data not a list") << QByteArray(R"({"success":true,"data":{"billno":"B1"}})") << QStringList{}
-                                         << "₹ 0.00";
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":[{"billno":"B1"}]})") << QStringList{}
-                                 << "₹ 0.00";
+        QTest::newRow("data not a list")
+            << QByteArray(R"({"success":true,"data":{"billno":"B1"}})") << QStringList{} << "₹ 0.00";
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"data":[{"billno":"B1"}]})")
+                                 << QStringList{} << "₹ 0.00";
         QTest::newRow("unreadable") << QByteArray("<html>") << QStringList{} << "₹ 0.00";
         QTest::newRow("a list") << QByteArray(R"([{"billno":"B1"}])") << QStringList{} << "₹ 0.00";
     }
@@ -124,7 +124,8 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(ActionColumn, Qt::Horizontal).toString(), QStringLiteral("Action"));
         QCOMPARE(model->index(0, ActionColumn).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Delete Purchase, Bill No AB12"));
-        QCOMPARE(model->index(0, ActionColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("Delete Purchase"));
+        QCOMPARE(model->index(0, ActionColumn).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Delete Purchase"));
     }
 
     void searchAndClear_data() {
@@ -162,18 +163,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lastLog");
         QTest::newRow("deleted") << QByteArray(R"({"success":true,"message":"Purchase deleted"})") << 200
                                  << "Deleted successfully"
-                                 << QStringList{R"(✅ PARSED RESPONSE: {"success":true,"message":"Purchase deleted"})",
-                                                "✅ DELETE SUCCESS"};
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Purchase not found"})") << 200
-                                 << "Purchase not found"
-                                 << QStringList{R"(✅ PARSED RESPONSE: {"success":false,"message":"Purchase not found"})",
-                                                "❌ DELETE FAILED: Purchase not found"};
-        QTest::newRow("refused without message") << QByteArray(R"({"success":"yes"})") << 200 << "Delete failed"
-                                                 << QStringList{R"(✅ PARSED RESPONSE: {"success":"yes"})",
-                                                                "❌ DELETE FAILED: Delete failed"};
-        QTest::newRow("unreadable") << QByteArray("Internal error") << 500 << "Something went wrong"
-                                    << QStringList{"📥 RAW RESPONSE: Internal error",
-                                                   "🔥 ERROR: Unreadable answer from server (HTTP 500): Internal error"};
+                                 << QStringList{
+                                        R"(✅ PARSED RESPONSE: {"success":true,"message":"Purchase deleted"})",
+                                        "✅ DELETE SUCCESS"};
+        QTest::newRow("refused")
+            << QByteArray(R"({"success":false,"message":"Purchase not found"})") << 200
+            << "Purchase not found"
+            << QStringList{R"(✅ PARSED RESPONSE: {"success":false,"message":"Purchase not found"})",
+                           "❌ DELETE FAILED: Purchase not found"};
+        QTest::newRow("refused without message")
+            << QByteArray(R"({"success":"yes"})") << 200 << "Delete failed"
+            << QStringList{R"(✅ PARSED RESPONSE: {"success":"yes"})", "❌ DELETE FAILED: Delete failed"};
+        QTest::newRow("unreadable")
+            << QByteArray("Internal error") << 500 << "Something went wrong"
+            << QStringList{"📥 RAW RESPONSE: Internal error",
+                           "🔥 ERROR: Unreadable answer from server (HTTP 500): Internal error"};
     }
     void deleting() {
         QFETCH(QByteArray, answer);
@@ -198,7 +202,8 @@ private Q_SLOTS:
         app.context().dialogs().setNextAnswer(QDialog::Rejected);
         QVERIFY(clickCell(page->table(), 1, QStringLiteral("Action")));
         QVERIFY(app.waitFor([&] { return !dialog.isEmpty(); }));
-        QCOMPARE(dialog, (QStringList{"Delete", "Are you sure you want to delete this record?", "Cancel", "Delete"}));
+        QCOMPARE(dialog,
+                 (QStringList{"Delete", "Are you sure you want to delete this record?", "Cancel", "Delete"}));
         QTest::qWait(20);
         QCOMPARE(server.count(deletePath), 0);
 
@@ -224,7 +229,8 @@ private Q_SLOTS:
         const QStringList searched = deleted ? QStringList{"AB12"} : QStringList{"AB12", "xaby"};
         QCOMPARE(column(page->table()->model(), BillColumn), searched);
         page->searchField()->clear();
-        const QStringList all = deleted ? QStringList{"AB12", "Z9", "7001"} : QStringList{"AB12", "xaby", "Z9", "7001"};
+        const QStringList all =
+            deleted ? QStringList{"AB12", "Z9", "7001"} : QStringList{"AB12", "xaby", "Z9", "7001"};
         QCOMPARE(column(page->table()->model(), BillColumn), all);
         QVERIFY(find::shows(page, QStringLiteral("₹ 28750.50"))); // the total of the load stays
     }
@@ -314,19 +320,22 @@ private Q_SLOTS:
         find::field(login, QStringLiteral("Mobile Number"))->setText(BackendProcess::demoMobile);
         find::field(login, QStringLiteral("Password"))->setText(BackendProcess::demoPassword);
         QTest::mouseClick(find::button(login, QStringLiteral("Login")), Qt::LeftButton);
-        QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
+        QVERIFY(
+            app.waitFor([&] { return qobject_cast<Franchisedashboard*>(app.context().navigator().top()); }));
         Navigator& navigator = app.context().navigator();
 
         auto* qr = new SellByQR(app.context());
         navigator.push(qr);
         QApplication::processEvents();
-        QApplication::clipboard()->setText(QStringLiteral("Contact Number:-9811000001\nBill Amount:-2500\n"
-                                                          "Bill No:-QR-E2E-1\nParty Code:-KIV1001\nBuying Item:-General"));
+        QApplication::clipboard()->setText(
+            QStringLiteral("Contact Number:-9811000001\nBill Amount:-2500\n"
+                           "Bill No:-QR-E2E-1\nParty Code:-KIV1001\nBuying Item:-General"));
         QTest::keyClick(qr->scanField(), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(qr->scanField(), Qt::Key_Return);
         QVERIFY(app.waitFor([&] { return !qr->state().scanning(); }));
         QTest::mouseClick(find::button(qr, QStringLiteral("Submit Sale")), Qt::LeftButton);
-        QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("Sale submitted successfully! 💰")); }));
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Sale submitted successfully! 💰")); }));
         QVERIFY(app.waitFor([&] { return qobject_cast<Franchisedashboard*>(navigator.top()); }));
 
         auto* list = new AllUser(app.context());
@@ -348,7 +357,8 @@ private Q_SLOTS:
         QTest::mouseClick(find::button(purchase, QStringLiteral("Submit")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return navigator.top() == list; }));
         // Snackbars queue: this one shows once the sale's has had its time.
-        QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("Purchase successful")); }, 15000));
+        QVERIFY(
+            app.waitFor([&] { return app.snacks.contains(QStringLiteral("Purchase successful")); }, 15000));
         QVERIFY(app.waitFor([&] { return app.logged(QStringLiteral("✅ cronjob_gold: ")); }));
 
         auto* history = new OurPurchase(app.context());

@@ -69,49 +69,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         const QString filled = QStringLiteral("Form populated from QR ✅");
         QTest::newRow("labelled lines in any order")
-            << "Party Code:-  KIV1001 \nBuying Item:- Gold\r\nContact Number:-9811000001\n\nBill No:-\tB-17 \nBill "
+            << "Party Code:-  KIV1001 \nBuying Item:- Gold\r\nContact Number:-9811000001\n\nBill No:-\tB-17 "
+               "\nBill "
                "Amount:- 25000\n"
             << QStringList{"9811000001", "25000", "B-17", "KIV1001", "Gold"} << filled;
         QTest::newRow("labelled without bill number")
             << "Contact Number:-9811000001\nBill Amount:-2500\nParty Code:-KIV1001\nBuying Item:-General"
             << QStringList{"9811000001", "2500", "", "KIV1001", "General"} << filled;
-        QTest::newRow("labelled on one line") << "Contact Number:-981 Bill Amount:-100Bill No:-x Party Code:-P"
-                                              << QStringList{"981", "100", "x", "P", ""} << filled;
+        QTest::newRow("labelled on one line")
+            << "Contact Number:-981 Bill Amount:-100Bill No:-x Party Code:-P"
+            << QStringList{"981", "100", "x", "P", ""} << filled;
         QTest::newRow("label repeated: first wins, up to the next label")
-            << "Contact Number:-111\nContact Number:-222\nBill No:-7"
-            << QStringList{"111", "", "7", "", ""} << filled;
+            << "Contact Number:-111\nContact Number:-222\nBill No:-7" << QStringList{"111", "", "7", "", ""}
+            << filled;
         QTest::newRow("a label without value") << "Bill No:-" << QStringList{"", "", "", "", ""} << filled;
         QTest::newRow("json object")
             << R"({"contact":"9811000001","amount":1500,"billno":"B1","fcode":"KIV1001","buying_item":"Gold"})"
             << QStringList{"9811000001", "1500", "B1", "KIV1001", "Gold"} << filled;
-        QTest::newRow("json decimal amount") << R"({"amount":1500.50})" << QStringList{"", "1500.5", "", "", ""}
-                                             << filled;
+        QTest::newRow("json decimal amount")
+            << R"({"amount":1500.50})" << QStringList{"", "1500.5", "", "", ""} << filled;
         QTest::newRow("json franchise_code instead of fcode")
-            << R"({"contact":"1","franchise_code":"KIV1001"})" << QStringList{"1", "", "", "KIV1001", ""} << filled;
-        QTest::newRow("json null fcode") << R"({"fcode":null,"franchise_code":"F2"})"
-                                         << QStringList{"", "", "", "F2", ""} << filled;
+            << R"({"contact":"1","franchise_code":"KIV1001"})" << QStringList{"1", "", "", "KIV1001", ""}
+            << filled;
+        QTest::newRow("json null fcode")
+            << R"({"fcode":null,"franchise_code":"F2"})" << QStringList{"", "", "", "F2", ""} << filled;
         QTest::newRow("json of the wrong types")
             << R"({"contact":[1,2],"amount":{"a":1},"billno":true,"buying_item":-3})"
             << QStringList{"[1,2]", R"({"a":1})", "true", "", "-3"} << filled;
-        QTest::newRow("plain number is a party code") << "12345" << QStringList{"keep", "keep", "keep", "12345", "keep"}
-                                                      << "Party Code scanned: 12345";
-        QTest::newRow("json list is a party code") << "[1,2]" << QStringList{"keep", "keep", "keep", "[1,2]", "keep"}
-                                                   << "Party Code scanned: [1,2]";
+        QTest::newRow("plain number is a party code")
+            << "12345" << QStringList{"keep", "keep", "keep", "12345", "keep"} << "Party Code scanned: 12345";
+        QTest::newRow("json list is a party code")
+            << "[1,2]" << QStringList{"keep", "keep", "keep", "[1,2]", "keep"} << "Party Code scanned: [1,2]";
         QTest::newRow("bare code") << "KIV1001" << QStringList{"keep", "keep", "keep", "KIV1001", "keep"}
                                    << "Party Code scanned: KIV1001";
         const QString junk = QString::fromLatin1(QByteArray("\x01\x02\xff\xfe{\"a\x00\x7f", 10));
         QTest::newRow("binary junk") << junk << QStringList{"keep", "keep", "keep", junk, "keep"}
                                      << "Party Code scanned: " + junk;
         const QString longCode(10000, QLatin1Char('A'));
-        QTest::newRow("10,000 characters") << longCode << QStringList{"keep", "keep", "keep", longCode, "keep"}
-                                           << "Party Code scanned: " + longCode;
+        QTest::newRow("10,000 characters")
+            << longCode << QStringList{"keep", "keep", "keep", longCode, "keep"}
+            << "Party Code scanned: " + longCode;
         const QString deep(10000, QLatin1Char('['));
-        QTest::newRow("10,000 open brackets") << deep << QStringList{"keep", "keep", "keep", deep, "keep"}
-                                              << "Party Code scanned: " + deep;
+        QTest::newRow("10,000 open brackets")
+            << deep << QStringList{"keep", "keep", "keep", deep, "keep"} << "Party Code scanned: " + deep;
         QString labelledLong = QStringLiteral("Bill No:-") + QString(10000, QLatin1Char('9'));
-        QTest::newRow("10,000 character value") << labelledLong
-                                                << QStringList{"", "", QString(10000, QLatin1Char('9')), "", ""}
-                                                << filled;
+        QTest::newRow("10,000 character value")
+            << labelledLong << QStringList{"", "", QString(10000, QLatin1Char('9')), "", ""} << filled;
     }
     void parsing() {
         QFETCH(QString, scan);
@@ -138,8 +141,9 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         auto* page = app.open<SellByQR>();
         QVERIFY(app.waitFor([&] { return page->scanField()->hasFocus(); }));
-        const QString code = QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-INV-2024-000017\n"
-                                            "Party Code:-KIV1001\nBuying Item:-Gold");
+        const QString code =
+            QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-INV-2024-000017\n"
+                           "Party Code:-KIV1001\nBuying Item:-Gold");
         scan(page->scanField(), code);
         QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
         QCOMPARE(formOf(page->state()),
@@ -161,8 +165,9 @@ private Q_SLOTS:
         ScriptedServer server;
         AppFixture app(server.baseUrl());
         auto* page = app.open<SellByQR>();
-        QApplication::clipboard()->setText(QStringLiteral("Contact Number:-9811000002\r\nBill Amount:-3000\nBill No:-B9\n"
-                                                          "Party Code:-KIV1001\nBuying Item:-General\n"));
+        QApplication::clipboard()->setText(
+            QStringLiteral("Contact Number:-9811000002\r\nBill Amount:-3000\nBill No:-B9\n"
+                           "Party Code:-KIV1001\nBuying Item:-General\n"));
         QTest::keyClick(page->scanField(), Qt::Key_V, Qt::ControlModifier);
         QVERIFY(page->state().scanning());
         QTest::keyClick(page->scanField(), Qt::Key_Return);
@@ -184,7 +189,8 @@ private Q_SLOTS:
             return form;
         };
         QTest::newRow("a field empty") << with(2, "") << "7" << ok << "All fields are required!" << false;
-        QTest::newRow("amount not a number") << with(1, "25k") << "7" << ok << "Invalid Bill Amount!" << false;
+        QTest::newRow("amount not a number")
+            << with(1, "25k") << "7" << ok << "Invalid Bill Amount!" << false;
         QTest::newRow("amount nan") << with(1, "nan") << "7" << ok << "Invalid Bill Amount!" << false;
         QTest::newRow("gold in lower case below minimum")
             << QStringList{"9811000001", "15000", "B1", "KIV1001", "gold"} << "7" << ok
@@ -201,16 +207,17 @@ private Q_SLOTS:
         QTest::newRow("an item naming no category has no minimum")
             << QStringList{"9811000001", "1", "B1", "KIV1001", "Rice"} << "7" << ok
             << "Sale submitted successfully! 💰" << true;
-        QTest::newRow("no party identifier") << good << "" << ok << "Franchise ID missing. Please restart app."
-                                             << false;
+        QTest::newRow("no party identifier")
+            << good << "" << ok << "Franchise ID missing. Please restart app." << false;
         QTest::newRow("refused with a message")
-            << good << "7" << QByteArray(R"({"success":false,"message":"No registered customer with this contact number"})")
+            << good << "7"
+            << QByteArray(R"({"success":false,"message":"No registered customer with this contact number"})")
             << "No registered customer with this contact number" << true;
-        QTest::newRow("refused without a message") << good << "7" << QByteArray(R"({"success":"true"})")
-                                                   << "Failed to submit sale" << true;
-        QTest::newRow("unreadable answer") << good << "7" << QByteArray("<html>502 Bad Gateway</html>")
-                                           << "Error: Unreadable answer from server (HTTP 200): <html>502 Bad Gateway</html>"
-                                           << true;
+        QTest::newRow("refused without a message")
+            << good << "7" << QByteArray(R"({"success":"true"})") << "Failed to submit sale" << true;
+        QTest::newRow("unreadable answer")
+            << good << "7" << QByteArray("<html>502 Bad Gateway</html>")
+            << "Error: Unreadable answer from server (HTTP 200): <html>502 Bad Gateway</html>" << true;
     }
     void submitChecks() {
         QFETCH(QStringList, form);

@@ -2,8 +2,8 @@
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
 #include "theme/app_theme.h"
-#include "widgets/search_field.h"
 #include "widgets/navigator.h"
+#include "widgets/search_field.h"
 
 #include <QCalendarWidget>
 #include <QCoroTask>
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(filters.value(0).startsWith(QStringLiteral("Images (")));
         QVERIFY(filters.value(1).startsWith(QStringLiteral("Videos (")));
 
-        const auto chosen = QCoro::waitFor(pickers.pickDate(QDate(2026, 1, 1), QDate(2000, 1, 1), QDate(2030, 12, 31)));
+        const auto chosen =
+            QCoro::waitFor(pickers.pickDate(QDate(2026, 1, 1), QDate(2000, 1, 1), QDate(2030, 12, 31)));
         QCOMPARE(chosen, std::optional<QDate>(QDate(2026, 3, 14)));
         pickers.setNextDate(std::nullopt);
         QCOMPARE(QCoro::waitFor(pickers.pickDate(QDate(2026, 1, 1), QDate(2000, 1, 1), QDate(2030, 12, 31))),

@@ -56,18 +56,21 @@ QString poppler(const QString& tool, const QByteArray& pdf, const QStringList& o
 }
 
 int pageCount(const QByteArray& pdf) {
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(poppler(QStringLiteral("pdfinfo"), pdf));
+    const auto match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(poppler(QStringLiteral("pdfinfo"), pdf));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 QString pageText(const QByteArray& pdf, int first, int last) {
     return poppler(QStringLiteral("pdftotext"), pdf,
-                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
-                    QString::number(last)});
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(first),
+                    QStringLiteral("-l"), QString::number(last)});
 }
 
 // The page text with runs of blanks folded, so a row reads "3 12.5x 0 2024-05-01".
-QString folded(const QString& text) { return text.simplified(); }
+QString folded(const QString& text) {
+    return text.simplified();
+}
 
 QString cell(QTableView& table, int row, int column) {
     return table.model()->index(row, column).data().toString();
@@ -143,9 +146,11 @@ private Q_SLOTS:
             return screen.server.count(generalPath) == general && screen.server.count(premiumPath) == premium;
         }));
         if (general)
-            QVERIFY(screen.app->waitFor([&] { return screen.app->logged(QStringLiteral("General Limit 25 API Response: {")); }));
+            QVERIFY(screen.app->waitFor(
+                [&] { return screen.app->logged(QStringLiteral("General Limit 25 API Response: {")); }));
         if (premium)
-            QVERIFY(screen.app->waitFor([&] { return screen.app->logged(QStringLiteral("Limit 50 API Response: {")); }));
+            QVERIFY(screen.app->waitFor(
+                [&] { return screen.app->logged(QStringLiteral("Limit 50 API Response: {")); }));
         for (const QString& path : {walletPath, generalPath, premiumPath})
             for (const auto& request : screen.server.requests(path))
                 QCOMPARE(QString::fromUtf8(request.body), QStringLiteral(R"({"franchise_id":"41"})"));
@@ -158,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(screen.app->waitFor([&] { return screen.server.count(generalPath) == 1; }));
         page->refresher().trigger();
-        QVERIFY(screen.app->waitFor([&] { return screen.server.count(walletPath) == 2 && !page->refresher().refreshing(); }));
+        QVERIFY(screen.app->waitFor(
+            [&] { return screen.server.count(walletPath) == 2 && !page->refresher().refreshing(); }));
         QVERIFY(!page->state().loading());
         QVERIFY(find::shows(page, QStringLiteral("🚨 General Category Limit Reached")));
         QVERIFY(screen.open());
@@ -171,10 +177,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("rowsAfterFirst");
         QTest::addColumn<int>("rowsAfterRefresh");
         QTest::addColumn<QString>("logged");
-        const ScriptedServer::Answer two{walletAnswer(Json::array({{{"company_amount", 10}}, {{"company_amount", 5}}}))};
+        const ScriptedServer::Answer two{
+            walletAnswer(Json::array({{{"company_amount", 10}}, {{"company_amount", 5}}}))};
         const ScriptedServer::Answer refused{R"({"success":false,"message":"nope"})"};
         const ScriptedServer::Answer noData{R"({"success":true})"};
-        const ScriptedServer::Answer status500{walletAnswer(Json::array({{{"company_amount", 1}}})), "application/json", 500};
+        const ScriptedServer::Answer status500{walletAnswer(Json::array({{{"company_amount", 1}}})),
+                                               "application/json", 500};
         const ScriptedServer::Answer html{"<html>oops</html>", "text/html"};
         const ScriptedServer::Answer dataObject{R"({"success":true,"data":{"company_amount":1}})"};
         const QString error = QStringLiteral("Error fetching admin wallet history: ");
@@ -253,15 +261,20 @@ private Q_SLOTS:
         AdminAmount* page = screen.open();
         QVERIFY(page);
         const QByteArray pdf = screen.statement(page);
-        QCOMPARE(screen.app->context().printService().keptDocuments().last().jobName, QStringLiteral("Document"));
+        QCOMPARE(screen.app->context().printService().keptDocuments().last().jobName,
+                 QStringLiteral("Document"));
         QVERIFY(screen.app->snacks.isEmpty());
 
         const QString info = poppler(QStringLiteral("pdfinfo"), pdf);
         QVERIFY2(info.contains(QStringLiteral("595.28 x 841.89 pts (A4)")), qPrintable(info));
         const QString fonts = poppler(QStringLiteral("pdffonts"), pdf);
-        QVERIFY2(QRegularExpression(QStringLiteral("\\nHelvetica\\s+Type 1\\s+WinAnsi\\s+no")).match(fonts).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("\\nHelvetica\\s+Type 1\\s+WinAnsi\\s+no"))
+                     .match(fonts)
+                     .hasMatch(),
                  qPrintable(fonts));
-        QVERIFY2(QRegularExpression(QStringLiteral("\\nHelvetica-Bold\\s+Type 1\\s+WinAnsi\\s+no")).match(fonts).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("\\nHelvetica-Bold\\s+Type 1\\s+WinAnsi\\s+no"))
+                     .match(fonts)
+                     .hasMatch(),
                  qPrintable(fonts));
 
         const QStringList lines = pageText(pdf, 1, 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -281,8 +294,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shown");
         QTest::newRow("empty list") << 0 << QString() << QString();
-        QTest::newRow("several hundred rows") << 450 << QStringLiteral("2024-05-01 14:30:00") << QStringLiteral("2024-05-01 14:30:00");
-        QTest::newRow("text beyond the font") << 1 << QStringLiteral("café ₹5 ✓ 😀 € “x”") << QStringLiteral("café ?5 ? ? € “x”");
+        QTest::newRow("several hundred rows")
+            << 450 << QStringLiteral("2024-05-01 14:30:00") << QStringLiteral("2024-05-01 14:30:00");
+        QTest::newRow("text beyond the font")
+            << 1 << QStringLiteral("café ₹5 ✓ 😀 € “x”") << QStringLiteral("café ?5 ? ? € “x”");
         QTest::newRow("control characters") << 1 << QStringLiteral("a\tb\nc") << QStringLiteral("a?b?c");
     }
     void statementShapes() {
@@ -291,7 +306,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Json list = Json::array();
         for (int i = 0; i < records; ++i)
-            list.push_back({{"company_amount", 100}, {"withdraw_amount", 40}, {"created_at", date.toStdString()}});
+            list.push_back(
+                {{"company_amount", 100}, {"withdraw_amount", 40}, {"created_at", date.toStdString()}});
         QString error;
         const QByteArray pdf = statement::kivoraHistoryPdf(list, &error);
         QVERIFY2(!pdf.isEmpty(), qPrintable(error));
@@ -325,7 +341,8 @@ private Q_SLOTS:
     // A cell too long for a page is cut with a visible "...", and the document still ends with its total.
     void hugeCellsStayOnTheirPage() {
         Json list = Json::array();
-        list.push_back({{"company_amount", std::string(60000, '9')}, {"created_at", std::string(20000, 'x')}});
+        list.push_back(
+            {{"company_amount", std::string(60000, '9')}, {"created_at", std::string(20000, 'x')}});
         list.push_back({{"company_amount", 1e300}, {"withdraw_amount", -1e300}});
         QString error;
         const QByteArray pdf = statement::kivoraHistoryPdf(list, &error);
@@ -341,7 +358,8 @@ private Q_SLOTS:
     void printDialogPreviewsTheStatement() {
         Json list = Json::array();
         for (int i = 0; i < 60; ++i)
-            list.push_back({{"company_amount", 10}, {"withdraw_amount", 0}, {"created_at", "2024-05-01 14:30:00"}});
+            list.push_back(
+                {{"company_amount", 10}, {"withdraw_amount", 0}, {"created_at", "2024-05-01 14:30:00"}});
         WalletScreen screen(walletAnswer(list));
         screen.app->context().printService().setKeepDocuments(false);
         AdminAmount* page = screen.open();

@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QMutex>
 #include <QSettings>
 
 namespace {
@@ -51,7 +51,9 @@ AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
     QObject::connect(&m_context->messenger(), &Messenger::snackShown, &m_context->messenger(),
                      [this](const QString& text) { snacks << text; });
     QObject::connect(&m_context->messenger(), &Messenger::bannerShown, &m_context->messenger(),
-                     [this](const QString& title, const QString& message) { banners << title + QLatin1Char('\n') + message; });
+                     [this](const QString& title, const QString& message) {
+                         banners << title + QLatin1Char('\n') + message;
+                     });
     // Counts the replies the client has received, for leaveWithAnswerInFlight.
     auto* network = m_context->api().findChild<QNetworkAccessManager*>();
     Q_ASSERT(network);
@@ -83,10 +85,12 @@ void AppFixture::show(QWidget* page) {
 bool AppFixture::logInAsDemoParty() {
     const Json credentials = {{"mobile", BackendProcess::demoMobile.toStdString()},
                               {"password", BackendProcess::demoPassword.toStdString()}};
-    const ApiReply login = QCoro::waitFor(context().api().postJson(QStringLiteral("party_login.php"), credentials));
+    const ApiReply login =
+        QCoro::waitFor(context().api().postJson(QStringLiteral("party_login.php"), credentials));
     if (!login.success())
         return false;
-    context().session().write(QStringLiteral("user_id"), json::text(json::at(json::at(login.json, "data"), "id")));
+    context().session().write(QStringLiteral("user_id"),
+                              json::text(json::at(json::at(login.json, "data"), "id")));
     return true;
 }
 
@@ -128,7 +132,8 @@ QLineEdit* field(QWidget* root, const QString& accessibleName) {
 
 QAbstractButton* button(QWidget* root, const QString& text) {
     for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>())
-        if ((candidate->text() == text || candidate->accessibleName() == text) && candidate->isVisibleTo(root))
+        if ((candidate->text() == text || candidate->accessibleName() == text) &&
+            candidate->isVisibleTo(root))
             return candidate;
     return nullptr;
 }
@@ -148,7 +153,9 @@ QStringList visibleTexts(QWidget* root) {
     return texts;
 }
 
-bool shows(QWidget* root, const QString& text) { return visibleTexts(root).contains(text); }
+bool shows(QWidget* root, const QString& text) {
+    return visibleTexts(root).contains(text);
+}
 
 int column(const QAbstractItemView* view, const QString& header) {
     const QAbstractItemModel* model = view->model();

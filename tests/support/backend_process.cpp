@@ -5,9 +5,9 @@
 
 BackendProcess::BackendProcess(const QStringList& extraArguments) {
     m_process.setProgram(QStringLiteral(PARTY_BACKEND_BIN));
-    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                                       m_data.path()} +
-                           extraArguments);
+    m_process.setArguments(
+        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data.path()} +
+        extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000))

@@ -57,8 +57,10 @@ ScriptedServer::ScriptedServer(int receiveBuffer)
         if (request.is_multipart_form_data()) {
             reader(
                 [&parts](const httplib::MultipartFormData& file) {
-                    parts << Part{QString::fromStdString(file.name), QString::fromStdString(file.filename),
-                                  QString::fromStdString(file.content_type), {}};
+                    parts << Part{QString::fromStdString(file.name),
+                                  QString::fromStdString(file.filename),
+                                  QString::fromStdString(file.content_type),
+                                  {}};
                     return true;
                 },
                 [&parts, &rest](const char* data, size_t length) {
@@ -88,7 +90,9 @@ ScriptedServer::~ScriptedServer() {
     m_thread.join();
 }
 
-QString ScriptedServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+QString ScriptedServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
 
 void ScriptedServer::answer(const QString& path, const Answer& answer) {
     const std::lock_guard lock(m_mutex);
@@ -122,8 +126,8 @@ QList<ScriptedServer::Request> ScriptedServer::requests(const QString& path) con
     return matching;
 }
 
-void ScriptedServer::handle(const std::string& method, const httplib::Request& request, const std::string& body,
-                            const QList<Part>& parts, httplib::Response& response) {
+void ScriptedServer::handle(const std::string& method, const httplib::Request& request,
+                            const std::string& body, const QList<Part>& parts, httplib::Response& response) {
     Request recorded;
     recorded.method = QString::fromStdString(method);
     recorded.path = QString::fromStdString(request.path);
