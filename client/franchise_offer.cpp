@@ -10,6 +10,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/figures.h"
+#include "widgets/floating_button.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
 #include "widgets/offer_card.h"
@@ -175,7 +176,7 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     , m_emptyCreate(nullptr)
     , m_cards(new QWidget)
     , m_cardsLayout(new QVBoxLayout(m_cards))
-    , m_fab(new QToolButton(this)) {
+    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add New Offer"), this)) {
     setAccessibleName(QStringLiteral("All Offers"));
     m_emptyCreate = m_empty->findChild<QPushButton*>();
 
@@ -221,17 +222,6 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     m_views->addWidget(m_refresh);
     m_scaffold->setContent(m_views);
 
-    m_fab->setAccessibleName(QStringLiteral("Add New Offer"));
-    m_fab->setToolTip(QStringLiteral("Add New Offer"));
-    m_fab->setIcon(icons::icon(QStringLiteral("add"), AppTheme::surface, 28));
-    m_fab->setIconSize(QSize(28, 28));
-    m_fab->setFixedSize(56, 56);
-    m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
-                       "QToolButton:hover { background: %2; }"
-                       "QToolButton:focus { border: 2px solid %3; }")
-            .arg(AppTheme::brand.name(), AppTheme::brandHover.name(), AppTheme::secondary.name()));
     connect(m_fab, &QToolButton::clicked, this, [this] { openCreate(true); });
     connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &FranchiseOfferState::_refreshData);
     connect(m_state, &FranchiseOfferState::changed, this, &FranchiseOffer::render);
@@ -456,17 +446,10 @@ void FranchiseOffer::applyWidthClass(WidthClass) {
     m_emptyCreate->setVisible(!desktop);
     const int margin = desktop ? 40 : 16;
     m_column->setContentsMargins(margin, desktop ? 28 : margin, margin, margin);
-    placeFab();
 }
 
 void FranchiseOffer::resizeEvent(QResizeEvent* event) {
     ResponsivePage::resizeEvent(event);
-    placeFab();
     if (!m_state->loading() && m_state->offers().isEmpty())
         m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
-}
-
-void FranchiseOffer::placeFab() {
-    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
-    m_fab->raise();
 }

@@ -78,7 +78,6 @@ private:
     QWidget* buildEmpty();
     void render();
     void copyToClipboard(const QString& text);
-    void placeFab();
 
     AppContext& m_context;
     FranchiseOfferState* m_state;

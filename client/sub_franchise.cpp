@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/figures.h"
+#include "widgets/floating_button.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
@@ -160,7 +161,7 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     , m_state(new SubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::subParty,
                               {QStringLiteral("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
-    , m_fab(new QToolButton(this)) {
+    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add Sub Party"), this)) {
     setAccessibleName(QStringLiteral("Sub Party"));
     QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 88)});
     QWidget* body = m_scaffold->bodyWidget();
@@ -202,17 +203,6 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     column->addWidget(m_grid);
     column->addStretch();
 
-    m_fab->setAccessibleName(QStringLiteral("Add Sub Party"));
-    m_fab->setToolTip(QStringLiteral("Add Sub Party"));
-    m_fab->setIcon(icons::icon(QStringLiteral("add"), AppTheme::surface, 28));
-    m_fab->setIconSize(QSize(28, 28));
-    m_fab->setFixedSize(56, 56);
-    m_fab->setCursor(Qt::PointingHandCursor);
-    m_fab->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
-                       "QToolButton:hover { background: %2; }"
-                       "QToolButton:focus { border: 2px solid %3; }")
-            .arg(AppTheme::brand.name(), AppTheme::brandHover.name(), AppTheme::secondary.name()));
     connect(m_fab, &QToolButton::clicked, this, &SubFranchise::openAdd);
 
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
@@ -338,16 +328,9 @@ void SubFranchise::applyWidthClass(WidthClass) {
     m_fab->setVisible(!desktop);
     showStatus();
     arrangeCards();
-    placeFab();
 }
 
 void SubFranchise::resizeEvent(QResizeEvent* event) {
     ResponsivePage::resizeEvent(event);
     m_status->setMinimumHeight(int(height() * 0.8));
-    placeFab();
-}
-
-void SubFranchise::placeFab() {
-    m_fab->move(width() - m_fab->width() - 24, height() - m_fab->height() - 24);
-    m_fab->raise();
 }

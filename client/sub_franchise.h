@@ -92,7 +92,6 @@ private:
     void buildCards();
     void arrangeCards();
     void sizeCards();
-    void placeFab();
 
     AppContext& m_context;
     SubFranchiseState* m_state;

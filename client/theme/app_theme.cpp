@@ -89,6 +89,9 @@ QToolButton[role="fieldEye"] { border: none; background: transparent; border-rad
 QToolButton[role="fieldEye"]:hover { background: #EEF5F2; }
 QToolButton[role="fieldEye"]:focus { border: 2px solid #0A4D3C; }
 QToolButton[role="menuButton"]::menu-indicator { image: none; width: 0; }
+QToolButton[role="fab"] { background: #0A4D3C; border: none; border-radius: 28px; }
+QToolButton[role="fab"]:hover { background: #0E6550; }
+QToolButton[role="fab"]:focus { border: 2px solid #1D9A6C; }
 
 QWidget#titleBar { background: #0A4D3C; }
 QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }

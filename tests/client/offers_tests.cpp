@@ -16,6 +16,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QFile>
@@ -425,6 +426,41 @@ private Q_SLOTS:
         QVERIFY(find::shows(page, QStringLiteral("No Offers Available")));
         QVERIFY(find::button(page, QStringLiteral("Create Offer")));
         QVERIFY(app.banners.isEmpty() && app.snacks.isEmpty());
+    }
+
+    // The narrow page's "+" keeps the bottom-right corner, above the page, as the window changes
+    // size, and Tab reaches it like any other button; the wide page has its header button instead.
+    void floatingAddButton() {
+        ScriptedServer server;
+        server.answer(fetchPath, R"({"success":true,"data":[]})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<FranchiseOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QToolButton& add = page->floatingButton();
+        QCOMPARE(add.accessibleName(), QStringLiteral("Add New Offer"));
+        const auto inCorner = [&] {
+            return add.isVisible() &&
+                   add.geometry().bottomRight() == page->rect().bottomRight() - QPoint(24, 24) &&
+                   page->childAt(add.geometry().center()) == &add;
+        };
+        QVERIFY(inCorner());
+        app.resize(700, 640);
+        QVERIFY(app.waitFor(inCorner));
+
+        app.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        find::button(page, QStringLiteral("Create Offer"))->setFocus();
+        for (int step = 0; step < 20 && QApplication::focusWidget() != &add; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &add);
+        QTest::keyClick(&add, Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return app.context().navigator().top() != page; }));
+
+        QVERIFY(app.context().navigator().goBack());
+        app.resize(1280, 900);
+        QVERIFY(app.waitFor([&] { return !add.isVisible(); }));
+        QVERIFY(find::button(page, QStringLiteral("Add New Offer")));
     }
 
     void networkDates_data() {

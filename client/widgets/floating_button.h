@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QToolButton>
+
+// The round button floating over the bottom-right corner of a page, as a phone shows its main
+// action ("+" on a narrow list page whose wide form has an "Add ..." button in its header). It keeps
+// its corner as its parent resizes and stays above the page's content; the page only decides when
+// it shows. Its tooltip and accessible name say what it does.
+class FloatingButton : public QToolButton {
+    Q_OBJECT
+public:
+    FloatingButton(const QString& icon, const QString& accessibleName, QWidget* parent, int iconSize = 28);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+};
