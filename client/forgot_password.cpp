@@ -1,8 +1,8 @@
 #include "forgot_password.h"
 
 #include "app_context.h"
-#include "core/log.h"
 #include "destinations.h"
+#include "new_password.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/form_field.h"
@@ -53,27 +53,13 @@ QCoro::Task<> ForgotPasswordState::changePassword(QString mobile, QString passwo
         co_return;
     }
 
-    Json body = Json::object();
-    body["mobile"] = mobile.toStdString();
-    body["new_password"] = password.toStdString();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    const QString updated = QStringLiteral("Password Updated Successfully");
+    const bool changed = co_await sendNewPassword(m_context, this, mobile, password, updated);
     if (!self)
         co_return;
-
-    if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
-        co_return;
-    }
-    // The answer carries no secret: "success" and a message.
-    logLine(QStringLiteral("Change password response: ") + json::text(reply.json));
-    if (reply.success()) {
-        messenger.showSnack(QStringLiteral("Password Updated Successfully"));
+    if (changed)
         Q_EMIT finished();
-    } else {
-        messenger.showSnack(reply.message(QStringLiteral("Failed")));
-    }
 }
 
 ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "destinations.h"
+#include "new_password.h"
 #include "theme/app_theme.h"
 #include "widgets/form_field.h"
 #include "widgets/messenger.h"
@@ -40,27 +41,15 @@ QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
     }
 
     setBusy(true);
-    Json body = Json::object();
-    body["mobile"] = m_mobile.toStdString();
-    body["new_password"] = password.toStdString();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    const QString changedText = QStringLiteral("Password changed successfully");
+    const bool changed = co_await sendNewPassword(m_context, this, m_mobile, password, changedText);
     if (!self)
         co_return;
-
-    if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
-    } else if (reply.success()) {
-        messenger.showSnack(QStringLiteral("Password changed successfully"));
-        setBusy(false);
-        // The login page is the first page: this screen replaced the forgot-password screen on it.
-        m_context.navigator().backToFirst();
-        co_return;
-    } else {
-        messenger.showSnack(reply.message(QStringLiteral("Failed")));
-    }
     setBusy(false);
+    // The login page is the first page: this screen replaced the forgot-password screen on it.
+    if (changed)
+        m_context.navigator().backToFirst();
 }
 
 ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget* parent)

@@ -328,6 +328,32 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return app.context().navigator().depth() == (closes ? 1 : 2); }));
     }
 
+    // Left with the answer on its way, either password screen drops it: nothing is said.
+    void lateAnswersAreDropped_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("change password") << false;
+        QTest::newRow("reset password") << true;
+    }
+    void lateAnswersAreDropped() {
+        QFETCH(bool, reset);
+        ScriptedServer server;
+        server.answer(resetPath, {R"({"success":true})", "application/json", 200, true});
+        AppFixture app(server.baseUrl());
+        app.context().session().write(QStringLiteral("mobile"), QStringLiteral("9876543210"));
+        QWidget* page = reset ? app.context().screens().resetPassword(QStringLiteral("9876543210"))
+                              : app.context().screens().changePassword();
+        QVERIFY(onLogin<QWidget>(app, page));
+        type(find::field(page, QStringLiteral("New Password")), QStringLiteral("secret1"));
+        if (!reset)
+            type(find::field(page, QStringLiteral("Confirm Password")), QStringLiteral("secret1"));
+        click(page, reset ? QStringLiteral("Update Password") : QStringLiteral("Change Password"));
+        QVERIFY(app.waitFor([&] { return server.count(resetPath) == 1; }));
+        QWidget* other = app.leaveWithAnswerInFlight(server, resetPath);
+        QVERIFY(other);
+        QCOMPARE(app.context().navigator().top(), other);
+        QVERIFY(app.snacks.isEmpty());
+    }
+
     void changeEyesShowAndHide() {
         AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
         auto* page = onLogin<ForgotPassword>(app, app.context().screens().changePassword());
