@@ -66,9 +66,12 @@ struct RegisterPage {
     QCheckBox* terms;
 };
 
-RegisterPage openRegister(AppFixture& app) {
-    auto* page = app.open<Register>();
+RegisterPage formOf(Register* page) {
     return {page, find::button(page, QStringLiteral("Complete Registration")), page->findChild<QCheckBox*>()};
+}
+
+RegisterPage openRegister(AppFixture& app) {
+    return formOf(app.open<Register>());
 }
 
 void fill(QWidget* page, const QList<std::pair<QString, QString>>& texts) {
@@ -96,6 +99,19 @@ void fillAll(AppFixture& app, const RegisterPage& form, const Pictures& pictures
     choose(app, form.page, QStringLiteral("PAN Card Image"), pictures.pan);
     choose(app, form.page, QStringLiteral("Aadhar Card Image"), pictures.aadhar);
     form.terms->setChecked(true);
+}
+
+// Registers as a user does: "Register Now" on the login page, every field filled in, submitted; the
+// form closes onto the login page with the success snack. The caller stops when this failed.
+void registerFromLogin(AppFixture& app, Login* login, const Pictures& pictures) {
+    QTest::mouseClick(find::button(login, QStringLiteral("Register Now")), Qt::LeftButton);
+    auto* page = qobject_cast<Register*>(app.context().navigator().top());
+    QVERIFY(page);
+    const RegisterPage form = formOf(page);
+    fillAll(app, form, pictures);
+    QTest::mouseClick(form.submit, Qt::LeftButton);
+    QVERIFY(app.waitFor([&] { return app.context().navigator().top() == login; }));
+    QCOMPARE(app.snacks, QStringList{QStringLiteral("✅ Party registered successfully")});
 }
 
 QStringList sectionHeadings(QWidget* page) {
@@ -205,15 +221,9 @@ private Q_SLOTS:
         AppFixture app(server.baseUrl());
         Pictures pictures;
         auto* login = app.open<Login>();
-        QTest::mouseClick(find::button(login, QStringLiteral("Register Now")), Qt::LeftButton);
-        auto* page = qobject_cast<Register*>(app.context().navigator().top());
-        QVERIFY(page);
-        RegisterPage form{page, find::button(page, QStringLiteral("Complete Registration")),
-                          page->findChild<QCheckBox*>()};
-        fillAll(app, form, pictures);
-        QTest::mouseClick(form.submit, Qt::LeftButton);
-        QVERIFY(app.waitFor([&] { return app.context().navigator().top() == login; }));
-        QCOMPARE(app.snacks, QStringList{QStringLiteral("✅ Party registered successfully")});
+        registerFromLogin(app, login, pictures);
+        if (QTest::currentTestFailed())
+            return;
 
         const auto sent = server.requests(addPath);
         QCOMPARE(sent.size(), 1);
@@ -365,15 +375,9 @@ private Q_SLOTS:
         AppFixture app(backend.baseUrl());
         Pictures pictures;
         auto* login = app.open<Login>();
-        QTest::mouseClick(find::button(login, QStringLiteral("Register Now")), Qt::LeftButton);
-        auto* page = qobject_cast<Register*>(app.context().navigator().top());
-        QVERIFY(page);
-        RegisterPage form{page, find::button(page, QStringLiteral("Complete Registration")),
-                          page->findChild<QCheckBox*>()};
-        fillAll(app, form, pictures);
-        QTest::mouseClick(form.submit, Qt::LeftButton);
-        QVERIFY(app.waitFor([&] { return app.context().navigator().top() == login; }));
-        QCOMPARE(app.snacks, QStringList{QStringLiteral("✅ Party registered successfully")});
+        registerFromLogin(app, login, pictures);
+        if (QTest::currentTestFailed())
+            return;
 
         find::field(login, QStringLiteral("Mobile Number"))->setText(QStringLiteral("9811122233"));
         find::field(login, QStringLiteral("Password"))->setText(QStringLiteral("secret99"));
