@@ -2,36 +2,21 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "platform/smtp_client.h"
 #include "theme/app_theme.h"
 
 #include <QByteArrayList>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
-#include <QtConcurrent>
 
-#include <QCoroFuture>
 #include <QCoroSignal>
 
-#include <curl/curl.h>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
-
-// Everything the worker thread needs, copied out of the sender so the thread shares nothing.
-struct Mail {
-    QByteArray url;
-    QByteArray user;
-    QByteArray password;
-    QByteArray caFile;
-    QByteArray from; // envelope addresses
-    QByteArray to;
-    QByteArrayList headers;
-    QByteArray html;
-};
 
 // An address that goes into the SMTP envelope and a header line as it is: one "@", nothing that
 // could end the line, open a comment or add a second address.
@@ -108,63 +93,12 @@ QString mailBody(const QString& code) {
         .arg(page, card, line, brand, name, code.toHtmlEscaped());
 }
 
-// One SMTP exchange, blocking: runs on a worker thread. Answers an empty text when the server
-// accepted the message, otherwise what went wrong (never the password).
-QString deliver(const Mail& mail) {
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
-        return QStringLiteral("cannot start the mail client");
-    curl_slist* recipients = curl_slist_append(nullptr, QByteArray("<" + mail.to + ">").constData());
-    curl_slist* headers = nullptr;
-    for (const QByteArray& header : mail.headers)
-        headers = curl_slist_append(headers, header.constData());
-    curl_mime* mime = curl_mime_init(curl.get());
-    curl_mimepart* part = curl_mime_addpart(mime);
-    curl_mime_data(part, mail.html.constData(), size_t(mail.html.size()));
-    curl_mime_type(part, "text/html; charset=UTF-8");
-    curl_mime_encoder(part, "quoted-printable");
-
-    char errors[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(c, CURLOPT_URL, mail.url.constData());
-    // STARTTLS or nothing: the password is never sent over a plain connection.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!mail.caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, mail.caFile.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, mail.user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, mail.password.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, QByteArray("<" + mail.from + ">").constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
-    const CURLcode result = curl_easy_perform(c);
-
-    curl_mime_free(mime);
-    curl_slist_free_all(headers);
-    curl_slist_free_all(recipients);
-    if (result == CURLE_OK)
-        return {};
-    const QString detail = QString::fromUtf8(errors).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail;
-}
-
 } // namespace
 
 OtpSender::OtpSender(SmtpSettings settings, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
-    , m_clock(&clock) {
-    // Once, on this thread, before any worker thread uses curl.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+    , m_clock(&clock) {}
 
 OtpSender::~OtpSender() = default;
 
@@ -209,20 +143,27 @@ QCoro::Task<bool> OtpSender::sendOtp(QString email) {
         logLine(QStringLiteral("❌ OTP not sent: unusable mail server or address"));
         co_return false;
     }
-    Mail mail;
-    mail.url = url.toString(QUrl::FullyEncoded).toUtf8();
-    mail.user = settings.user.toUtf8();
-    mail.password = secret.toUtf8();
-    mail.caFile = settings.caFile.toUtf8();
+    SmtpMail mail;
+    mail.host = settings.host;
+    mail.port = settings.port;
+    mail.user = settings.user;
+    mail.password = secret;
+    mail.caFile = settings.caFile;
     mail.from = sender.toLatin1();
     mail.to = email.toLatin1();
-    mail.headers = {"Date: " + m_clock->now().toString(Qt::RFC2822Date).toLatin1(),
-                    "From: " + displayName(senderName) + " <" + mail.from + ">", "To: <" + mail.to + ">",
-                    "Subject: " + headerText(QStringLiteral("Verification Code - ") + senderName)};
-    mail.html = mailBody(m_code).toUtf8();
+    const QByteArrayList headers{
+        "Date: " + m_clock->now().toString(Qt::RFC2822Date).toLatin1(),
+        "From: " + displayName(senderName) + " <" + mail.from + '>',
+        "To: <" + mail.to + '>',
+        "Subject: " + headerText(QStringLiteral("Verification Code - ") + senderName),
+        "MIME-Version: 1.0",
+        "Content-Type: text/html; charset=UTF-8",
+        "Content-Transfer-Encoding: quoted-printable",
+    };
+    mail.content = headers.join("\r\n") + "\r\n\r\n" + quotedPrintable(mailBody(m_code).toUtf8());
 
     // Built outside the co_await: GCC 12 frees temporaries of a co_await expression too early.
-    QFuture<QString> delivery = QtConcurrent::run(deliver, std::move(mail));
+    QCoro::Task<QString> delivery = sendMail(std::move(mail));
     const QString error = co_await delivery;
     if (!self)
         co_return false;

@@ -22,9 +22,9 @@ class Clock;
 //
 // `sendOtp` draws a new six-digit code, which at once replaces the previous one (even when this
 // send then fails), and mails it over SMTP with STARTTLS required, password login and the server's
-// certificate verified. The exchange runs on a worker thread; the window never waits for it. It
-// answers true once the server has accepted the message, false on any failure; with the host, the
-// user or the password unset it answers false at once without contacting anybody. An address that
+// certificate verified. The exchange runs on the event loop (see smtp_client.h); the window never
+// waits for it. It answers true once the server has accepted the message, false on any failure; with the
+// host, the user or the password unset it answers false at once without contacting anybody. An address that
 // is not plain ASCII, or holds anything that could end a header line or add a recipient, is refused.
 //
 // A code verifies for five minutes after its message was accepted, timed by the Clock, and only
