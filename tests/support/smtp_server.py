@@ -4,6 +4,11 @@ Listens on a free port of 127.0.0.1 and prints "listening on <port>". By default
 STARTTLS with the given certificate, requires it before anything else and asks for a login;
 with --no-starttls it offers neither TLS nor asks for it, but still offers AUTH in the clear.
 
+A test may change how it behaves for the connections that follow by writing <out>/behaviour, a
+JSON object: "refuse" names the step the server answers with a 5xx ("greeting", "EHLO", "STARTTLS",
+"AUTH", "MAIL", "RCPT", "DATA" or "message" for the end of the content), "multiline" makes every
+reply several lines long, "mechanisms" lists the AUTH mechanisms offered.
+
 Every byte a client sends is appended to <out>/transcript (after STARTTLS: the decrypted bytes),
 so a test can tell whether a password ever reached the server. Each accepted message is written
 to <out>/message-<n>.json, decoded: envelope, headers, and every body part with its type.
@@ -14,6 +19,7 @@ Run with /usr/bin/python3 (Debian's python3-aiosmtpd).
 import argparse
 import asyncio
 import email
+import functools
 import email.policy
 import json
 import logging
@@ -58,6 +64,8 @@ def main():
                 "subject": str(message["Subject"]),
                 "parts": parts,
             }
+            if server.behaviour.get("refuse") == "message":
+                return "554 5.6.0 The test server refuses the message"
             received.append(record)
             path = os.path.join(args.out, "message-%d.json" % len(received))
             with open(path + ".tmp", "w", encoding="utf-8") as f:
@@ -74,10 +82,48 @@ def main():
         # handled=False lets aiosmtpd answer 535; a bare failure leaves the client waiting.
         return AuthResult(success=True) if ok else AuthResult(success=False, handled=False)
 
+    def behaviour():
+        try:
+            with open(os.path.join(args.out, "behaviour"), encoding="utf-8") as f:
+                return json.load(f)
+        except FileNotFoundError:
+            return {}
+
     class RecordingSMTP(SMTP):
+        def __init__(self, handler, behaviour, **kwargs):
+            offered = behaviour.get("mechanisms")
+            if offered is not None:
+                kwargs["auth_exclude_mechanism"] = [m for m in ("LOGIN", "PLAIN") if m not in offered]
+            self.behaviour = behaviour
+            self.greeted = False
+            super().__init__(handler, **kwargs)
+
         def data_received(self, data):
             transcript.write(data)
             super().data_received(data)
+
+        async def push(self, status):
+            if not self.greeted:
+                self.greeted = True
+                if self.behaviour.get("refuse") == "greeting":
+                    status = "554 5.3.2 The test server refuses the connection"
+            if self.behaviour.get("multiline") and status[3:4] == " ":
+                status = status[:3] + "-The loopback test server answers in several lines\r\n" + status
+            await super().push(status)
+
+    # A refusal at the named step, in two lines, instead of the usual answer.
+    def refusing(verb, answer):
+        @functools.wraps(answer)
+        async def smtp_verb(self, arg):
+            if self.behaviour.get("refuse") == verb:
+                await self.push("554-The test server refuses %s\r\n554 5.7.1 Refused" % verb)
+            else:
+                await answer(self, arg)
+
+        return smtp_verb
+
+    for verb in ("EHLO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA"):
+        setattr(RecordingSMTP, "smtp_" + verb, refusing(verb, getattr(SMTP, "smtp_" + verb)))
 
     options = dict(authenticator=authenticator, auth_require_tls=not args.no_starttls)
     if not args.no_starttls:
@@ -95,7 +141,7 @@ def main():
     async def serve():
         loop = asyncio.get_running_loop()
         server = await loop.create_server(
-            lambda: RecordingSMTP(Handler(), hostname="localhost", **options), "127.0.0.1", 0
+            lambda: RecordingSMTP(Handler(), behaviour(), hostname="localhost", **options), "127.0.0.1", 0
         )
         print("listening on %d" % server.sockets[0].getsockname()[1], flush=True)
         async with server:

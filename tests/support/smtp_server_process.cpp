@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 
@@ -123,4 +125,15 @@ QList<QJsonObject> SmtpServerProcess::messages() const {
 QByteArray SmtpServerProcess::transcript() const {
     QFile file(m_dir.filePath(QStringLiteral("out/transcript")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SmtpServerProcess::setBehaviour(const Behaviour& behaviour) {
+    QJsonObject json{{QStringLiteral("refuse"), behaviour.refuse},
+                     {QStringLiteral("multiline"), behaviour.multiline}};
+    if (!behaviour.mechanisms.isEmpty())
+        json.insert(QStringLiteral("mechanisms"), QJsonArray::fromStringList(behaviour.mechanisms));
+    // Written whole or not at all: the server reads it at every new connection.
+    QSaveFile file(m_dir.filePath(QStringLiteral("out/behaviour")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0 || !file.commit())
+        qFatal("cannot write the SMTP server's behaviour");
 }

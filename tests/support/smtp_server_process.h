@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A real SMTP server (aiosmtpd) on a free loopback port, with a certificate authority and a server
@@ -16,6 +17,14 @@
 class SmtpServerProcess {
 public:
     enum class Security { StartTls, NoStartTls };
+
+    // How the server answers the connections that follow.
+    struct Behaviour {
+        QString refuse;         // the step refused with a 5xx: "greeting", "EHLO", "STARTTLS", "AUTH",
+                                // "MAIL", "RCPT", "DATA" or "message"; empty: none
+        bool multiline = false; // every reply in several lines
+        QStringList mechanisms; // AUTH mechanisms offered (LOGIN, PLAIN); empty: both
+    };
 
     explicit SmtpServerProcess(Security security = Security::StartTls);
     ~SmtpServerProcess();
@@ -32,6 +41,8 @@ public:
     QList<QJsonObject> messages() const;
     // Everything clients sent, decrypted after STARTTLS.
     QByteArray transcript() const;
+
+    void setBehaviour(const Behaviour& behaviour);
 
     static inline const QString user = QStringLiteral("mailer@kivora.test");
     static inline const QString password = QStringLiteral("abcd efgh ijkl mnop");
