@@ -16,7 +16,6 @@
 #include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
-#include "widgets/spinner.h"
 #include "widgets/web_picture.h"
 
 #include <QDialog>
@@ -174,21 +173,13 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     , m_header(new QWidget)
     , m_empty(buildEmpty())
     , m_emptyCreate(nullptr)
-    , m_cards(new QWidget)
-    , m_cardsLayout(new QVBoxLayout(m_cards))
+    , m_cards(new OfferCardList)
     , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add New Offer"), this)) {
     setAccessibleName(QStringLiteral("All Offers"));
     m_emptyCreate = m_empty->findChild<QPushButton*>();
 
     // Loading: a spinner over its words, in place of everything including the header.
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
-    auto* loadingText = new QLabel(QStringLiteral("Loading Offers..."), loading);
-    loadingText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
-    loadingLayout->addWidget(loadingText, 0, Qt::AlignHCenter);
-    loadingLayout->addStretch();
+    QWidget* loading = OfferCardList::loadingView();
 
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(0, 0, 0, 8);
@@ -209,8 +200,6 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     m_column = new QVBoxLayout(content);
     m_column->addWidget(m_header);
     m_column->addWidget(m_empty);
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(16);
     m_column->addWidget(m_cards);
     m_column->addStretch();
     // Room for the floating button under the last card.
@@ -366,23 +355,11 @@ void FranchiseOffer::render() {
     }
     m_refresh->setRefreshing(false);
     m_views->setCurrentIndex(1);
-    for (const QPointer<QWidget>& card : std::as_const(m_cardWidgets))
-        if (card) {
-            card->hide();
-            card->deleteLater();
-        }
-    m_cardWidgets.clear();
     const bool empty = m_state->offers().isEmpty();
     m_empty->setVisible(empty);
     m_cards->setVisible(!empty);
     m_header->setVisible(wide());
-    for (const Json& record : m_state->offers()) {
-        QWidget* card = buildCard(record);
-        m_cardsLayout->addWidget(card);
-        // Shown now rather than on the layout's queued call, so the list is whole once loading ends.
-        card->show();
-        m_cardWidgets.append(card);
-    }
+    m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
     if (empty)
         m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class OfferCardList;
 class Scaffold;
 
 class FranchiseOfferState : public QObject {
@@ -88,8 +89,6 @@ private:
     QWidget* m_header;
     QWidget* m_empty;
     QPushButton* m_emptyCreate;
-    QWidget* m_cards;
-    QVBoxLayout* m_cardsLayout;
+    OfferCardList* m_cards;
     QToolButton* m_fab;
-    QList<QPointer<QWidget>> m_cardWidgets;
 };

@@ -11,7 +11,6 @@
 #include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/scaffold.h"
-#include "widgets/spinner.h"
 #include "widgets/web_picture.h"
 
 #include <QFontDatabase>
@@ -87,18 +86,10 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     , m_refresh(new PullToRefresh)
     , m_column(nullptr)
     , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Offers")))
-    , m_cards(new QWidget)
-    , m_cardsLayout(new QVBoxLayout(m_cards)) {
+    , m_cards(new OfferCardList) {
     setAccessibleName(QStringLiteral("Kivora Offers"));
 
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
-    auto* loadingText = new QLabel(QStringLiteral("Loading Offers..."), loading);
-    loadingText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
-    loadingLayout->addWidget(loadingText, 0, Qt::AlignHCenter);
-    loadingLayout->addStretch();
+    QWidget* loading = OfferCardList::loadingView();
 
     // The empty view has no refresh: the list comes again when the screen is opened again.
     auto* empty = new QWidget;
@@ -121,8 +112,6 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     m_wideTitle->setParent(content);
     m_wideTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
     m_column->addWidget(m_wideTitle);
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(16);
     m_column->addWidget(m_cards);
     m_column->addStretch();
     scroll->setWidget(content);
@@ -205,19 +194,7 @@ void KivoraOffer::render() {
         return;
     }
     m_refresh->setRefreshing(false);
-    for (const QPointer<QWidget>& card : std::as_const(m_cardWidgets))
-        if (card) {
-            card->hide();
-            card->deleteLater();
-        }
-    m_cardWidgets.clear();
-    for (const Json& record : m_state->offers()) {
-        QWidget* card = buildCard(record);
-        m_cardsLayout->addWidget(card);
-        // Shown now rather than on the layout's queued call, so the list is whole once loading ends.
-        card->show();
-        m_cardWidgets.append(card);
-    }
+    m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
     m_views->setCurrentIndex(m_state->offers().isEmpty() ? 1 : 2);
 }
 

@@ -14,6 +14,7 @@ class AppContext;
 class PullToRefresh;
 class QStackedWidget;
 class QVBoxLayout;
+class OfferCardList;
 class Scaffold;
 
 class PartyOfferState : public QObject {
@@ -62,7 +63,5 @@ private:
     PullToRefresh* m_refresh;
     QVBoxLayout* m_column;
     QWidget* m_wideTitle;
-    QWidget* m_cards;
-    QVBoxLayout* m_cardsLayout;
-    QList<QPointer<QWidget>> m_cardWidgets;
+    OfferCardList* m_cards;
 };

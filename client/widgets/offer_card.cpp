@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/figures.h"
+#include "widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,4 +116,40 @@ void OfferCard::addDetails(const QList<Detail>& details) {
     for (const Detail& detail : details)
         stripLayout->addWidget(detailItem(detail), 1);
     m_column->addWidget(strip);
+}
+
+OfferCardList::OfferCardList(QWidget* parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this)) {
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+}
+
+void OfferCardList::setOffers(const QList<Json>& records, const std::function<QWidget*(const Json&)>& build) {
+    // A card on its way out is hidden first and deleted later, never at once.
+    for (const QPointer<QWidget>& card : std::as_const(m_cards))
+        if (card) {
+            card->hide();
+            card->deleteLater();
+        }
+    m_cards.clear();
+    for (const Json& record : records) {
+        QWidget* card = build(record);
+        m_column->addWidget(card);
+        // Shown now rather than on the layout's queued call, so the list is whole once loading ends.
+        card->show();
+        m_cards.append(card);
+    }
+}
+
+QWidget* OfferCardList::loadingView() {
+    auto* loading = new QWidget;
+    auto* layout = new QVBoxLayout(loading);
+    layout->addStretch();
+    layout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("Loading Offers..."), loading);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return loading;
 }

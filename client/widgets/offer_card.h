@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/json.h"
 #include "widgets/card.h"
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QFont;
 class QLabel;
@@ -46,4 +50,22 @@ Q_SIGNALS:
 
 private:
     QVBoxLayout* m_column;
+};
+
+// The column of an offers page's cards, made again from the records of every load; and the view
+// that stands in for the whole page while the offers load.
+class OfferCardList : public QWidget {
+    Q_OBJECT
+public:
+    explicit OfferCardList(QWidget* parent = nullptr);
+
+    // Puts a card made by `build` for each record, in order, in place of the cards shown before.
+    void setOffers(const QList<Json>& records, const std::function<QWidget*(const Json&)>& build);
+
+    // "Loading Offers..." under a spinner.
+    static QWidget* loadingView();
+
+private:
+    QVBoxLayout* m_column;
+    QList<QPointer<QWidget>> m_cards;
 };
