@@ -36,16 +36,16 @@ LoginState::LoginState(AppContext& context, QObject* parent)
     : QObject(parent)
     , m_context(context) {}
 
-LoginErrors LoginState::validate(const QString& mobile, const QString& password) {
-    LoginErrors errors;
+FormErrors LoginState::validate(const QString& mobile, const QString& password) {
+    FormErrors errors;
     if (mobile.isEmpty())
-        errors.mobile = QStringLiteral("Please enter mobile number");
+        errors.insert(loginField::mobile, QStringLiteral("Please enter mobile number"));
     else if (mobile.size() != 10)
-        errors.mobile = QStringLiteral("Enter valid 10-digit mobile number");
+        errors.insert(loginField::mobile, QStringLiteral("Enter valid 10-digit mobile number"));
     if (password.isEmpty())
-        errors.password = QStringLiteral("Please enter password");
+        errors.insert(loginField::password, QStringLiteral("Please enter password"));
     else if (password.size() < 6)
-        errors.password = QStringLiteral("Password must be at least 6 characters");
+        errors.insert(loginField::password, QStringLiteral("Password must be at least 6 characters"));
     return errors;
 }
 
@@ -64,7 +64,7 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
         co_return;
     m_errors = validate(mobile, password);
     Q_EMIT changed();
-    if (!m_errors.ok())
+    if (!m_errors.isEmpty())
         co_return;
 
     setBusy(true);
@@ -216,6 +216,8 @@ QWidget* Login::_buildForm() {
     m_password->setPassword(FormField::Eye::CrossedWhileHidden);
     connect(m_password, &FormField::passwordShownChanged, m_state, &LoginState::togglePasswordHidden);
     layout->addWidget(m_password);
+    m_fields.add(loginField::mobile, m_mobile);
+    m_fields.add(loginField::password, m_password);
 
     auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
     forgot->setProperty("link", true);
@@ -263,8 +265,7 @@ void Login::submit() {
 }
 
 void Login::render() {
-    m_mobile->setError(m_state->errors().mobile);
-    m_password->setError(m_state->errors().password);
+    m_fields.showErrors(m_state->errors());
     m_password->setPasswordShown(!m_state->passwordHidden());
     const bool busy = m_state->busy();
     const bool hadFocus = m_loginButton->hasFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/form_field.h"
 #include "widgets/responsive_page.h"
 
 #include <QObject>
@@ -13,23 +14,23 @@ class QPushButton;
 class QWidget;
 class QBoxLayout;
 
-// What the login form asks of the typed texts, checked when Login is pressed.
-struct LoginErrors {
-    QString mobile;
-    QString password;
-    bool ok() const { return mobile.isEmpty() && password.isEmpty(); }
-};
+// The login form's fields by their names in its checks (FormErrors).
+namespace loginField {
+inline const QString mobile = QStringLiteral("mobile");
+inline const QString password = QStringLiteral("password");
+} // namespace loginField
 
 class LoginState : public QObject {
     Q_OBJECT
 public:
     explicit LoginState(AppContext& context, QObject* parent = nullptr);
 
-    static LoginErrors validate(const QString& mobile, const QString& password);
+    // What the login form asks of the typed texts, checked when Login is pressed.
+    static FormErrors validate(const QString& mobile, const QString& password);
 
     bool busy() const { return m_busy; }
     bool passwordHidden() const { return m_passwordHidden; }
-    const LoginErrors& errors() const { return m_errors; }
+    const FormErrors& errors() const { return m_errors; }
 
     void togglePasswordHidden();
     // Validates, sends the trimmed values, stores the session and opens the dashboard for a party.
@@ -44,7 +45,7 @@ private:
     AppContext& m_context;
     bool m_busy = false;
     bool m_passwordHidden = true;
-    LoginErrors m_errors;
+    FormErrors m_errors;
 };
 
 class Login : public ResponsivePage {
@@ -69,6 +70,7 @@ private:
     QWidget* m_logoCircle = nullptr;
     FormField* m_mobile = nullptr;
     FormField* m_password = nullptr;
+    FormFields m_fields;
     QPushButton* m_loginButton = nullptr;
     QWidget* m_busyIndicator = nullptr;
 };
