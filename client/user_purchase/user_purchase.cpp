@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,11 +216,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
           new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
     setAccessibleName(QStringLiteral("Purchase Now"));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(_buildForm());
-    m_scaffold->setContent(scroll);
+    _buildForm();
     m_scaffold->setWide(false);
 
     connect(m_state, &UserPurchaseState::changed, this, &UserPurchase::render);
@@ -231,18 +226,11 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     m_state->_fetchFranchiseCode();
 }
 
-QWidget* UserPurchase::_buildForm() {
-    auto* holder = new QWidget;
-    auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(20, 24, 20, 32);
-    auto* form = new QWidget(holder);
-    form->setMaximumWidth(640);
-    outer->addStretch(0);
-    outer->addWidget(form, 1);
-    outer->addStretch(0);
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+void UserPurchase::_buildForm() {
+    const QMargins margins(20, 24, 20, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 640});
     layout->setSpacing(14);
+    QWidget* form = m_scaffold->bodyWidget();
 
     m_fullName = new FormField(QStringLiteral("Full Name"), {}, QStringLiteral("person"), form);
     m_fullName->edit()->setText(m_state->name());
@@ -303,7 +291,6 @@ QWidget* UserPurchase::_buildForm() {
             if (m_submit->isEnabled())
                 submit();
         });
-    return holder;
 }
 
 QCoro::Task<> UserPurchase::submit() {

@@ -104,7 +104,7 @@ protected:
     void applyWidthClass(WidthClass widthClass) override;
 
 private:
-    QWidget* _buildForm();
+    void _buildForm();
     QCoro::Task<> submit();
     QCoro::Task<> _showConfirmDialog();
     void render();
