@@ -101,6 +101,19 @@ void fillAll(AppFixture& app, const RegisterPage& form, const Pictures& pictures
     form.terms->setChecked(true);
 }
 
+// A form filled in completely, every picture chosen, before a server that answers its upload with
+// `answer`.
+struct FilledForm {
+    explicit FilledForm(const QByteArray& answer) {
+        server.answer(addPath, answer);
+        fillAll(app, form, pictures);
+    }
+    ScriptedServer server;
+    AppFixture app{server.baseUrl()};
+    Pictures pictures;
+    RegisterPage form = openRegister(app);
+};
+
 // Registers as a user does: "Register Now" on the login page, every field filled in, submitted; the
 // form closes onto the login page with the success snack. The caller stops when this failed.
 void registerFromLogin(AppFixture& app, Login* login, const Pictures& pictures) {
@@ -160,16 +173,11 @@ private Q_SLOTS:
     }
 
     void aMissingPictureStopsTheUpload() {
-        ScriptedServer server;
-        server.answer(addPath, R"({"success":true})");
-        AppFixture app(server.baseUrl());
-        Pictures pictures;
-        RegisterPage form = openRegister(app);
-        fillAll(app, form, pictures);
-        slotOf(form.page, QStringLiteral("PAN Card Image"))->clear();
-        QTest::mouseClick(form.submit, Qt::LeftButton);
-        QCOMPARE(app.snacks, QStringList{QStringLiteral("⚠️ Please select all required images")});
-        QCOMPARE(server.count(addPath), 0);
+        FilledForm filled(R"({"success":true})");
+        slotOf(filled.form.page, QStringLiteral("PAN Card Image"))->clear();
+        QTest::mouseClick(filled.form.submit, Qt::LeftButton);
+        QCOMPARE(filled.app.snacks, QStringList{QStringLiteral("⚠️ Please select all required images")});
+        QCOMPARE(filled.server.count(addPath), 0);
     }
 
     void sheetChoices() {
@@ -266,34 +274,28 @@ private Q_SLOTS:
     void refusalsKeepTheForm() {
         QFETCH(QByteArray, answer);
         QFETCH(QString, snack);
-        ScriptedServer server;
-        server.answer(addPath, answer);
-        AppFixture app(server.baseUrl());
-        Pictures pictures;
-        RegisterPage form = openRegister(app);
-        fillAll(app, form, pictures);
+        FilledForm filled(answer);
+        const RegisterPage& form = filled.form;
+        AppFixture& app = filled.app;
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !form.page->state().loading(); }));
         QVERIFY2(app.snacks.constFirst().startsWith(snack), qPrintable(app.snacks.constFirst()));
         QCOMPARE(app.context().navigator().top(), form.page);
         QVERIFY(form.submit->isVisible());
         QCOMPARE(find::field(form.page, QStringLiteral("City"))->text(), QStringLiteral("Pune"));
-        QCOMPARE(slotOf(form.page, QStringLiteral("Party Logo"))->path(), pictures.logo);
+        QCOMPARE(slotOf(form.page, QStringLiteral("Party Logo"))->path(), filled.pictures.logo);
     }
 
     void aVanishedPictureEndsInAnError() {
-        ScriptedServer server;
-        server.answer(addPath, R"({"success":true})");
-        AppFixture app(server.baseUrl());
-        Pictures pictures;
-        RegisterPage form = openRegister(app);
-        fillAll(app, form, pictures);
-        QVERIFY(QFile::remove(pictures.pan));
+        FilledForm filled(R"({"success":true})");
+        const RegisterPage& form = filled.form;
+        AppFixture& app = filled.app;
+        QVERIFY(QFile::remove(filled.pictures.pan));
         QTest::mouseClick(form.submit, Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !form.page->state().loading(); }));
         QVERIFY2(app.snacks.constFirst().startsWith(QStringLiteral("Error: ")),
                  qPrintable(app.snacks.constFirst()));
-        QCOMPARE(server.count(addPath), 0);
+        QCOMPARE(filled.server.count(addPath), 0);
         QCOMPARE(app.context().navigator().top(), form.page);
     }
 
