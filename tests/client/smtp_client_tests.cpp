@@ -119,19 +119,25 @@ private Q_SLOTS:
     void refusals_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("reachesLogin");
-        QTest::newRow("greeting") << "greeting" << false;
-        QTest::newRow("EHLO") << "EHLO" << false;
-        QTest::newRow("STARTTLS") << "STARTTLS" << false;
-        QTest::newRow("AUTH") << "AUTH" << true;
-        QTest::newRow("MAIL FROM") << "MAIL" << true;
-        QTest::newRow("RCPT TO") << "RCPT" << true;
-        QTest::newRow("DATA") << "DATA" << true;
-        QTest::newRow("end of the content") << "message" << true;
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("greeting") << "greeting" << false << QStringList() << false;
+        QTest::newRow("EHLO") << "EHLO" << false << QStringList() << false;
+        QTest::newRow("STARTTLS") << "STARTTLS" << false << QStringList() << false;
+        QTest::newRow("AUTH") << "AUTH" << true << QStringList() << false;
+        QTest::newRow("AUTH, the refusal quoting the login")
+            << "AUTH" << true << QStringList{QStringLiteral("PLAIN")} << true;
+        QTest::newRow("MAIL FROM") << "MAIL" << true << QStringList() << false;
+        QTest::newRow("RCPT TO, the refusal quoting the command") << "RCPT" << true << QStringList() << true;
+        QTest::newRow("DATA") << "DATA" << true << QStringList() << false;
+        QTest::newRow("end of the content") << "message" << true << QStringList() << false;
     }
     void refusals() {
         QFETCH(QString, step);
         QFETCH(bool, reachesLogin);
-        m_server->setBehaviour({step, false, {}});
+        QFETCH(QStringList, offered);
+        QFETCH(bool, echo);
+        m_server->setBehaviour({step, false, offered, echo});
         const qsizetype before = m_server->messages().size();
         const qsizetype sentBefore = m_server->transcript().size();
 
@@ -152,6 +158,9 @@ private Q_SLOTS:
         QVERIFY(!error.contains(password));
         QVERIFY(!error.contains(QString::fromLatin1(password.toUtf8().toBase64())));
         QVERIFY(!error.contains(QString::fromLatin1(plainLogin.toBase64())));
+        // Anything else the server said is kept for the log.
+        if (echo && step == u"RCPT")
+            QVERIFY2(error.contains(QString::fromLatin1(shop)), qPrintable(error));
     }
 
     // A server that takes the connection and then says nothing: the exchange ends at the time-out.

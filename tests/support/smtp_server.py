@@ -7,7 +7,8 @@ with --no-starttls it offers neither TLS nor asks for it, but still offers AUTH 
 A test may change how it behaves for the connections that follow by writing <out>/behaviour, a
 JSON object: "refuse" names the step the server answers with a 5xx ("greeting", "EHLO", "STARTTLS",
 "AUTH", "MAIL", "RCPT", "DATA" or "message" for the end of the content), "multiline" makes every
-reply several lines long, "mechanisms" lists the AUTH mechanisms offered.
+reply several lines long, "mechanisms" lists the AUTH mechanisms offered, "echo" makes a refusal
+quote the refused command.
 
 Every byte a client sends is appended to <out>/transcript (after STARTTLS: the decrypted bytes),
 so a test can tell whether a password ever reached the server. Each accepted message is written
@@ -116,7 +117,9 @@ def main():
         @functools.wraps(answer)
         async def smtp_verb(self, arg):
             if self.behaviour.get("refuse") == verb:
-                await self.push("554-The test server refuses %s\r\n554 5.7.1 Refused" % verb)
+                # Some servers quote the command they refuse, login included.
+                quoted = " %s %s" % (verb, arg) if self.behaviour.get("echo") else ""
+                await self.push("554-The test server refuses %s%s\r\n554 5.7.1 Refused" % (verb, quoted))
             else:
                 await answer(self, arg)
 

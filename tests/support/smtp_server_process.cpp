@@ -129,7 +129,8 @@ QByteArray SmtpServerProcess::transcript() const {
 
 void SmtpServerProcess::setBehaviour(const Behaviour& behaviour) {
     QJsonObject json{{QStringLiteral("refuse"), behaviour.refuse},
-                     {QStringLiteral("multiline"), behaviour.multiline}};
+                     {QStringLiteral("multiline"), behaviour.multiline},
+                     {QStringLiteral("echo"), behaviour.echo}};
     if (!behaviour.mechanisms.isEmpty())
         json.insert(QStringLiteral("mechanisms"), QJsonArray::fromStringList(behaviour.mechanisms));
     // Written whole or not at all: the server reads it at every new connection.

@@ -24,6 +24,7 @@ public:
                                 // "MAIL", "RCPT", "DATA" or "message"; empty: none
         bool multiline = false; // every reply in several lines
         QStringList mechanisms; // AUTH mechanisms offered (LOGIN, PLAIN); empty: both
+        bool echo = false;      // the refusal quotes the refused command, arguments and all
     };
 
     explicit SmtpServerProcess(Security security = Security::StartTls);
