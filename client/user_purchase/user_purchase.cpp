@@ -185,7 +185,7 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
     setBusy(false);
 }
 
-QCoro::Task<> _callCronJobs(Api& api) {
+QCoro::Task<> UserPurchaseState::_callCronJobs(Api& api) {
     // Started together; the Api outlives every screen, so the answers may come after the page closed.
     auto silver = api.get(QStringLiteral("cronjob_silver.php"));
     auto general = api.get(QStringLiteral("cronjob_general.php"));

@@ -75,6 +75,9 @@ Q_SIGNALS:
 
 private:
     void setBusy(bool busy);
+    // Settles what the new sale left pending: the three cron requests at once, answers only logged.
+    // Static, as it runs on after the form has closed.
+    static QCoro::Task<> _callCronJobs(Api& api);
 
     AppContext& m_context;
     QString m_userId;
@@ -87,9 +90,6 @@ private:
     bool m_paidValid = false;
     bool m_busy = false;
 };
-
-// Settles what the new sale left pending: the three cron requests at once, answers only logged.
-QCoro::Task<> _callCronJobs(Api& api);
 
 // The purchase form of a manual sale for one customer, the same in every width class.
 class UserPurchase : public ResponsivePage {
