@@ -194,6 +194,8 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     , m_empty(_buildEmptyState())
     , m_filled(new QWidget)
     , m_filledLayout(new QVBoxLayout(m_filled))
+    , m_warning(_buildWarningMessages())
+    , m_summary(_buildSummaryPanel())
     , m_model(new TransactionModel(
           {{QStringLiteral("Sr."), [](const Json&, int) { return QVariant(); }},
            {QStringLiteral("Receive Points"),
@@ -224,6 +226,8 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     body->addStretch();
 
     m_filledLayout->setSpacing(18);
+    m_filledLayout->addWidget(m_warning);
+    m_filledLayout->addWidget(m_summary);
     m_filledLayout->addWidget(_buildTableCard());
     // Room for the floating button below the last row.
     m_filledLayout->addSpacing(64);
@@ -264,67 +268,71 @@ QWidget* AdminAmount::_buildEmptyState() {
     return box;
 }
 
-QWidget* AdminAmount::_buildWarningMessages(double available) {
-    const std::optional<LimitWarning> warning = AdminAmountState::warningFor(available);
-    if (!warning)
-        return nullptr;
-    const WarningLook look = lookOf(warning->level);
-    auto* box = new QFrame;
+QWidget* AdminAmount::_buildWarningMessages() {
+    auto* box = new QFrame(m_filled);
     box->setObjectName(QStringLiteral("limitWarning"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
-            .arg(look.tint.name(), look.border.name()));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
-    row->addWidget(icons::label(look.glyph, 34, look.icon, box), 0, Qt::AlignTop);
+    m_warningIcon = new QLabel(box);
+    row->addWidget(m_warningIcon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(box);
-    title->setTextFormat(Qt::PlainText);
-    title->setText(warning->title);
-    title->setFont(AppTheme::font(look.titleSize, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColour.name()));
-    title->setWordWrap(true);
-    auto* text = new QLabel(box);
-    text->setTextFormat(Qt::PlainText);
-    text->setText(warning->text);
-    text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::warningText.name()));
-    texts->addWidget(title);
-    texts->addWidget(text);
+    m_warningTitle = new QLabel(box);
+    m_warningTitle->setTextFormat(Qt::PlainText);
+    m_warningTitle->setWordWrap(true);
+    m_warningText = new QLabel(box);
+    m_warningText->setTextFormat(Qt::PlainText);
+    m_warningText->setWordWrap(true);
+    m_warningText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::warningText.name()));
+    texts->addWidget(m_warningTitle);
+    texts->addWidget(m_warningText);
     row->addLayout(texts, 1);
     return box;
 }
 
-QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
-    auto* panel = new Card;
+void AdminAmount::showWarning(double available) {
+    const std::optional<LimitWarning> warning = AdminAmountState::warningFor(available);
+    m_warning->setVisible(warning.has_value());
+    if (!warning)
+        return;
+    const WarningLook look = lookOf(warning->level);
+    m_warning->setStyleSheet(
+        QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
+            .arg(look.tint.name(), look.border.name()));
+    icons::show(m_warningIcon, look.glyph, 34, look.icon);
+    m_warningTitle->setText(warning->title);
+    m_warningTitle->setFont(AppTheme::font(look.titleSize, QFont::Bold));
+    m_warningTitle->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColour.name()));
+    m_warningText->setText(warning->text);
+}
+
+QWidget* AdminAmount::_buildSummaryPanel() {
+    auto* panel = new Card(m_filled);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(12, 20, 12, 20);
     struct Figure {
         QString icon;
         QColor colour;
-        double value;
         QString label;
     };
     const Figure figuresShown[] = {
-        {QStringLiteral("trending_up"), AppTheme::brand, totals.receive, QStringLiteral("Total Receive")},
-        {QStringLiteral("trending_down"), AppTheme::warning, totals.withdraw,
-         QStringLiteral("Total Withdraw")},
-        {QStringLiteral("account_balance_wallet"), AppTheme::success, totals.available(),
-         QStringLiteral("Available")},
+        {QStringLiteral("trending_up"), AppTheme::brand, QStringLiteral("Total Receive")},
+        {QStringLiteral("trending_down"), AppTheme::warning, QStringLiteral("Total Withdraw")},
+        {QStringLiteral("account_balance_wallet"), AppTheme::success, QStringLiteral("Available")},
     };
-    for (const Figure& figure : figuresShown) {
+    for (std::size_t i = 0; i < std::size(figuresShown); ++i) {
+        const Figure& figure = figuresShown[i];
         auto* cell = new QVBoxLayout;
         cell->setSpacing(6);
         cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0,
                         Qt::AlignHCenter);
-        auto* value = new QLabel(format::twoDecimals(figure.value), panel);
+        auto* value = new QLabel(panel);
         value->setFont(AppTheme::font(15, QFont::Bold));
         value->setProperty("role", QStringLiteral("ink"));
         value->setAlignment(Qt::AlignCenter);
-        value->setAccessibleName(figure.label + QLatin1Char(' ') + value->text());
+        m_totals[i] = {value, figure.label};
         auto* label = new QLabel(figure.label, panel);
         label->setProperty("role", QStringLiteral("caption"));
         label->setAlignment(Qt::AlignCenter);
@@ -333,6 +341,15 @@ QWidget* AdminAmount::_buildSummaryPanel(const WalletTotals& totals) {
         row->addLayout(cell, 1);
     }
     return panel;
+}
+
+void AdminAmount::showTotals(const WalletTotals& totals) {
+    const double values[] = {totals.receive, totals.withdraw, totals.available()};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const auto& [value, caption] = m_totals[i];
+        value->setText(format::twoDecimals(values[i]));
+        value->setAccessibleName(caption + QLatin1Char(' ') + value->text());
+    }
 }
 
 QWidget* AdminAmount::_buildTableCard() {
@@ -381,25 +398,11 @@ void AdminAmount::render() {
     m_empty->setVisible(empty);
     m_filled->setVisible(!empty);
 
-    // Hidden now, deleted later: an accessibility event about them may still be queued.
-    for (QWidget* old : {m_warning, m_summary}) {
-        if (old) {
-            old->hide();
-            old->deleteLater();
-        }
-    }
-    m_warning = nullptr;
-    m_summary = nullptr;
+    // Updated in place: the panels keep their place in the focus chain and on the accessibility bus.
     if (!empty) {
         const WalletTotals totals = m_state->totals();
-        m_warning = _buildWarningMessages(totals.available());
-        m_summary = _buildSummaryPanel(totals);
-        m_filledLayout->insertWidget(0, m_summary);
-        m_summary->show();
-        if (m_warning) {
-            m_filledLayout->insertWidget(0, m_warning);
-            m_warning->show();
-        }
+        showWarning(totals.available());
+        showTotals(totals);
     }
     m_model->setRecords(m_state->records(), allIndices(*m_state->records()));
     const int header = m_table->horizontalHeader()->height();

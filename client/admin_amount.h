@@ -9,11 +9,13 @@
 
 #include <QCoroTask>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class AppContext;
 class PullToRefresh;
+class QLabel;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -87,8 +89,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* _buildWarningMessages(double available);
-    QWidget* _buildSummaryPanel(const WalletTotals& totals);
+    QWidget* _buildWarningMessages();
+    QWidget* _buildSummaryPanel();
+    void showWarning(double available);
+    void showTotals(const WalletTotals& totals);
     QWidget* _buildEmptyState();
     QWidget* _buildTableCard();
     void render();
@@ -100,8 +104,16 @@ private:
     QWidget* m_empty;
     QWidget* m_filled;
     QVBoxLayout* m_filledLayout;
-    QWidget* m_warning = nullptr;
-    QWidget* m_summary = nullptr;
+    QLabel* m_warningIcon = nullptr;
+    QLabel* m_warningTitle = nullptr;
+    QLabel* m_warningText = nullptr;
+    QWidget* m_warning;
+    struct TotalLabel {
+        QLabel* value = nullptr;
+        QString caption;
+    };
+    std::array<TotalLabel, 3> m_totals; // receive, withdraw, available
+    QWidget* m_summary;
     RecordTableModel* m_model;
     QTableView* m_table;
     QToolButton* m_pdfButton;

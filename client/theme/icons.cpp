@@ -76,7 +76,13 @@ QString glyph(const QString& name) {
 }
 
 QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(glyph(name), parent);
+    auto* label = new QLabel(parent);
+    show(label, name, pixelSize, color);
+    return label;
+}
+
+void show(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
+    label->setText(glyph(name));
     // The application style sheet names the text typeface for every widget, which would win over
     // setFont; the icon font is therefore named in the label's own style sheet.
     label->setStyleSheet(
@@ -86,7 +92,6 @@ QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* 
             .arg(color.name(QColor::HexArgb)));
     label->setAlignment(Qt::AlignCenter);
     label->setAccessibleName(name);
-    return label;
 }
 
 QIcon icon(const QString& name, const QColor& color, int pixelSize) {

@@ -172,6 +172,36 @@ private Q_SLOTS:
         QCOMPARE(screen.server.count(premiumPath), 0);
     }
 
+    // A refresh redraws the warning and the totals where they stand: the new level and figures show,
+    // nothing of the previous answer stays behind.
+    void refreshReplacesWarningAndTotals() {
+        WalletScreen screen({});
+        for (const double balance : {20000.0, 30000.0, 1000.0})
+            screen.server.answer(walletPath, balanceOf(balance));
+        AdminAmount* page = screen.open();
+        QVERIFY(page);
+        const QString approaching = QStringLiteral("⚠️ Approaching General Category Limit");
+        const QString reached = QStringLiteral("🚨 General Category Limit Reached");
+        const auto refresh = [&] {
+            page->refresher().trigger();
+            return screen.app->waitFor([&] { return !page->refresher().refreshing(); });
+        };
+        QVERIFY(find::shows(page, approaching));
+        QVERIFY(find::shows(page, QStringLiteral("20000.00")));
+
+        QVERIFY(refresh());
+        QVERIFY(find::shows(page, reached));
+        QVERIFY(!find::shows(page, approaching));
+        QVERIFY(find::shows(page, QStringLiteral("30000.00")));
+        QVERIFY(!find::shows(page, QStringLiteral("20000.00")));
+
+        QVERIFY(refresh());
+        QVERIFY(!find::shows(page, reached));
+        QVERIFY(!find::shows(page, approaching));
+        QVERIFY(find::shows(page, QStringLiteral("1000.00")));
+        QVERIFY(!find::shows(page, QStringLiteral("30000.00")));
+    }
+
     void fetchOutcomes_data() {
         QTest::addColumn<QList<ScriptedServer::Answer>>("answers");
         QTest::addColumn<int>("rowsAfterFirst");
