@@ -9,7 +9,6 @@
 #include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/figures.h"
 #include "widgets/floating_button.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
@@ -181,16 +180,9 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     // Loading: a spinner over its words, in place of everything including the header.
     QWidget* loading = OfferCardList::loadingView();
 
-    auto* headerLayout = new QHBoxLayout(m_header);
-    headerLayout->setContentsMargins(0, 0, 0, 8);
-    headerLayout->addWidget(figures::pageTitle(QStringLiteral("All Offers"), m_header));
-    headerLayout->addStretch();
-    auto* add = new QPushButton(icons::icon(QStringLiteral("add"), AppTheme::surface, 20),
-                                QStringLiteral("Add New Offer"), m_header);
-    add->setProperty("primary", true);
-    add->setAccessibleName(QStringLiteral("Add New Offer"));
-    add->setCursor(Qt::PointingHandCursor);
-    headerLayout->addWidget(add);
+    QPushButton* add = actionHeader(m_header, QStringLiteral("All Offers"), QStringLiteral("add"),
+                                    QStringLiteral("Add New Offer"));
+    m_header->layout()->setContentsMargins(0, 0, 0, 8);
     connect(add, &QPushButton::clicked, this, [this] { openCreate(true); });
 
     auto* scroll = new QScrollArea;

@@ -7,7 +7,6 @@
 #include "screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/figures.h"
 #include "widgets/floating_button.h"
 #include "widgets/messenger.h"
 #include "widgets/navigator.h"
@@ -169,16 +168,8 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
 
     // Desktop header: the title at the left, the add button at the right.
     m_header = new QWidget(body);
-    auto* headerLayout = new QHBoxLayout(m_header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->addWidget(figures::pageTitle(QStringLiteral("Sub Party Management"), m_header));
-    headerLayout->addStretch();
-    auto* add = new QPushButton(icons::icon(QStringLiteral("add"), AppTheme::surface, 20),
-                                QStringLiteral("Add Sub Party"), m_header);
-    add->setProperty("primary", true);
-    add->setAccessibleName(QStringLiteral("Add Sub Party"));
-    add->setCursor(Qt::PointingHandCursor);
-    headerLayout->addWidget(add);
+    QPushButton* add = actionHeader(m_header, QStringLiteral("Sub Party Management"), QStringLiteral("add"),
+                                    QStringLiteral("Add Sub Party"));
     connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
     column->addWidget(m_header);
 

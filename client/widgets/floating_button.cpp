@@ -2,8 +2,11 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/figures.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -36,4 +39,17 @@ void FloatingButton::place() {
     const QWidget* page = parentWidget();
     move(page->width() - width() - inset, page->height() - height() - inset);
     raise();
+}
+
+QPushButton* actionHeader(QWidget* header, const QString& title, const QString& icon, const QString& text) {
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(figures::pageTitle(title, header));
+    layout->addStretch();
+    auto* button = new QPushButton(icons::icon(icon, AppTheme::onColour, 20), text, header);
+    button->setProperty("primary", true);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(button);
+    return button;
 }

@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+class QPushButton;
+
 // The round button floating over the bottom-right corner of a page, as a phone shows its main
 // action ("+" on a narrow list page whose wide form has an "Add ..." button in its header). It keeps
 // its corner as its parent resizes and stays above the page's content; the page only decides when
@@ -17,3 +19,7 @@ protected:
 private:
     void place();
 };
+
+// The floating button's partner on the wide page: lays out `header` with the page title at the left
+// and, at the right, the primary button that does the same thing. Returns that button, named `text`.
+QPushButton* actionHeader(QWidget* header, const QString& title, const QString& icon, const QString& text);
