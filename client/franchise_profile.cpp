@@ -63,6 +63,26 @@ QLabel* whiteLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A tile's row: its icon at the left, then a bold line over a caption. Returns the row, for what
+// follows at the right.
+QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QColor& colour,
+                      const QString& line, int pointSize, const QString& caption) {
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(icons::label(icon, iconSize, colour, tile), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* shown = plainLabel(line, tile);
+    shown->setFont(AppTheme::font(pointSize, QFont::Bold));
+    QLabel* under = plainLabel(caption, tile);
+    under->setProperty("role", QStringLiteral("caption"));
+    texts->addWidget(shown);
+    texts->addWidget(under);
+    row->addLayout(texts, 1);
+    return row;
+}
+
 // A white card with its heading.
 Card* titledCard(const QString& title, QVBoxLayout** layout) {
     auto* card = new Card;
@@ -415,21 +435,10 @@ void FranchiseProfile::fillWallet() {
         tile->setObjectName(QStringLiteral("walletTile"));
         tile->setStyleSheet(QStringLiteral("QFrame#walletTile { background: %1; border-radius: 12px; }")
                                 .arg(AppTheme::warningTint.name()));
-        auto* row = new QHBoxLayout(tile);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(12);
-        row->addWidget(icons::label(QStringLiteral("star"), 28, AppTheme::accentOrange, tile), 0,
-                       Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel* points = plainLabel(FranchiseProfileState::points(entry), tile);
-        points->setFont(AppTheme::font(13, QFont::Bold));
-        QLabel* joined = plainLabel(FranchiseProfileState::joined(entry), tile);
-        joined->setProperty("role", QStringLiteral("caption"));
-        texts->addWidget(points);
-        texts->addWidget(joined);
-        row->addLayout(texts, 1);
-        tile->setAccessibleName(points->text() + QStringLiteral(", ") + joined->text());
+        const QString points = FranchiseProfileState::points(entry);
+        const QString joined = FranchiseProfileState::joined(entry);
+        iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, 13, joined);
+        tile->setAccessibleName(points + QStringLiteral(", ") + joined);
         m_walletList->addWidget(tile);
         m_rows.append(tile);
     }
@@ -447,20 +456,8 @@ void FranchiseProfile::fillDocuments() {
                            "text-align: left; }"
                            "#documentRow:hover, #documentRow:focus { border: 1px solid %3; }")
                 .arg(AppTheme::pageGrey.name(), AppTheme::divider.name(), AppTheme::brand.name()));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 10, 12, 10);
-        layout->setSpacing(12);
-        layout->addWidget(icons::label(QStringLiteral("description"), 26, AppTheme::brand, row), 0,
-                          Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel* title = plainLabel(document.title, row);
-        title->setFont(AppTheme::font(11, QFont::Bold));
-        QLabel* number = plainLabel(document.number, row);
-        number->setProperty("role", QStringLiteral("caption"));
-        texts->addWidget(title);
-        texts->addWidget(number);
-        layout->addLayout(texts, 1);
+        QHBoxLayout* layout = iconTile(row, QStringLiteral("description"), 26, AppTheme::brand,
+                                       document.title, 11, document.number);
         if (auto* button = qobject_cast<QPushButton*>(row)) {
             layout->addWidget(icons::label(QStringLiteral("visibility"), 22, AppTheme::brand, row), 0,
                               Qt::AlignVCenter);
