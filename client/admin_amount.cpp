@@ -9,6 +9,7 @@
 #include "theme/icons.h"
 #include "widgets/card.h"
 #include "widgets/figures.h"
+#include "widgets/floating_button.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
 #include "widgets/scaffold.h"
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -210,7 +210,8 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
             }}},
           this))
     , m_table(new QTableView)
-    , m_pdfButton(new QToolButton(this)) {
+    , m_pdfButton(
+          new FloatingButton(QStringLiteral("picture_as_pdf"), QStringLiteral("Download PDF"), this, 26)) {
     setAccessibleName(QStringLiteral("Kivora Points"));
 
     // The empty view stays inside the scrolling body, so that it can be pulled down to refresh.
@@ -232,17 +233,6 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     // Room for the floating button below the last row.
     m_filledLayout->addSpacing(64);
 
-    m_pdfButton->setAccessibleName(QStringLiteral("Download PDF"));
-    m_pdfButton->setToolTip(QStringLiteral("Download PDF"));
-    m_pdfButton->setIcon(icons::icon(QStringLiteral("picture_as_pdf"), AppTheme::onColour, 26));
-    m_pdfButton->setIconSize(QSize(26, 26));
-    m_pdfButton->setFixedSize(56, 56);
-    m_pdfButton->setCursor(Qt::PointingHandCursor);
-    m_pdfButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }"
-                       "QToolButton:hover { background: %2; }"
-                       "QToolButton:focus { border: 2px solid %3; }")
-            .arg(AppTheme::brand.name(), AppTheme::brandHover.name(), AppTheme::secondary.name()));
     connect(m_pdfButton, &QToolButton::clicked, m_state, &AdminAmountState::downloadPDF);
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &AdminAmountState::_refreshData);
@@ -415,17 +405,6 @@ void AdminAmount::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
     m_filledLayout->setContentsMargins(0, wideLayout ? 20 : 16, 0, 0);
-    placePdfButton();
-}
-
-void AdminAmount::resizeEvent(QResizeEvent* event) {
-    ResponsivePage::resizeEvent(event);
-    placePdfButton();
-}
-
-void AdminAmount::placePdfButton() {
-    m_pdfButton->move(width() - m_pdfButton->width() - 24, height() - m_pdfButton->height() - 24);
-    m_pdfButton->raise();
 }
 
 PullToRefresh& AdminAmount::refresher() const {

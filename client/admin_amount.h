@@ -86,7 +86,6 @@ public:
 
 protected:
     void applyWidthClass(WidthClass widthClass) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* _buildWarningMessages();
@@ -96,7 +95,6 @@ private:
     QWidget* _buildEmptyState();
     QWidget* _buildTableCard();
     void render();
-    void placePdfButton();
 
     AppContext& m_context;
     AdminAmountState* m_state;
