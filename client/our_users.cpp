@@ -18,7 +18,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -39,6 +38,8 @@ constexpr int headerHeight = 72;
 constexpr int amountRowHeight = 34;
 constexpr int buttonHeight = 42;
 constexpr int expandedExtra = 3 * amountRowHeight + 8 + buttonHeight + 16;
+// The wide table's "ACTIONS" column.
+constexpr int actionColumn = 5;
 
 QString username(const Json& record) {
     return json::textOr(record, "username", QStringLiteral("Unknown"));
@@ -339,23 +340,10 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_refresh->setContent(m_list);
     rowbutton::exposeButtons(m_list);
 
-    m_table->setModel(m_tableModel);
-    m_table->setAccessibleName(QStringLiteral("Customers"));
-    // A flat tree rather than a table: it has no per-row header to rebuild, so a search over
-    // 100,000 customers costs the view nothing beyond the rows it paints.
-    m_table->setRootIsDecorated(false);
-    m_table->setItemsExpandable(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setAllColumnsShowFocus(true);
-    m_table->header()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->header()->setMinimumSectionSize(130);
-    m_table->header()->setStretchLastSection(false);
-    m_table->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
+    auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
+                                          rowbutton::Look::Filled, QSize(120, 34), this);
+    setUpRecordView(m_table, m_tableModel, {QStringLiteral("Customers"), 130, actionColumn, actions});
     m_table->setIconSize(QSize(18, 18));
-    m_table->setMouseTracking(true);
     m_table->setStyleSheet(
         QStringLiteral("QTreeView { background: %5; alternate-background-color: %1; "
                        "border: 1px solid %2; border-radius: 12px; }"
@@ -363,10 +351,6 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
                        "border: none; padding: 10px 8px; }")
             .arg(AppTheme::rowAlternate.name(), AppTheme::divider.name(), AppTheme::brandWash.name(),
                  AppTheme::brand.name(), AppTheme::surface.name()));
-    auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
-                                          rowbutton::Look::Filled, QSize(120, 34), this);
-    m_table->setItemDelegateForColumn(5, actions);
-    rowbutton::exposeButtons(m_table);
     connect(actions, &RowActionDelegate::triggered, this,
             [this](int row) { _goToPurchase(m_tableModel->record(row)); });
     connect(m_cards, &CustomerCardDelegate::purchaseRequested, this,

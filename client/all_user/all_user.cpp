@@ -15,7 +15,6 @@
 #include "widgets/spinner.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -202,21 +201,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
 
     auto* action = new RowActionDelegate(QStringLiteral("Add Purchase"), QStringLiteral("add_shopping_cart"),
                                          rowbutton::Look::Filled, {150, 34}, m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegateForColumn(ActionColumn, action);
-    m_table->setAccessibleName(QStringLiteral("Users"));
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setMouseTracking(true);
-    m_table->setShowGrid(false);
-    m_table->setAlternatingRowColors(true);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(52);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setMinimumSectionSize(150);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setProperty("role", QStringLiteral("records"));
-    rowbutton::exposeButtons(m_table);
+    setUpRecordView(m_table, m_model, {QStringLiteral("Users"), 150, ActionColumn, action}, 52);
 
     for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
                           static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})

@@ -268,23 +268,10 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
 
     auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
                                          {40, 34}, m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegateForColumn(ActionColumn, action);
-    m_table->setAccessibleName(QStringLiteral("Sales"));
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setMouseTracking(true);
-    m_table->setShowGrid(false);
-    m_table->setAlternatingRowColors(true);
+    setUpRecordView(m_table, m_model, {QStringLiteral("Sales"), -1, ActionColumn, action}, 50);
     m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(50);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
     m_table->horizontalHeader()->resizeSection(ActionColumn, 90);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->setProperty("role", QStringLiteral("records"));
-    rowbutton::exposeButtons(m_table);
 
     auto* cardDelegate = new SaleCardDelegate(m_cards);
     m_cards->setModel(m_model);

@@ -1,5 +1,11 @@
 #include "widgets/record_table_model.h"
 
+#include "widgets/row_button.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+
 #include <numeric>
 
 RecordTableModel::RecordTableModel(QList<Column> columns, QObject* parent)
@@ -45,4 +51,43 @@ QList<int> allIndices(const Json& records) {
     QList<int> indices(records.is_array() ? qsizetype(records.size()) : 0);
     std::iota(indices.begin(), indices.end(), 0);
     return indices;
+}
+
+namespace {
+
+void setUpCommon(QAbstractItemView* view, QHeaderView* header, RecordTableModel* model,
+                 const RecordView& setUp) {
+    view->setModel(model);
+    if (setUp.actions)
+        view->setItemDelegateForColumn(setUp.actionColumn, setUp.actions);
+    view->setAccessibleName(setUp.name);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setMouseTracking(true);
+    view->setAlternatingRowColors(true);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    if (setUp.minimumColumnWidth >= 0)
+        header->setMinimumSectionSize(setUp.minimumColumnWidth);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rowbutton::exposeButtons(view);
+}
+
+} // namespace
+
+void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView& setUp, int rowHeight) {
+    setUpCommon(view, view->horizontalHeader(), model, setUp);
+    view->setShowGrid(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    view->setProperty("role", QStringLiteral("records"));
+}
+
+void setUpRecordView(QTreeView* view, RecordTableModel* model, const RecordView& setUp) {
+    setUpCommon(view, view->header(), model, setUp);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->header()->setStretchLastSection(false);
 }

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemDelegate;
+class QTableView;
+class QTreeView;
+
 // Backend records (a decoded JSON list) as rows for a view. The screen's state keeps the full list
 // and works out which records to show; the model shows those, by index, with a single reset, so a
 // search over 100,000 records never touches a widget per row.
@@ -41,3 +45,19 @@ private:
 
 // Every index of a JSON list, for "show them all".
 QList<int> allIndices(const Json& records);
+
+// The wide layouts' record views, set up one way: no selection (a row acts through its buttons), the
+// pointer tracked for those buttons, alternating rows, columns sharing the width with their titles on
+// the left, nothing editable, and the buttons on the accessibility bus.
+struct RecordView {
+    QString name;                // what assistive technology calls the view
+    int minimumColumnWidth = -1; // -1: the header's own minimum
+    int actionColumn = -1;       // the column whose cells hold buttons, drawn by `actions`
+    QAbstractItemDelegate* actions = nullptr;
+};
+
+// A table with the application's "records" look, each row `rowHeight` high, without grid or row header.
+void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView& setUp, int rowHeight);
+// A flat tree of uniform rows, high as the model's size hint: after a search it lays out no header
+// per row, so it suits the longest lists.
+void setUpRecordView(QTreeView* view, RecordTableModel* model, const RecordView& setUp);
