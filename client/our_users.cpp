@@ -383,6 +383,10 @@ void Our_Users::render() {
     m_body->setCurrentWidget(wide() ? static_cast<QWidget*>(m_table) : m_refresh);
     // Only the view on screen follows each keystroke; the other catches up when the layout switches.
     (wide() ? m_tableModel : m_listModel)->setRecords(m_state->users(), m_state->shown());
+    // Laid out now rather than at its next paint: the scroll bar then takes its new range before the
+    // window paints, and one pass paints the rows and the scroll bar, not the rows twice.
+    if (wide() && m_table->isVisible())
+        m_table->doItemsLayout();
     m_noUsers->setVisible(m_state->shown().isEmpty());
 }
 

@@ -27,6 +27,19 @@ const Json& RecordTableModel::record(int row) const {
     return (*m_records)[size_t(index)];
 }
 
+QModelIndex RecordTableModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= m_shown.size() || column < 0 || column >= m_columns.size())
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.row() >= m_shown.size() ||
+        index.column() >= m_columns.size())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
 int RecordTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_shown.size());
 }

@@ -32,6 +32,10 @@ public:
     const Json& record(int row) const;
     int recordIndex(int row) const { return m_shown.value(row, -1); }
 
+    // Without the base class's range checks through virtual calls: after each reset a tree view asks
+    // for the index and flags of every row it lays out, 100,000 of them after a search that finds all.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

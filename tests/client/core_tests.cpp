@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyShowsAll");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("empty shows all") << true << QString() << QList<int>{0, 1, 2};
+        QTest::newRow("empty shows all") << true << QString() << QList<int>{0, 1, 2, 3, 4};
         QTest::newRow("empty shows none") << false << QString() << QList<int>{};
         QTest::newRow("caseless name") << true << QStringLiteral("SHARMA") << QList<int>{0, 2};
         QTest::newRow("lower query reaches exact key") << true << QStringLiteral("ab12") << QList<int>{1};
@@ -61,6 +61,13 @@ private Q_SLOTS:
         QTest::newRow("not across keys") << true << QStringLiteral("a98") << QList<int>{};
         QTest::newRow("separator in query") << true << QStringLiteral("a\u001f9") << QList<int>{};
         QTest::newRow("Devanagari") << true << QStringLiteral("शर्मा") << QList<int>{1};
+        QTest::newRow("one character") << true << QStringLiteral("9") << QList<int>{0, 2};
+        QTest::newRow("capitals reach names only") << true << QStringLiteral("Ravi") << QList<int>{1};
+        QTest::newRow("capitals miss a lower-case exact key")
+            << true << QStringLiteral("Ab12") << QList<int>{};
+        QTest::newRow("name or mobile, in order") << true << QStringLiteral("S") << QList<int>{0, 2, 3};
+        QTest::newRow("key at the end of a record") << true << QStringLiteral("S1") << QList<int>{3};
+        QTest::newRow("nothing") << true << QStringLiteral("zzz") << QList<int>{};
     }
     void searchIndex() {
         QFETCH(bool, emptyShowsAll);
@@ -71,6 +78,8 @@ private Q_SLOTS:
         index.add({u"Asha Sharma"}, {u"9876500001"});
         index.add({u"Ravi शर्मा"}, {u"ab12"});
         index.add({u"SHARMA & Sons"}, {u"9811\u001f1"});
+        index.add({u"Kiran"}, {u"S1"});
+        index.add({}, {});
         QCOMPARE(index.matches(query), expected);
     }
 
