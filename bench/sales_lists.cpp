@@ -159,7 +159,7 @@ void customers(AppContext& context) {
             qPrintable(query), int(page->state().matches().size()), screen, plain);
     }
     std::printf(
-        "customer search: %.1f ms over %d keystrokes against a plain scan %.1f ms: ratio %.2fx (goal 2x)\n",
+        "customer search: %.1f ms over %d keystrokes against a plain scan %.1f ms: ratio %.2fx (goal 1x)\n",
         screenTotal, int(queries.size()), plainTotal, screenTotal / plainTotal);
     std::printf("  peak memory so far (with the benchmark's own copies): %.0f MiB\n", peakMiB());
 }

@@ -1,4 +1,4 @@
-// The customer wallet searching 100,000 customers: from a keystroke to the painted table, against a
+// The customer wallet searching 100,000 customers: from a keystroke to the painted window, against a
 // plain substring loop over the same names and mobiles.
 //   wallet_search PARTY_BACKEND   (starts it with --bench-data 100000,0 on a temporary folder)
 #include "app_context.h"
@@ -101,6 +101,13 @@ int main(int argc, char* argv[]) {
                 field->repaint();
                 page->table().viewport()->repaint();
             };
+            // What the event loop does after a keystroke before the user sees its result: the posted
+            // layouts and the window's update requests, which paint and flush all that changed (the
+            // rows, the field, the scroll bar), once or, when painting changed more, again.
+            const auto settle = [] {
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::sendPostedEvents();
+            };
             const QStringList queries = {QStringLiteral("a"),   QStringLiteral("Sharma"),
                                          QStringLiteral("98"),  QStringLiteral("00042"),
                                          QStringLiteral("zzz"), QString()};
@@ -112,13 +119,16 @@ int main(int argc, char* argv[]) {
                 QList<double> plainTimes;
                 QList<double> resetTimes;
                 int found = 0;
+                // Each query typed into an empty field; clearing, after a search that found nothing.
+                const QString before = query.isEmpty() ? QStringLiteral("zzz") : QString();
                 for (int run = 0; run < 7; ++run) {
-                    field->clear();
+                    field->setText(before);
                     paint();
+                    settle();
                     QElapsedTimer timer;
                     timer.start();
                     field->setText(query);
-                    paint();
+                    settle();
                     screenTimes << timer.nsecsElapsed() / 1e6;
 
                     timer.restart();
@@ -137,10 +147,11 @@ int main(int argc, char* argv[]) {
                 const double plain = median(plainTimes);
                 screenTotal += screen;
                 plainTotal += plain;
-                std::printf("  %-8s %6d found: search to painted table %7.2f ms, plain scan %7.2f ms, filter "
-                            "and model reset %7.2f ms\n",
-                            qPrintable(query.isEmpty() ? QStringLiteral("(clear)") : query), found, screen,
-                            plain, median(resetTimes));
+                std::printf(
+                    "  %-8s %6d found: search to painted window %7.2f ms, plain scan %7.2f ms, filter "
+                    "and model reset %7.2f ms\n",
+                    qPrintable(query.isEmpty() ? QStringLiteral("(clear)") : query), found, screen, plain,
+                    median(resetTimes));
             }
             QList<double> paints;
             for (int run = 0; run < 7; ++run) {
@@ -151,7 +162,7 @@ int main(int argc, char* argv[]) {
             }
             std::printf("  repainting the field and the table alone: %.2f ms\n", median(paints));
             std::printf("customer wallet search, %d queries: %.1f ms against a plain scan %.1f ms, ratio "
-                        "%.2fx (goal 2x)\n",
+                        "%.2fx (goal 1x)\n",
                         int(queries.size()), screenTotal, plainTotal, screenTotal / plainTotal);
         }
     }
