@@ -126,8 +126,6 @@ QList<int> SearchIndex::scan(QChar c, Part part) const {
 }
 
 QList<int> SearchIndex::matches(const QString& query) const {
-    if (!m_pairsIndexed)
-        indexPairs();
     QList<int> found;
     if (query.isEmpty()) {
         if (m_emptyQuery == EmptyQuery::MatchesAll) {
@@ -151,6 +149,10 @@ QList<int> SearchIndex::matches(const QString& query) const {
                        std::back_inserter(found));
         return found;
     }
+    // Worked out at the first query that needs it rather than at each load: opening a list or
+    // reloading it pays nothing for a search that may never come.
+    if (!m_pairsIndexed)
+        indexPairs();
     qsizetype count = 0;
     const int* candidates = pairRecords(lower, &count);
     if (folded) {

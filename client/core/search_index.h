@@ -22,8 +22,8 @@ public:
     void add(std::initializer_list<QStringView> caseless, std::initializer_list<QStringView> exact = {});
     qsizetype size() const { return m_ends.size(); }
 
-    // Record numbers whose keys contain the query, in order. The first call after adding records
-    // finishes the index.
+    // Record numbers whose keys contain the query, in order. The first query of two characters or more
+    // after adding records finishes the index (about a tenth of a second per million records).
     QList<int> matches(const QString& query) const;
 
 private:
