@@ -101,12 +101,15 @@ int main(int argc, char* argv[]) {
                 field->repaint();
                 page->table().viewport()->repaint();
             };
-            // What the event loop does after a keystroke before the user sees its result: the posted
-            // layouts and the window's update requests, which paint and flush all that changed (the
-            // rows, the field, the scroll bar), once or, when painting changed more, again.
+            // What the event loop does after a keystroke before the user sees its result: a view's
+            // layout waiting on a zero timer, the posted events and the window's update requests, which
+            // paint and flush all that changed (the rows, the field, the scroll bar), once or, when
+            // painting changed more, again. Posted events alone would miss a layout left to the timer.
             const auto settle = [] {
-                for (int pass = 0; pass < 3; ++pass)
+                for (int pass = 0; pass < 3; ++pass) {
                     QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
             };
             const QStringList queries = {QStringLiteral("a"),   QStringLiteral("Sharma"),
                                          QStringLiteral("98"),  QStringLiteral("00042"),
