@@ -23,7 +23,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -129,7 +128,7 @@ void Our_UsersState::filterUsers(const QString& text) {
 }
 
 CustomerCardDelegate::CustomerCardDelegate(QObject* parent)
-    : ButtonDelegate(parent) {}
+    : CardButtonDelegate(parent) {}
 
 static const Json& recordAt(const QModelIndex& index) {
     return static_cast<const RecordTableModel*>(index.model())->record(index.row());
@@ -177,23 +176,12 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool open = expanded(recordIndexAt(index));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The card fills the item's width (the page column gives the margins) and grows when open.
     const QRectF card = QRectF(option.rect).adjusted(0.5, cardMargin, -0.5, -cardMargin);
-    QPainterPath shape;
-    shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape.translated(0, 1.5), AppTheme::faded(AppTheme::shadow, 14));
-    painter->fillPath(shape, AppTheme::surface);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(AppTheme::secondary, 1.5));
-        painter->drawPath(shape);
-    }
+    paintCard(painter, option, card);
 
     const QRectF avatar(card.left() + 16, card.top() + 14, 44, 44);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::brand);
-    painter->drawEllipse(avatar);
-    painter->setPen(AppTheme::onColour);
-    painter->setFont(AppTheme::iconFont(26));
-    painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
+    paintAvatar(painter, avatar);
 
     const QRectF texts(avatar.right() + 14, card.top() + 14, card.width() - 44 - 16 - 14 - 52, 44);
     painter->setPen(AppTheme::ink);

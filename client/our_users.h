@@ -59,7 +59,7 @@ private:
 
 // The compact layout's customer card, painted for any number of rows: avatar, name and mobile;
 // expanded, the three amounts beside the coin and a "Purchase" button.
-class CustomerCardDelegate : public ButtonDelegate {
+class CustomerCardDelegate : public CardButtonDelegate {
     Q_OBJECT
 public:
     explicit CustomerCardDelegate(QObject* parent = nullptr);

@@ -5,7 +5,6 @@
 #include "destinations.h"
 #include "screens.h"
 #include "theme/app_theme.h"
-#include "theme/icons.h"
 #include "widgets/navigator.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
@@ -19,7 +18,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
@@ -73,12 +71,7 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect card = paintCard(painter, option);
         const QRect avatar(card.left() + 16, card.center().y() - 22, 44, 44);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::brand);
-        painter->drawEllipse(avatar);
-        painter->setPen(AppTheme::onColour);
-        painter->setFont(AppTheme::iconFont(26));
-        painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
+        paintAvatar(painter, avatar);
 
         const QRect button = addRect(option.rect);
         const int textLeft = avatar.right() + 14;

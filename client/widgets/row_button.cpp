@@ -85,17 +85,31 @@ void RowActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QRect CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option) const {
     const QRect card = cardRect(option.rect);
+    paintCard(painter, option, card);
+    return card;
+}
+
+void CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QRectF& card) {
     QPainterPath shadow;
-    shadow.addRoundedRect(QRectF(card).translated(0, 1.5), 14, 14);
+    shadow.addRoundedRect(card.translated(0, 1.5), 14, 14);
     painter->fillPath(shadow, AppTheme::faded(AppTheme::shadow, 18));
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(card), 14, 14);
+    shape.addRoundedRect(card, 14, 14);
     painter->fillPath(shape, AppTheme::surface);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(AppTheme::secondary, 1.5));
         painter->drawPath(shape);
     }
-    return card;
+}
+
+void CardButtonDelegate::paintAvatar(QPainter* painter, const QRectF& avatar) {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::brand);
+    painter->drawEllipse(avatar);
+    painter->setPen(AppTheme::onColour);
+    painter->setFont(AppTheme::iconFont(26));
+    painter->drawText(avatar, Qt::AlignCenter, icons::glyph(QStringLiteral("person")));
 }
 
 QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

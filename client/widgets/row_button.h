@@ -63,6 +63,11 @@ public:
 protected:
     // Paints the card of an item and returns where it stands.
     QRect paintCard(QPainter* painter, const QStyleOptionViewItem& option) const;
+    // Paints the card at `card`, for cards that stand elsewhere in their item than cardRect (full
+    // width, or a fixed head above an expanding part).
+    static void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& card);
+    // The round "person" avatar that opens a customer's card.
+    static void paintAvatar(QPainter* painter, const QRectF& avatar);
 };
 
 // A button centred in a table cell.
