@@ -54,12 +54,12 @@ public:
 
     QCoro::Task<> _sendGreeting(QString userId, QString title, QString body, QString picture);
     QCoro::Task<> _sendBulkGreetings(QList<Json> list, QString title, QString body, QString picture);
-    void _showSnack(const QString& text);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void _showSnack(const QString& text);
     void setBusy(bool busy);
 
     AppContext& m_context;

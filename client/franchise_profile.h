@@ -83,12 +83,11 @@ public:
     FranchiseProfileState& state() const { return *m_state; }
     WebPicture& logo() const { return *m_logo; }
 
-    QCoro::Task<> _showFullScreenImage(QString url, QString title);
-
 protected:
     void applyWidthClass(WidthClass widthClass) override;
 
 private:
+    QCoro::Task<> _showFullScreenImage(QString url, QString title);
     QWidget* _buildHeader();
     QWidget* _buildDetailsCard();
     QWidget* _buildWalletCard();

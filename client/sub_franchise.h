@@ -79,7 +79,6 @@ public:
 
     // Opens the add-sub-party form on top; the list is not loaded again when it closes.
     void openAdd();
-    QCoro::Task<> _showLogo(QString logo);
 
 protected:
     void applyWidthClass(WidthClass widthClass) override;
@@ -87,6 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QCoro::Task<> _showLogo(QString logo);
     void render();
     void showStatus();
     void buildCards();

@@ -73,10 +73,6 @@ void SellByQRState::setBuyingItem(const QString& text) {
     m_form.buyingItem = text;
 }
 
-QString SellByQRState::_extractValue(const QString& text, const QString& label) {
-    return qrScan::labelValue(text, label);
-}
-
 void SellByQRState::processScannedData(const QString& text) {
     if (!m_scanning)
         return;

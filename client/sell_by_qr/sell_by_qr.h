@@ -38,8 +38,6 @@ public:
 
     // Reads one scan (a JSON object, labelled text or a bare party code) into the form.
     void processScannedData(const QString& text);
-    // The value after `label` up to the next of the five labels or the end, trimmed; empty when absent.
-    static QString _extractValue(const QString& text, const QString& label);
     void _resetScan();
     // Checks the form in order, then sends the sale; closes the page on success.
     QCoro::Task<> submitSale();

@@ -65,7 +65,6 @@ public:
     static QString formatAmount(const QString& amount);
 
     QCoro::Task<> _fetchFranchiseCode();
-    void _validatePaidAmount();
     // Sends the sale; on success starts the cron requests and asks the page to close.
     QCoro::Task<> _submitForm();
 
@@ -74,6 +73,7 @@ Q_SIGNALS:
     void finished();
 
 private:
+    void _validatePaidAmount();
     void setBusy(bool busy);
     // Settles what the new sale left pending: the three cron requests at once, answers only logged.
     // Static, as it runs on after the form has closed.

@@ -44,7 +44,6 @@ public:
     // "Active" when at least one of the four answers shows commission settings, else "Deactive".
     static QString statusOf(const QList<ApiReply>& answers);
 
-    void _navigateTo(int index);
     QCoro::Task<> checkAPIStatus();
 
 Q_SIGNALS:
@@ -54,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void _navigateTo(int index);
     QWidget* _buildHeader();
     void showStatus(const QString& status);
 
