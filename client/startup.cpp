@@ -7,6 +7,7 @@
 #include "widgets/navigator.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QLocale>
@@ -44,9 +45,18 @@ QList<PlatformService> desktopServices() {
          }},
         {QStringLiteral("image picker"),
          [] {
-             return QImageReader::supportedImageFormats().isEmpty()
-                        ? QStringLiteral("no image formats available")
-                        : QString();
+             // Decoding one tiny PNG proves pictures can be read. Listing the supported formats would
+             // load every image plugin, which the first page does not need.
+             static const char onePixel[] =
+                 "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01"
+                 "\x00\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0b\x49\x44\x41"
+                 "\x54\x78\xda\x63\x60\x00\x02\x00\x00\x05\x00\x01\xe9\xfa\xdc\xd8\x00\x00\x00\x00"
+                 "\x49\x45\x4e\x44\xae\x42\x60\x82";
+             QBuffer buffer;
+             buffer.setData(onePixel, sizeof(onePixel) - 1);
+             QImageReader reader(&buffer, "png");
+             reader.setAutoDetectImageFormat(false);
+             return reader.read().isNull() ? QStringLiteral("no image formats available") : QString();
          }},
         {QStringLiteral("storage directories"),
          [] {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmapCache>
@@ -174,7 +175,13 @@ QPixmap AppTheme::logo(int pixelSize) {
     QPixmap scaled;
     if (QPixmapCache::find(key, &scaled))
         return scaled;
-    static const QPixmap source(QStringLiteral(":/images/applogo.png"));
+    static const QPixmap source = [] {
+        // Told the format, the reader goes straight to its decoder; guessing it would first load
+        // every image plugin, a few milliseconds the first page can do without.
+        QImageReader reader(QStringLiteral(":/images/applogo.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }();
     scaled = source.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmapCache::insert(key, scaled);
     return scaled;

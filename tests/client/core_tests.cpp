@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -357,6 +358,14 @@ private Q_SLOTS:
         QCOMPARE(edit->echoMode(), QLineEdit::Normal);
         QCOMPARE(button->accessibleName(), QStringLiteral("Hide password"));
         QCOMPARE(reported.size(), 2);
+    }
+
+    void theDesktopServicesRegisterOnAWorkingMachine() {
+        // Test mode keeps the storage and preferences checks out of the real home folder.
+        QStandardPaths::setTestModeEnabled(true);
+        const QStringList failed = registerPlatformServices(desktopServices());
+        QStandardPaths::setTestModeEnabled(false);
+        QCOMPARE(failed, QStringList());
     }
 
     void aFailingServiceDoesNotStopStartUp() {
