@@ -2,10 +2,13 @@
 
 #include "theme/app_theme.h"
 
+#include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 
 namespace icons {
 
@@ -94,14 +97,55 @@ void show(QLabel* label, const QString& name, int pixelSize, const QColor& color
     label->setAccessibleName(name);
 }
 
+namespace {
+
+// The bundled icon font itself, at one pixel size. A system may carry its own copy of the family
+// (Debian installs it as WOFF2 too), and font matching then takes that copy: decompressing it
+// costs about 10 ms on the first icon, before the first page can paint. The bundled file is
+// the same font, so the glyphs are the same pixels.
+QRawFont bundledFont(int pixelSize) {
+    static const QByteArray data = [] {
+        QFile file(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // Made per icon, not kept: a font engine must not outlive the application.
+    return QRawFont(data, pixelSize);
+}
+
+// Draws one glyph centred in the square as QPainter::drawText does with Qt::AlignCenter; false
+// when the bundled font cannot draw it (a ligature name), for drawText to do it.
+bool drawBundled(QPainter& painter, const QString& text, int pixelSize) {
+    if (text.size() != 1)
+        return false;
+    const QRawFont font = bundledFont(pixelSize);
+    if (!font.isValid())
+        return false;
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    if (glyphs.size() != 1 || glyphs.first() == 0)
+        return false;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions({QPointF(0, 0)});
+    const qreal width = font.advancesForGlyphIndexes(glyphs).first().x();
+    const qreal height = font.ascent() + font.descent();
+    painter.drawGlyphRun(QPointF((pixelSize - width) / 2, (pixelSize - height) / 2 + font.ascent()), run);
+    return true;
+}
+
+} // namespace
+
 QIcon icon(const QString& name, const QColor& color, int pixelSize) {
     QPixmap pixmap(pixelSize * 2, pixelSize * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setFont(AppTheme::iconFont(pixelSize));
     painter.setPen(color);
-    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(name));
+    const QString text = glyph(name);
+    if (!drawBundled(painter, text, pixelSize)) {
+        painter.setFont(AppTheme::iconFont(pixelSize));
+        painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, text);
+    }
     return QIcon(pixmap);
 }
 

@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "core/width_class.h"
 #include "startup.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
 #include "widgets/form_field.h"
 #include "widgets/messenger.h"
 
@@ -14,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -358,6 +362,35 @@ private Q_SLOTS:
         QCOMPARE(edit->echoMode(), QLineEdit::Normal);
         QCOMPARE(button->accessibleName(), QStringLiteral("Hide password"));
         QCOMPARE(reported.size(), 2);
+    }
+
+    void iconsDrawnFromTheBundledFontMatchTheFontsOwnText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("phone 24") << QStringLiteral("phone") << 24;
+        QTest::newRow("lock 20") << QStringLiteral("lock") << 20;
+        QTest::newRow("visibility off 18") << QStringLiteral("visibility_off") << 18;
+        QTest::newRow("dashboard 22") << QStringLiteral("dashboard") << 22;
+    }
+
+    // Icons come from the bundled font file directly; they must be the very pixels the font's
+    // own text drawing gives, centred the same way.
+    void iconsDrawnFromTheBundledFontMatchTheFontsOwnText() {
+        QFETCH(QString, name);
+        QFETCH(int, pixelSize);
+        QPixmap expected(pixelSize * 2, pixelSize * 2);
+        expected.setDevicePixelRatio(2);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setFont(AppTheme::iconFont(pixelSize));
+            painter.setPen(AppTheme::muted);
+            painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, icons::glyph(name));
+        }
+        const QImage drawn =
+            icons::icon(name, AppTheme::muted, pixelSize).pixmap(QSize(pixelSize, pixelSize), 2).toImage();
+        QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void theDesktopServicesRegisterOnAWorkingMachine() {
