@@ -12,6 +12,7 @@
 #include "widgets/floating_button.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
+#include "widgets/row_button.h"
 #include "widgets/scaffold.h"
 
 #include <QHBoxLayout>
@@ -355,6 +356,9 @@ QWidget* AdminAmount::_buildTableCard() {
     m_table->setParent(card);
     m_table->setModel(m_model);
     m_table->setAccessibleName(QStringLiteral("Transaction History"));
+    // Every view of the program answers assistive technology through the item interface of the row
+    // buttons, whose children stay within the rows shown (Qt's own answers a header past the end).
+    rowbutton::exposeButtons(m_table);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(38);

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "platform/accessibility.h"
 #include "screens.h"
 #include "theme/app_theme.h"
 #include "widgets/navigator.h"
@@ -78,6 +79,7 @@ QList<PlatformService> desktopServices() {
 std::unique_ptr<AppContext> startApplication(QApplication& app) {
     QApplication::setOrganizationName(QStringLiteral("PartyFranchise"));
     QApplication::setApplicationName(QStringLiteral("Party Franchise"));
+    accessibility::installGuards();
     registerPlatformServices(desktopServices());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::lightTheme(app);

@@ -20,9 +20,10 @@ enum class Look {
 void paint(QPainter* painter, const QRect& rect, const QString& text, const QString& icon, Look look,
            bool hovered);
 
-// Puts the buttons that ButtonDelegates paint in `view` on the accessibility bus: each item answers
-// as a cell (or list item) holding a push button named by the delegate, whose press action does what
-// a click does. For flat lists and tables (a tree view's top level).
+// Puts the items of `view`, and the buttons that ButtonDelegates paint in them, on the accessibility
+// bus: each item answers as a cell (or list item) holding a push button named by the delegate, whose
+// press action does what a click does. Every child index answers within the items shown, never past
+// them. For flat lists and tables (a tree view's top level); every view of the program uses it.
 void exposeButtons(QAbstractItemView* view);
 
 } // namespace rowbutton
@@ -43,6 +44,12 @@ public:
     virtual QString buttonName(const QModelIndex& index) const;
     // What a click on the button does; assistive technology's press action calls it too.
     virtual void press(const QModelIndex& index) { Q_EMIT triggered(index.row()); }
+    // Items that open and close (a card showing more, and its button, once open). Assistive
+    // technology reads them as expandable, expanded or collapsed, with an action that opens or
+    // closes them, which calls toggleExpanded as Enter and a click do.
+    virtual bool expandable(const QModelIndex&) const { return false; }
+    virtual bool isExpanded(const QModelIndex&) const { return false; }
+    virtual void toggleExpanded(const QModelIndex&) {}
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

@@ -74,7 +74,7 @@ QAccessibleInterface* rowButton(QAbstractItemView* view, const QString& name) {
 class OutsideTextTests : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { useAppTheme(); }
+    void initTestCase() { prepareApplication(); }
 
     void shownAsWritten_data() {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "backend_process.h"
+#include "platform/accessibility.h"
 #include "scripted_server.h"
 #include "theme/app_theme.h"
 #include "widgets/navigator.h"
@@ -30,14 +31,16 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 } // namespace
 
-void useAppTheme() {
+void prepareApplication() {
     static bool applied = false;
-    if (!std::exchange(applied, true))
+    if (!std::exchange(applied, true)) {
+        accessibility::installGuards();
         AppTheme::lightTheme(*qApp);
+    }
 }
 
 AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
-    useAppTheme();
+    prepareApplication();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     {
         const QMutexLocker lock(&logMutex);

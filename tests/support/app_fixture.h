@@ -78,5 +78,6 @@ int column(const QAbstractItemView* view, const QString& header);
 // Clicks the middle of a cell, found by row and column header, as a user would.
 [[nodiscard]] bool clickCell(QAbstractItemView* view, int row, const QString& header);
 
-// Applies the theme once per test program, so layouts are measured with the real fonts.
-void useAppTheme();
+// Does once per test program what start-up does before the first window: the accessibility guards,
+// and the theme, so layouts are measured with the real fonts.
+void prepareApplication();
