@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -132,6 +133,15 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), box.height() / 2 - 1, box.height() / 2 - 1);
         }
+    }
+    // Enter presses a pill as Space does: a pill stands outside any dialog, where Qt gives Enter
+    // to push buttons only.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 
 private:
@@ -507,8 +517,16 @@ QWidget* CelebrationScreen::_buildHeader() {
 PillButton* CelebrationScreen::_filterButton(const QString& label, const QString& filter) {
     auto* pill = new PillButton(label, m_header);
     pill->setProperty("filter", filter);
-    connect(pill, &QPushButton::clicked, this, [this, pill, filter] {
-        pill->setChecked(m_state->filter() == filter); // the state decides; render shows it
+    // Every way of pressing a pill toggles it (a click, Space, the accessible Toggle or Press), so the
+    // choice is made on `toggled`: turning one on chooses its period, and pressing the pill already
+    // chosen keeps it on and loads the period again. render() checks the state's pill, which
+    // toggles the others off without choosing anything.
+    connect(pill, &QPushButton::toggled, this, [this, pill, filter](bool on) {
+        const bool chosen = m_state->filter() == filter;
+        if (on == chosen)
+            return;
+        if (chosen)
+            pill->setChecked(true);
         m_state->chooseFilter(filter);
     });
     m_pills.append(pill);

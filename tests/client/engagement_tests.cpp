@@ -9,6 +9,8 @@
 #include "user_notification.h"
 #include "widgets/picture_field.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -117,6 +119,61 @@ private Q_SLOTS:
         QCOMPARE(toTile->text(), tiles[1]);
     }
 
+    // However a period pill is pressed, it chooses its period, and exactly one pill is ever on:
+    // pressing another loads that period, pressing the chosen one again keeps it on and reloads.
+    void everyWayOfPressingAPillChoosesItsPeriod_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"mouse", "Space", "Enter", "accessible Toggle", "accessible Press"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void everyWayOfPressingAPillChoosesItsPeriod() {
+        QFETCH(QString, how);
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 1 && !page->state().busy(); }));
+        const QStringList names{"Today", "This Week", "This Month"};
+        QList<QAbstractButton*> pills;
+        for (const QString& name : names) {
+            pills << find::button(page, name);
+            QVERIFY2(pills.last(), qPrintable(name));
+        }
+        const auto press = [&](QAbstractButton* pill) {
+            if (how == QLatin1String("mouse")) {
+                QTest::mouseClick(pill, Qt::LeftButton);
+            } else if (how == QLatin1String("Space") || how == QLatin1String("Enter")) {
+                pill->setFocus();
+                QTest::keyClick(pill, how == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+            } else {
+                QAccessibleActionInterface* actions =
+                    QAccessible::queryAccessibleInterface(pill)->actionInterface();
+                QVERIFY(actions);
+                // A checkable button offers only Toggle on the bus; Press is what other clients
+                // (UI Automation's Invoke) may still call.
+                const bool toggle = how.endsWith(QLatin1String("Toggle"));
+                if (toggle)
+                    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                actions->doAction(toggle ? QAccessibleActionInterface::toggleAction()
+                                         : QAccessibleActionInterface::pressAction());
+            }
+        };
+        const auto checked = [&] {
+            QStringList on;
+            for (QAbstractButton* pill : pills)
+                if (pill->isChecked())
+                    on << pill->text();
+            return on;
+        };
+        press(pills[1]);
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 2 && !page->state().busy(); }));
+        QCOMPARE(checked(), QStringList{"This Week"});
+        press(pills[1]);
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 3 && !page->state().busy(); }));
+        QCOMPARE(checked(), QStringList{"This Week"});
+        QCOMPARE(queries(server), (QStringList{"filter=today", "filter=week", "filter=week"}));
+    }
+
     void listsAndRefusals() {
         ScriptedServer server;
         server.answer(fetchPath, R"({"success":true,"dob_users":[{"id":7,"name":"Asha"}]})");
@@ -159,12 +216,16 @@ private Q_SLOTS:
         QString shownTitle;
         QString shownBody;
         QString heading;
+        QString pictureName; // what a screen reader says for the picture box
         connect(&app.context().dialogs(), &Dialogs::presented, page, [&](QDialog* dialog) {
             heading = dialog->windowTitle();
             QLineEdit* title = find::field(dialog, QStringLiteral("Title"));
             auto* body = dialog->findChild<QPlainTextEdit*>();
             shownTitle = title->text();
             shownBody = body->toPlainText();
+            QAbstractButton* picture = find::button(dialog, QStringLiteral("Add Image (Optional)"));
+            pictureName =
+                picture ? QAccessible::queryAccessibleInterface(picture)->text(QAccessible::Name) : QString();
             title->setText(QStringLiteral(" Hello "));
         });
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
@@ -174,6 +235,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor(
             [&] { return app.snacks.contains(QStringLiteral("Greeting sent successfully! 🎉")); }));
         QCOMPARE(heading, QStringLiteral("Send Greeting"));
+        QCOMPARE(pictureName, QStringLiteral("Add Image (Optional)"));
         QCOMPARE(shownTitle, QStringLiteral("Happy Birthday! 🎂"));
         QCOMPARE(shownBody,
                  QStringLiteral("Hi Ravi, wishing you a wonderful day filled with joy and happiness!"));
