@@ -35,6 +35,9 @@ AppContext::AppContext(const AppSettings& settings)
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     back->setContext(Qt::WindowShortcut);
     QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);
+    auto* reload = new QShortcut(QKeySequence(QKeySequence::Refresh), m_window.get());
+    reload->setContext(Qt::WindowShortcut);
+    QObject::connect(reload, &QShortcut::activated, m_navigator.get(), &Navigator::refreshTop);
 }
 
 void AppContext::setClock(std::unique_ptr<Clock> clock) {

@@ -1,6 +1,7 @@
 #include "widgets/navigator.h"
 
 #include "widgets/messenger.h"
+#include "widgets/pull_refresh.h"
 
 #include <QStackedWidget>
 
@@ -53,6 +54,20 @@ bool Navigator::goBack() {
     if (m_messenger.closeBanner())
         return true;
     return pop();
+}
+
+bool Navigator::refreshTop() {
+    QWidget* page = top();
+    const QList<PullToRefresh*> pulls = page ? page->findChildren<PullToRefresh*>() : QList<PullToRefresh*>();
+    if (pulls.isEmpty())
+        return false;
+    // The one in view, when the page keeps another for its other layout.
+    PullToRefresh* pull = pulls.first();
+    for (PullToRefresh* each : pulls)
+        if (each->isVisible())
+            pull = each;
+    pull->trigger();
+    return true;
 }
 
 void Navigator::backToFirst() {

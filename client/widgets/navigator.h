@@ -24,6 +24,9 @@ public:
     bool pop();
     // Back gesture (Esc, back arrow): closes an open titled banner first, otherwise the top page.
     bool goBack();
+    // Reload (F5): the page on top reloads as its pull-down refresh would, whatever has the focus, and
+    // also while it shows an empty or failed list instead of its pull area. Returns whether it can.
+    bool refreshTop();
     // Pop everything above the bottom page.
     void backToFirst();
 

@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -25,9 +24,6 @@ PullToRefresh::PullToRefresh(QWidget* parent)
     indicatorLayout->addWidget(new Spinner(m_indicator, 28), 0, Qt::AlignHCenter);
     m_indicator->hide();
     m_layout->addWidget(m_indicator);
-    auto* reload = new QShortcut(QKeySequence::Refresh, this);
-    reload->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QShortcut::activated, this, &PullToRefresh::trigger);
 }
 
 void PullToRefresh::setContent(QAbstractScrollArea* content) {

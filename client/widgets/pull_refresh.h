@@ -7,8 +7,9 @@ class QAbstractScrollArea;
 class QVBoxLayout;
 class Spinner;
 
-// Pull-down refresh around a scrolling view: dragging or wheeling down past the top, or F5,
-// asks for a refresh; the owner ends it with setRefreshing(false).
+// Pull-down refresh around a scrolling view: dragging or wheeling down past the top asks for a
+// refresh, and so does F5 anywhere in the window (the navigator's, for the page on top); the owner
+// ends it with setRefreshing(false).
 class PullToRefresh : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoroTask>
 #include <QDialog>
@@ -115,7 +116,7 @@ struct PresentedDialogs {
 class NetworkTests : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { useAppTheme(); }
+    void initTestCase() { prepareApplication(); }
 
     // The twelve commission parts come from the stored records, "0" wherever a value is absent.
     void subPartyCommission_data() {
@@ -476,6 +477,28 @@ private Q_SLOTS:
         QCOMPARE(app.snacks.last(), QStringLiteral("No data found"));
         QVERIFY(find::shows(page, QStringLiteral("No Sub Party Found")));
         QVERIFY(cardNames(page).isEmpty());
+    }
+
+    // F5 reloads the page whatever has the focus: here an empty list, with the focus on the add
+    // button outside the pulled column.
+    void f5ReloadsAnEmptyListFromAnywhere() {
+        ScriptedServer server;
+        server.answer(subListPath, R"({"success":true,"data":[]})");
+        server.answer(subListPath, R"({"success":true,"data":[{"franchise_name":"Corner","logo":""}]})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<SubFranchise>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("No Sub Party Found")));
+        QAbstractButton* add = nullptr;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->accessibleName() == QLatin1String("Add Sub Party"))
+                add = button;
+        QVERIFY(add);
+        add->setFocus();
+        QVERIFY(!page->findChild<PullToRefresh*>()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 2 && !page->state().loading(); }));
+        QCOMPARE(cardNames(page), QStringList{"Corner"});
     }
 
     // "View Logo" shows the picture from the backend in the "Franchise Logo" dialog; "Close" closes it.
