@@ -110,8 +110,8 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 20);
     m_discount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_minPurchase->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_start->setAccessibleName(QStringLiteral("Start Date"));
-    m_end->setAccessibleName(QStringLiteral("End Date"));
+    m_start->setCaption(QStringLiteral("Start Date"));
+    m_end->setCaption(QStringLiteral("End Date"));
     for (PictureField* box : {m_picture, m_video}) {
         box->setPreviewHeight(150);
         box->button()->setMinimumHeight(150);

@@ -36,6 +36,11 @@ void DateField::setPlaceholder(const QString& text) {
     showDate();
 }
 
+void DateField::setCaption(const QString& caption) {
+    m_caption = caption;
+    showDate();
+}
+
 void DateField::pick() {
     [](QPointer<DateField> self) -> QCoro::Task<> {
         const QDate initial = self->m_date.isValid() ? self->m_date : self->m_clock.now().date();
@@ -49,4 +54,6 @@ void DateField::pick() {
 void DateField::showDate() {
     setText(m_date.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(m_date, m_format)
                              : m_placeholder);
+    if (!m_caption.isEmpty())
+        setAccessibleName(text().isEmpty() ? m_caption : m_caption + QStringLiteral(": ") + text());
 }

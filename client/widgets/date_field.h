@@ -18,6 +18,9 @@ public:
     void setDate(QDate date);
     // Text shown while no date is set.
     void setPlaceholder(const QString& text);
+    // What the date is ("Start Date"): the accessible name, followed by the text shown, so that a
+    // screen reader hears the picked date ("Start Date: 2025-03-05").
+    void setCaption(const QString& caption);
 
 Q_SIGNALS:
     void dateChanged(QDate date);
@@ -32,5 +35,6 @@ private:
     QDate m_last;
     QString m_format;
     QString m_placeholder;
+    QString m_caption;
     QDate m_date;
 };

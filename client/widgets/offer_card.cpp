@@ -91,7 +91,11 @@ void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const 
     shown->setFont(urlFont);
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setAccessibleName(texts.name);
+    // A label's name replaces its text for a screen reader: the name is the whole address (the label
+    // may show it cut), and what it is goes in the description.
+    shown->setAccessibleName(url);
+    shown->setAccessibleDescription(texts.description);
+    caption->setBuddy(shown);
     addressTexts->addWidget(caption);
     addressTexts->addWidget(shown);
     addressLayout->addLayout(addressTexts, 1);

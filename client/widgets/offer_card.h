@@ -29,9 +29,9 @@ public:
         QString caption;
     };
     struct VideoTexts {
-        QString heading; // beside the camera badge
-        QString caption; // over the address
-        QString name;    // the address's accessible name
+        QString heading;     // beside the camera badge
+        QString caption;     // over the address
+        QString description; // what the address is, for assistive technology (it reads the address)
     };
 
     OfferCard(const QString& title, const QMargins& margins, QWidget* parent = nullptr);

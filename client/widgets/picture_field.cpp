@@ -37,7 +37,7 @@ PictureField::PictureField(const QString& label, Pickers& pickers, Pickers::Kind
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     m_button->setProperty("role", QStringLiteral("pictureSlot"));
-    m_button->setAccessibleName(QStringLiteral("Upload ") + label);
+    m_button->setAccessibleDescription(label);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(m_previewHeight);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -93,6 +93,7 @@ void PictureField::showPath() {
                                       AppTheme::brand, 32));
         m_button->setIconSize(QSize(32, 32));
         m_button->setText(QStringLiteral("Upload ") + m_label);
+        m_button->setAccessibleName({});
         m_button->setToolTip({});
         return;
     }
@@ -104,10 +105,12 @@ void PictureField::showPath() {
                         AppTheme::brand, 32));
         m_button->setIconSize(QSize(32, 32));
         m_button->setText(name);
+        m_button->setAccessibleName({});
     } else {
         m_button->setIcon(picture);
         m_button->setIconSize(picture.size());
         m_button->setText({});
+        m_button->setAccessibleName(m_label + QStringLiteral(": ") + name);
     }
     // A tooltip guesses markup like a label: a file named "<b>x</b>.png" shows as written.
     m_button->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));

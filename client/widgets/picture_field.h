@@ -15,7 +15,9 @@ class QToolButton;
 // A slot for one picture (or video) file: a framed button that shows a preview of the chosen
 // picture, or the slot's label while empty, and a remove button once something is chosen. The file
 // is only referred to by its path; it is never copied, re-encoded or deleted.
-// Its accessible name is "Upload " + label, the words a user would say to choose a file.
+// While the slot shows a text ("Upload " + label, a screen's own words, or the file's name), that text
+// is its accessible name, so that voice control and screen readers meet the words on screen; a
+// preview is named after the slot and the file. The slot's label is its description.
 class PictureField : public QWidget {
     Q_OBJECT
 public:

@@ -16,6 +16,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -91,7 +92,7 @@ bool chooseDelete(QWidget* page) {
 class OffersTests : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { useAppTheme(); }
+    void initTestCase() { prepareApplication(); }
 
     void webPicture_data() {
         QTest::addColumn<QByteArray>("body");
@@ -339,6 +340,55 @@ private Q_SLOTS:
         QCOMPARE(find::field(page, QStringLiteral("Offer Title"))->text(), QStringLiteral("  Diwali "));
         QCOMPARE(page->pictureField().path(), picturePath);
         QVERIFY(!page->state().busy());
+    }
+
+    // What a screen reader says for a control contains what the user sees on it: the boxes' own
+    // words, the picked date, the file chosen, and the offer card's video address itself.
+    void namesSayWhatIsShown() {
+        QTemporaryDir files;
+        const QString picturePath = writeFile(files, QStringLiteral("front.png"), png(12, 8));
+        const QString videoPath = writeFile(files, QStringLiteral("promo.mp4"), QByteArray(64, 'v'));
+        const QString address = QStringLiteral("https://videos.example.test/a-very-long-address/"
+                                               "without-any-spaces/that-a-card-shows-cut/promo.mp4");
+        ScriptedServer server;
+        server.answer(fetchPath, QByteArray(R"({"success":true,"data":[{"id":1,"title":"Monsoon sale",)"
+                                            R"("start_date":"2025-01-01","end_date":"2099-01-01",)"
+                                            R"("video":")") +
+                                     address.toUtf8() + QByteArray(R"("}]})"));
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        const auto spoken = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto* form = app.open<FranchiseOfferCreate>();
+        QPushButton* pictureBox = form->pictureField().button();
+        QPushButton* videoBox = form->videoField().button();
+        QCOMPARE(pictureBox->text(), QStringLiteral("Tap to select image"));
+        QCOMPARE(spoken(pictureBox), pictureBox->text());
+        QCOMPARE(spoken(videoBox), QStringLiteral("Tap to select Video"));
+        QCOMPARE(spoken(&form->startDate()), QStringLiteral("Start Date"));
+        app.context().pickers().setNextDate(QDate(2025, 3, 5));
+        form->startDate().click();
+        QVERIFY(app.waitFor([&] { return form->startDate().text() == QStringLiteral("2025-03-05"); }));
+        QCOMPARE(spoken(&form->startDate()), QStringLiteral("Start Date: 2025-03-05"));
+        app.context().pickers().setNextFile(picturePath);
+        QCoro::waitFor(form->pictureField().choose());
+        QCOMPARE(spoken(pictureBox), QStringLiteral("Image: front.png"));
+        app.context().pickers().setNextFile(videoPath);
+        QCoro::waitFor(form->videoField().choose());
+        QCOMPARE(spoken(videoBox), QStringLiteral("Video selected"));
+
+        auto* list = app.open<FranchiseOffer>();
+        QVERIFY(app.waitFor([&] { return !list->state().loading(); }));
+        QVERIFY2(find::shows(list, QStringLiteral("Monsoon sale")),
+                 qPrintable(find::visibleTexts(list).join(u'|')));
+        QLabel* shown = nullptr;
+        for (QLabel* label : list->findChildren<QLabel*>())
+            if (label->isVisible() && spoken(label) == address)
+                shown = label;
+        QVERIFY2(shown, "the video address is not read as itself");
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Description),
+                 QStringLiteral("Video URL"));
     }
 
     void deleteOutcomes_data() {

@@ -79,18 +79,20 @@ void fill(QWidget* page, const QList<std::pair<QString, QString>>& texts) {
         find::field(page, label)->setText(text); // setText: keyClicks cannot type Devanagari or emoji
 }
 
-// Chooses a picture for a slot through the sheet's "Gallery" and the file dialog.
-void choose(AppFixture& app, QWidget* page, const QString& label, const QString& path) {
-    app.context().dialogs().setNextAnswer(Register::Gallery);
-    app.context().pickers().setNextFile(path);
-    QTest::mouseClick(find::button(page, QStringLiteral("Upload ") + label), Qt::LeftButton);
-}
-
 PictureField* slotOf(QWidget* page, const QString& label) {
     for (auto* slot : page->findChildren<PictureField*>())
         if (slot->label() == label)
             return slot;
     return nullptr;
+}
+
+// Chooses a picture for a slot through the sheet's "Gallery" and the file dialog.
+void choose(AppFixture& app, QWidget* page, const QString& label, const QString& path) {
+    app.context().dialogs().setNextAnswer(Register::Gallery);
+    app.context().pickers().setNextFile(path);
+    // An empty slot reads "Upload <label>"; a filled one is named after its label and file.
+    QAbstractButton* button = find::button(page, QStringLiteral("Upload ") + label);
+    QTest::mouseClick(button ? button : slotOf(page, label)->button(), Qt::LeftButton);
 }
 
 void fillAll(AppFixture& app, const RegisterPage& form, const Pictures& pictures) {
