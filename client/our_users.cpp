@@ -145,6 +145,10 @@ void CustomerCardDelegate::toggle(const QModelIndex& index) {
     Q_EMIT sizeHintChanged(index);
 }
 
+bool CustomerCardDelegate::isExpanded(const QModelIndex& index) const {
+    return expanded(recordIndexAt(index));
+}
+
 bool CustomerCardDelegate::hasButton(const QModelIndex& index) const {
     return expanded(recordIndexAt(index));
 }

@@ -66,6 +66,9 @@ public:
 
     bool expanded(int record) const { return m_expanded.contains(record); }
     void toggle(const QModelIndex& index);
+    bool expandable(const QModelIndex&) const override { return true; }
+    bool isExpanded(const QModelIndex& index) const override;
+    void toggleExpanded(const QModelIndex& index) override { toggle(index); }
     QRect purchaseButtonRect(const QRect& item) const;
     QRect buttonRect(const QRect& item) const override { return purchaseButtonRect(item); }
     // Only an open card shows its "Purchase" button.

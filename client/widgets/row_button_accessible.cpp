@@ -201,8 +201,18 @@ private:
     int m_section;
 };
 
-// A table cell or list item, holding the painted button when its delegate shows one.
-class ItemAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+QString expandAction() {
+    return QStringLiteral("Expand");
+}
+QString collapseAction() {
+    return QStringLiteral("Collapse");
+}
+
+// A table cell or list item, holding the painted button when its delegate shows one; an item that
+// opens and closes says which it is and offers the action that changes it.
+class ItemAccessible : public QAccessibleInterface,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface {
 public:
     ItemAccessible(QAbstractItemView* view, const QModelIndex& index)
         : m_view(view)
@@ -253,6 +263,12 @@ public:
             return state;
         }
         setVisibility(state, m_view, m_view->visualRect(m_index));
+        if (ButtonDelegate* delegate = buttonsOf(m_view, m_index);
+            delegate && delegate->expandable(m_index)) {
+            state.expandable = true;
+            state.expanded = delegate->isExpanded(m_index);
+            state.collapsed = !state.expanded;
+        }
         state.focusable = true;
         if (m_view->hasFocus() && m_view->currentIndex() == m_index)
             state.focused = true;
@@ -261,8 +277,30 @@ public:
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                       : nullptr;
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && expandable())
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!expandable())
+            return {};
+        return {buttonsOf(m_view, m_index)->isExpanded(m_index) ? collapseAction() : expandAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!expandable() || !actionNames().contains(name))
+            return;
+        buttonsOf(m_view, m_index)->toggleExpanded(m_index);
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return actionNames().contains(name) ? QStringList{QStringLiteral("Return")} : QStringList();
     }
 
     bool isSelected() const override { return state().selected; }
@@ -279,6 +317,11 @@ public:
     QModelIndex index() const { return m_index; }
 
 private:
+    bool expandable() const {
+        ButtonDelegate* delegate = isValid() ? buttonsOf(m_view, m_index) : nullptr;
+        return delegate && delegate->expandable(m_index);
+    }
+
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
 };

@@ -118,9 +118,19 @@ private Q_SLOTS:
         QAbstractItemView* view = shownView(page);
         QVERIFY(view);
         if (screen == QStringLiteral("wallet") && width < 800) {
+            // A closed card says it opens, and opens through its action, as Enter or a click opens it.
             QVERIFY(buttonsOf(view).isEmpty());
-            static_cast<Our_Users*>(page)->cards().toggle(view->model()->index(1, 0));
+            QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view)->child(1);
+            QVERIFY(card);
+            QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Diya Patel, 9811000002"));
+            QVERIFY(card->state().expandable && card->state().collapsed && !card->state().expanded);
+            QVERIFY(card->actionInterface());
+            QCOMPARE(card->actionInterface()->actionNames(), QStringList{QStringLiteral("Expand")});
+            card->actionInterface()->doAction(QStringLiteral("Expand"));
             QApplication::processEvents();
+            QVERIFY(card->state().expanded && !card->state().collapsed);
+            QCOMPARE(card->actionInterface()->actionNames(), QStringList{QStringLiteral("Collapse")});
+            QCOMPARE(card->childCount(), 1);
         }
 
         const QHash<QString, QAccessibleInterface*> buttons = buttonsOf(view);
