@@ -5,11 +5,11 @@
 //    showing it in a bare QTableView;
 //  - peak memory of the process.
 //   sales_lists PARTY_BACKEND   (starts it with --bench-data 100000,50000 on a temporary folder)
-#include "all_user/all_user.h"
 #include "app_context.h"
-#include "our_purchases/our_purchases.h"
+#include "screens/sales/all_user.h"
+#include "screens/sales/our_purchases.h"
+#include "shell/navigator.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 #include "widgets/search_field.h"
 
 #include <QAbstractTableModel>

@@ -2,10 +2,10 @@
 // plain substring loop over the same names and mobiles.
 //   wallet_search PARTY_BACKEND   (starts it with --bench-data 100000,0 on a temporary folder)
 #include "app_context.h"
-#include "our_users.h"
+#include "screens/wallet/our_users.h"
 
+#include "shell/navigator.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -188,6 +188,7 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
     }
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         result.error = QStringLiteral("Request cancelled");
+        result.cancelled = true;
         co_return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -209,9 +210,18 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
 
 QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
     const MediaReply raw = co_await receive(pending, {});
-    if (raw.failed())
-        co_return failure(raw.error);
+    if (raw.failed()) {
+        ApiReply reply = failure(raw.error);
+        reply.cancelled = raw.cancelled;
+        co_return reply;
+    }
     co_return decode(raw.status, raw.contentType, raw.body);
+}
+
+MediaLoader Api::mediaLoader() {
+    return {
+        [this](const QString& source) { return getUrl(source); },
+        [this](QString url, Progress progress) { return fetchMedia(std::move(url), std::move(progress)); }};
 }
 
 QCoro::Task<MediaReply> Api::fetchMedia(QString name, Progress progress) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/media.h"
 
 #include <QList>
 #include <QNetworkAccessManager>
@@ -23,6 +24,8 @@ struct ApiReply {
     QString text; // body decoded as UTF-8 or Latin-1, by content type
     Json json;    // the decoded answer, null on failure
     QString error;
+    // The Api is going away (the program is closing) and dropped the request: stop, send nothing more.
+    bool cancelled = false;
 
     bool failed() const { return !error.isEmpty(); }
     // Only the JSON boolean true in "success" means success.
@@ -32,17 +35,6 @@ struct ApiReply {
 };
 
 using ApiFields = QList<std::pair<QString, QString>>;
-
-// Raw bytes of a file fetched from the backend (a picture), not decoded as JSON.
-struct MediaReply {
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-    QString error;
-
-    bool failed() const { return !error.isEmpty(); }
-    bool ok() const { return !failed() && status >= 200 && status < 300; }
-};
 
 struct ApiFile {
     QString field;
@@ -74,8 +66,10 @@ public:
     QCoro::Task<ApiReply> postMultipart(QString name, ApiFields fields, QList<ApiFile> files);
     // GETs a file (a picture) under the same rules as every request: address checks, same-origin
     // redirects, size cap and inactivity time-out. `progress` hears (received, total; -1 unknown).
-    using Progress = std::function<void(qint64, qint64)>;
+    using Progress = MediaLoader::Progress;
     QCoro::Task<MediaReply> fetchMedia(QString name, Progress progress = {});
+    // Addresses and fetches as above, for the widgets that show pictures.
+    MediaLoader mediaLoader();
 
     // For tests against a local TLS server signed by their own CA.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }

@@ -4,9 +4,9 @@
 #include "platform/otp_sender.h"
 #include "platform/pickers.h"
 #include "platform/print_service.h"
-#include "screens.h"
-#include "widgets/messenger.h"
-#include "widgets/navigator.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
 
 #include <QShortcut>
 #include <QStackedWidget>
@@ -24,6 +24,7 @@ AppContext::AppContext(const AppSettings& settings)
     , m_clock(std::make_unique<Clock>())
     , m_otpSender(std::make_unique<OtpSender>(settings.smtp, *m_clock))
     , m_api(std::make_unique<Api>(settings.baseUrl))
+    , m_partyStatus(std::make_unique<PartyStatus>(*m_api, m_session))
     , m_window(std::make_unique<AppWindow>())
     , m_messenger(std::make_unique<Messenger>(*m_window))
     , m_dialogs(std::make_unique<Dialogs>(*m_window))

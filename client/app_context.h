@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/session_store.h"
 #include "core/settings.h"
+#include "party_status.h"
 
 #include <QMainWindow>
 
@@ -49,6 +50,7 @@ public:
     PrintService& printService() const { return *m_printService; }
     Clock& clock() const { return *m_clock; }
     OtpSender& otpSender() const { return *m_otpSender; }
+    PartyStatus& partyStatus() const { return *m_partyStatus; }
     // The only way a screen reaches another: it asks for the page and hands it to the navigator.
     Screens& screens() const { return *m_screens; }
     const AppSettings& settings() const { return m_settings; }
@@ -63,6 +65,7 @@ private:
     // Declared before the window so it outlives every page: a page's late answer is then
     // cancelled and dropped, never delivered to freed memory.
     std::unique_ptr<Api> m_api;
+    std::unique_ptr<PartyStatus> m_partyStatus;
     std::unique_ptr<AppWindow> m_window;
     std::unique_ptr<Messenger> m_messenger;
     std::unique_ptr<Dialogs> m_dialogs;

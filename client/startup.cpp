@@ -3,9 +3,9 @@
 #include "app_context.h"
 #include "core/log.h"
 #include "platform/accessibility.h"
-#include "screens.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 
 #include <QApplication>
 #include <QBuffer>

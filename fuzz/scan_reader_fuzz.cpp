@@ -1,6 +1,6 @@
 // Any text as a scanned QR code or a paste into the scan field: a JSON object, labelled lines or a
 // bare party code. Whatever it is, the reader fills the sale form without failing.
-#include "sell_by_qr/scan_reader.h"
+#include "screens/sales/scan_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

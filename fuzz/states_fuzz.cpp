@@ -2,14 +2,14 @@
 // its search, the sales history and its bill search, the party details form, the customer cards'
 // amounts, the sub-party commission parts and the offers' video addresses. A real AppContext with
 // an offscreen window, as the client tests have; nothing reaches a network.
-#include "add_sub_franchise.h"
-#include "all_user/all_user.h"
 #include "api.h"
 #include "app_context.h"
-#include "details/add_party_details.h"
-#include "franchise_offer.h"
-#include "our_purchases/our_purchases.h"
-#include "our_users.h"
+#include "screens/network/add_party_details.h"
+#include "screens/network/add_sub_franchise.h"
+#include "screens/offers/franchise_offer.h"
+#include "screens/sales/all_user.h"
+#include "screens/sales/our_purchases.h"
+#include "screens/wallet/our_users.h"
 #include "walk.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 // LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register", "Terms & Conditions",
 // "Manual Sale" (the sale form), one of the password screens, or "Login" (the default).
 #include "app_context.h"
-#include "destinations.h"
-#include "screens.h"
+#include "shell/destinations.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -33,6 +33,13 @@ QLabel* pageTitle(const QString& text, QWidget* parent) {
     return title;
 }
 
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(text);
+    return label;
+}
+
 QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);

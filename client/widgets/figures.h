@@ -16,6 +16,9 @@ QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph
 // The large title that opens a screen's content in the wide layout.
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 
+// A label that shows `text` as written, never as markup, and is read as what it shows.
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+
 // A section heading with its icon.
 QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* parent = nullptr);
 

@@ -35,9 +35,10 @@ QString translucent(QColor colour, int alpha) {
 
 } // namespace
 
-PictureViewer::PictureViewer(Api& api, const QString& source, const QString& title, QWidget* window)
+PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, const QString& title,
+                             QWidget* window)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_picture(new WebPicture(api))
+    , m_picture(new WebPicture(loader))
     , m_pages(new QStackedWidget)
     , m_scroll(new QScrollArea)
     , m_spinner(new Spinner)

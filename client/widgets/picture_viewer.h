@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QString>
 
-class Api;
+struct MediaLoader;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -25,7 +25,7 @@ public:
     static constexpr double maxZoom = 5.0;
 
     // `source` is a backend path or a web address; `window` is the window it covers.
-    PictureViewer(Api& api, const QString& source, const QString& title, QWidget* window);
+    PictureViewer(const MediaLoader& loader, const QString& source, const QString& title, QWidget* window);
 
     WebPicture::State state() const { return m_picture->state(); }
     WebPicture& picture() const { return *m_picture; }

@@ -1,6 +1,5 @@
-#include "web_picture.h"
+#include "widgets/web_picture.h"
 
-#include "api.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/spinner.h"
@@ -45,9 +44,9 @@ QImage decode(const QByteArray& bytes) {
 
 } // namespace
 
-WebPicture::WebPicture(Api& api, QWidget* parent)
+WebPicture::WebPicture(MediaLoader loader, QWidget* parent)
     : QWidget(parent)
-    , m_api(api)
+    , m_loader(std::move(loader))
     , m_spinner(new Spinner(this, 24))
     , m_fallback(new QWidget(this))
     , m_fallbackIcon(icons::label(QStringLiteral("broken_image"), 36, AppTheme::faint))
@@ -88,7 +87,7 @@ void WebPicture::setSource(const QString& source) {
     if (source == m_source && m_state != State::Empty)
         return;
     m_source = source;
-    m_url = m_api.getUrl(source);
+    m_url = m_loader.address(source);
     m_pixmap = {};
     ++m_generation;
     if (m_url.isEmpty()) {
@@ -107,11 +106,11 @@ void WebPicture::setSource(const QString& source) {
 QCoro::Task<> WebPicture::load(QString url) {
     const int generation = m_generation;
     QPointer self(this);
-    Api::Progress progress = [self, generation](qint64 received, qint64 total) {
+    MediaLoader::Progress progress = [self, generation](qint64 received, qint64 total) {
         if (self && generation == self->m_generation)
             Q_EMIT self->progressed(received, total);
     };
-    const MediaReply reply = co_await m_api.fetchMedia(url, progress);
+    const MediaReply reply = co_await m_loader.fetch(url, progress);
     if (!self || generation != m_generation)
         co_return;
     if (!reply.ok()) {

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "core/media.h"
+
 #include <QCoroTask>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-class Api;
 class QLabel;
 class Spinner;
 
-// A picture from a web address (or a backend file name, through the Api's address rule), loaded in
-// the background over the Api's connection. A turning spinner stands in its place while it loads;
+// A picture from a web address (or a backend file name, through the loader's address rule), loaded
+// in the background by the loader it is given. A turning spinner stands in its place while it loads;
 // a picture that cannot be had shows the fallback text (or nothing). The picture is drawn cropped to
 // fill the widget. Pictures are kept for the session, so a list built again does not fetch again.
 class WebPicture : public QWidget {
@@ -19,7 +20,7 @@ public:
     enum class State { Empty, Loading, Loaded, Failed };
     Q_ENUM(State)
 
-    explicit WebPicture(Api& api, QWidget* parent = nullptr);
+    explicit WebPicture(MediaLoader loader, QWidget* parent = nullptr);
 
     // Starts loading `source`; an empty source leaves the widget empty. The same source twice is a no-op.
     void setSource(const QString& source);
@@ -50,7 +51,7 @@ private:
     void setState(State state);
     void placeChildren();
 
-    Api& m_api;
+    MediaLoader m_loader;
     QString m_source;
     QString m_url;
     QPixmap m_pixmap;

@@ -5,11 +5,11 @@
 #include "core/session_store.h"
 #include "core/settings.h"
 #include "core/width_class.h"
+#include "shell/messenger.h"
 #include "startup.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/form_field.h"
-#include "widgets/messenger.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The customer wallet: search, amounts in cards and table, reload, layouts, and the purchase page.
 #include "app_fixture.h"
-#include "our_users.h"
+#include "screens/sales/user_purchase.h"
+#include "screens/wallet/our_users.h"
 #include "scripted_server.h"
-#include "user_purchase/user_purchase.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
 

@@ -1,12 +1,12 @@
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "franchise_dashboard.h"
-#include "login.h"
+#include "screens/account/login.h"
+#include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
+#include "shell/side_menu.h"
+#include "shell/title_bar.h"
 #include "widgets/pull_refresh.h"
-#include "widgets/side_menu.h"
-#include "widgets/title_bar.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // against party-backend.
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "celebration.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "screens/engagement/celebration/celebration.h"
+#include "screens/engagement/user_notification.h"
 #include "scripted_server.h"
-#include "user_notification.h"
 #include "widgets/picture_field.h"
 
 #include <QAccessible>

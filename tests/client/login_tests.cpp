@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "franchise_dashboard.h"
-#include "login.h"
+#include "screens/account/login.h"
+#include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "all_user/all_user.h"
 #include "app_fixture.h"
 #include "platform/dialogs.h"
+#include "screens/sales/all_user.h"
+#include "screens/sales/user_purchase.h"
 #include "scripted_server.h"
-#include "user_purchase/user_purchase.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/search_field.h"
 

@@ -1,14 +1,14 @@
 // The party-network screens: sub-party onboarding and list, the party profile and the party details,
 // against a scripted server that records what was sent, and one round trip through party-backend.
-#include "add_sub_franchise.h"
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "details/add_party_details.h"
-#include "franchise_profile.h"
 #include "platform/dialogs.h"
+#include "screens/network/add_party_details.h"
+#include "screens/network/add_sub_franchise.h"
+#include "screens/network/franchise_profile.h"
+#include "screens/network/sub_franchise.h"
 #include "scripted_server.h"
-#include "sub_franchise.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/picture_field.h"
 #include "widgets/picture_viewer.h"
 #include "widgets/pull_refresh.h"
@@ -869,7 +869,7 @@ private Q_SLOTS:
         server.answer(QStringLiteral("/API/uploads/doc.png"),
                       ScriptedServer::Answer{pngBytes(300, Qt::green), "image/png"});
         AppFixture app(server.baseUrl(), {1280, 900});
-        auto* viewer = new PictureViewer(app.context().api(), QStringLiteral("uploads/doc.png"),
+        auto* viewer = new PictureViewer(app.context().api().mediaLoader(), QStringLiteral("uploads/doc.png"),
                                          QStringLiteral("PAN Card"), &app.window());
         QPointer<PictureViewer> guard(viewer);
         viewer->open();

@@ -2,16 +2,16 @@
 // scheme's network offers, against a scripted server and against party-backend.
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "franchise_offer.h"
-#include "kivora_offer.h"
-#include "offer_create.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
-#include "screens.h"
+#include "screens/offers/franchise_offer.h"
+#include "screens/offers/kivora_offer.h"
+#include "screens/offers/offer_create.h"
 #include "scripted_server.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
 #include "theme/app_theme.h"
 #include "widgets/date_field.h"
-#include "widgets/navigator.h"
 #include "widgets/picture_field.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
@@ -111,7 +111,7 @@ private Q_SLOTS:
         ScriptedServer server;
         server.answer(QStringLiteral("/API/uploads/offer/a.png"), picture(body, status));
         AppFixture app(server.baseUrl());
-        WebPicture view(app.context().api());
+        WebPicture view(app.context().api().mediaLoader());
         view.resize(80, 80);
         view.setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
         view.show();
@@ -124,7 +124,7 @@ private Q_SLOTS:
             QCOMPARE(view.pixmap().size(), QSize(40, 30));
 
         // A second picture of the same address comes from the session's store, without a request.
-        WebPicture again(app.context().api());
+        WebPicture again(app.context().api().mediaLoader());
         again.setSource(QStringLiteral("uploads/offer/a.png"));
         QCOMPARE(again.state() == WebPicture::State::Loaded, loads);
         if (loads)
@@ -139,7 +139,7 @@ private Q_SLOTS:
         server.answer(QStringLiteral("/API/slow.png"), slow);
         server.answer(QStringLiteral("/API/fast.png"), picture(png(20, 20)));
         AppFixture app(server.baseUrl());
-        WebPicture view(app.context().api());
+        WebPicture view(app.context().api().mediaLoader());
         view.setSource(QString());
         QCOMPARE(view.state(), WebPicture::State::Empty);
         // The late answer of an earlier address never replaces the picture asked for since.

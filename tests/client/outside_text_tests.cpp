@@ -1,12 +1,12 @@
 // Text from the server, customers and scans is shown as written: a customer named "<b>Bold</b>"
 // is not shown in bold, and "<img src=...>" loads nothing.
-#include "all_user/all_user.h"
 #include "app_fixture.h"
-#include "kivora_offer.h"
 #include "platform/dialogs.h"
+#include "screens/offers/kivora_offer.h"
+#include "screens/sales/all_user.h"
+#include "screens/sales/user_purchase.h"
 #include "scripted_server.h"
-#include "user_purchase/user_purchase.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/search_field.h"
 
 #include <QAbstractItemView>

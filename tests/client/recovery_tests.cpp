@@ -1,14 +1,14 @@
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "forgot_password.h"
-#include "franchisefp.h"
-#include "login.h"
 #include "platform/otp_sender.h"
-#include "reset_password.h"
-#include "screens.h"
+#include "screens/account/forgot_password.h"
+#include "screens/account/franchisefp.h"
+#include "screens/account/login.h"
+#include "screens/account/reset_password.h"
 #include "scripted_server.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
 #include "smtp_server_process.h"
-#include "widgets/navigator.h"
 
 #include <QAction>
 #include <QJsonArray>

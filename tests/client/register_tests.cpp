@@ -1,13 +1,13 @@
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "franchise_dashboard.h"
-#include "login.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
-#include "register.h"
+#include "screens/account/login.h"
+#include "screens/account/register.h"
+#include "screens/account/term_condition.h"
+#include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
-#include "term_condition.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/picture_field.h"
 
 #include <QCheckBox>

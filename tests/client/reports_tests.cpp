@@ -1,11 +1,11 @@
 // The balance sheet and the sales report against a scripted server, and every points screen against
 // party-backend's demo party, where their figures must agree.
-#include "admin_amount.h"
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "balance_sheet/balance_sheet.h"
-#include "our_users.h"
-#include "report/report.h"
+#include "screens/wallet/admin_amount.h"
+#include "screens/wallet/balance_sheet.h"
+#include "screens/wallet/our_users.h"
+#include "screens/wallet/report.h"
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
 

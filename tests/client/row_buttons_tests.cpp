@@ -1,13 +1,13 @@
 // Buttons painted by delegates, as assistive technology meets them: found by walking the view's
 // accessible children, named after what they act on, and pressed through the press action.
-#include "all_user/all_user.h"
 #include "app_fixture.h"
-#include "our_purchases/our_purchases.h"
-#include "our_users.h"
 #include "platform/dialogs.h"
+#include "screens/sales/all_user.h"
+#include "screens/sales/our_purchases.h"
+#include "screens/sales/user_purchase.h"
+#include "screens/wallet/our_users.h"
 #include "scripted_server.h"
-#include "user_purchase/user_purchase.h"
-#include "widgets/navigator.h"
+#include "shell/navigator.h"
 #include "widgets/search_field.h"
 
 #include <QAbstractItemView>

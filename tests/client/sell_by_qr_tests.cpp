@@ -1,9 +1,9 @@
 #include "app_fixture.h"
-#include "franchise_dashboard.h"
+#include "screens/home/franchise_dashboard.h"
+#include "screens/sales/sell_by_qr.h"
 #include "scripted_server.h"
-#include "sell_by_qr/sell_by_qr.h"
-#include "widgets/navigator.h"
-#include "widgets/side_menu.h"
+#include "shell/navigator.h"
+#include "shell/side_menu.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "shell/navigator.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 #include "widgets/search_field.h"
 
 #include <QCalendarWidget>

@@ -1,9 +1,9 @@
 // The points wallet ("Kivora Points"): limit warnings and reports, fetch outcomes, lenient amounts,
 // and the statement PDF read back with poppler-utils.
-#include "admin_amount.h"
 #include "app_fixture.h"
 #include "core/points_statement.h"
 #include "platform/print_service.h"
+#include "screens/wallet/admin_amount.h"
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
 

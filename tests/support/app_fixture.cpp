@@ -3,8 +3,8 @@
 #include "backend_process.h"
 #include "platform/accessibility.h"
 #include "scripted_server.h"
+#include "shell/navigator.h"
 #include "theme/app_theme.h"
-#include "widgets/navigator.h"
 
 #include <QApplication>
 #include <QCoroTask>

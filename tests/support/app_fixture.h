@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_context.h"
-#include "widgets/messenger.h"
+#include "shell/messenger.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

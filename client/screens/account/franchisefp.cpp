@@ -1,0 +1,224 @@
+#include "screens/account/franchisefp.h"
+
+#include "app_context.h"
+#include "platform/otp_sender.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "widgets/card.h"
+#include "widgets/form_field.h"
+#include "widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+const QString sendLabel = QStringLiteral("Send OTP");
+const QString verifyLabel = QStringLiteral("Verify OTP");
+} // namespace
+
+UserfpState::UserfpState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+void UserfpState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> UserfpState::sendOtp(QString email, QString mobile) {
+    if (m_busy)
+        co_return;
+    email = email.trimmed();
+    mobile = mobile.trimmed();
+    Messenger& messenger = m_context.messenger();
+    if (email.isEmpty()) {
+        messenger.showSnack(QStringLiteral("Enter email"));
+        co_return;
+    }
+    // Only the length counts here; the reset endpoint is the one that knows the number.
+    if (mobile.size() < 10) {
+        messenger.showSnack(QStringLiteral("Enter valid mobile number"));
+        co_return;
+    }
+
+    setBusy(true);
+    QPointer self(this);
+    const bool sent = co_await m_context.otpSender().sendOtp(email);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (sent) {
+        m_otpSent = true;
+        startTimer();
+        messenger.showSnack(QStringLiteral("OTP sent to ") + email);
+    } else {
+        // The code-sent flag and the countdown stay as they were, so a failed resend can be retried.
+        messenger.showSnack(QStringLiteral("Failed to send OTP"));
+    }
+    Q_EMIT changed();
+}
+
+void UserfpState::verifyOtp(const QString& mobile, const QString& code) {
+    if (m_busy)
+        return;
+    const QString typed = code.trimmed();
+    if (typed.isEmpty()) {
+        m_context.messenger().showSnack(QStringLiteral("Enter OTP"));
+        return;
+    }
+    setBusy(true);
+    const bool accepted = m_context.otpSender().verifyOtp(typed);
+    setBusy(false);
+    if (!accepted) {
+        m_context.messenger().showSnack(QStringLiteral("Invalid or expired OTP"));
+        return;
+    }
+    // Replaced, not pushed: Back from the reset screen returns to the login page.
+    m_context.navigator().replace(m_context.screens().resetPassword(mobile.trimmed()));
+}
+
+void UserfpState::startTimer() {
+    m_countdown = resendSeconds;
+    m_countdownStart = m_context.clock().now();
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(1000);
+        connect(m_timer, &QTimer::timeout, this, &UserfpState::tick);
+    }
+    m_timer->start();
+    Q_EMIT changed();
+}
+
+void UserfpState::tick() {
+    const qint64 elapsed = m_countdownStart.secsTo(m_context.clock().now());
+    m_countdown = int(std::clamp<qint64>(resendSeconds - elapsed, 0, resendSeconds));
+    if (m_countdown == 0)
+        m_timer->stop();
+    Q_EMIT changed();
+}
+
+FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new UserfpState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::none,
+                              {QStringLiteral("Forgot Password"), true, false, Scaffold::TitleLook::Recovery},
+                              this)) {
+    setAccessibleName(QStringLiteral("Forgot Password"));
+    m_scaffold->setBackground(AppTheme::pageGrey);
+
+    const QMargins margins(16, 32, 16, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 400});
+    layout->addWidget(_buildCard());
+    layout->addStretch();
+    m_scaffold->setWide(false);
+
+    connect(m_state, &UserfpState::changed, this, &FranchiseFP::render);
+    render();
+    setFocusProxy(m_email->edit());
+}
+
+QWidget* FranchiseFP::_buildCard() {
+    auto* card = new Card(this);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(14);
+
+    auto* heading = new QLabel(QStringLiteral("Email & Mobile Verification"), card);
+    heading->setFont(AppTheme::font(16, QFont::Bold));
+    heading->setWordWrap(true);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+
+    m_email = new FormField(QStringLiteral("Enter Email"), {}, QStringLiteral("email"), card);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_mobile =
+        new FormField(QStringLiteral("Enter Registered Mobile Number"), {}, QStringLiteral("phone"), card);
+    m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_otp = new FormField(QStringLiteral("Enter OTP"), {}, QStringLiteral("pin"), card);
+    m_otp->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    layout->addWidget(m_email);
+    layout->addWidget(m_mobile);
+    layout->addWidget(m_otp);
+
+    m_resendRow = new QWidget(card);
+    auto* resendLayout = new QHBoxLayout(m_resendRow);
+    resendLayout->setContentsMargins(0, 0, 0, 0);
+    m_countdownText = new QLabel(m_resendRow);
+    m_countdownText->setProperty("role", QStringLiteral("muted"));
+    m_resendQuestion = new QLabel(QStringLiteral("Didn't receive OTP?"), m_resendRow);
+    m_resendQuestion->setProperty("role", QStringLiteral("muted"));
+    m_resendQuestion->setAccessibleName(m_resendQuestion->text());
+    m_resend = new QPushButton(QStringLiteral("Resend OTP"), m_resendRow);
+    m_resend->setProperty("link", true);
+    m_resend->setAccessibleName(m_resend->text());
+    m_resend->setCursor(Qt::PointingHandCursor);
+    resendLayout->addWidget(m_countdownText);
+    resendLayout->addWidget(m_resendQuestion);
+    resendLayout->addStretch();
+    resendLayout->addWidget(m_resend);
+    layout->addWidget(m_resendRow);
+
+    layout->addSpacing(4);
+    m_main = new QPushButton(sendLabel, card);
+    m_main->setProperty("primary", true);
+    m_main->setProperty("tone", QStringLiteral("recovery"));
+    m_main->setFixedHeight(52);
+    m_main->setCursor(Qt::PointingHandCursor);
+    auto* spinnerLayout = new QHBoxLayout(m_main);
+    m_mainSpinner = new Spinner(m_main, 24, AppTheme::surface);
+    spinnerLayout->addWidget(m_mainSpinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_main);
+
+    connect(m_main, &QPushButton::clicked, this, &FranchiseFP::_submit);
+    connect(m_resend, &QPushButton::clicked, this, &FranchiseFP::_resend);
+    for (FormField* field : {m_email, m_mobile, m_otp})
+        connect(field->edit(), &QLineEdit::returnPressed, this, &FranchiseFP::_submit);
+    return card;
+}
+
+void FranchiseFP::_submit() {
+    if (m_state->otpSent())
+        m_state->verifyOtp(m_mobile->text(), m_otp->text());
+    else
+        m_state->sendOtp(m_email->text(), m_mobile->text());
+}
+
+void FranchiseFP::_resend() {
+    m_state->sendOtp(m_email->text(), m_mobile->text());
+}
+
+void FranchiseFP::render() {
+    const bool sent = m_state->otpSent();
+    const bool busy = m_state->busy();
+    const int countdown = m_state->countdown();
+    m_otp->setVisible(sent);
+    m_resendRow->setVisible(sent);
+    const QString countdownText =
+        QStringLiteral("Resend in ") + QString::number(countdown) + QStringLiteral(" sec");
+    m_countdownText->setText(countdownText);
+    m_countdownText->setAccessibleName(countdownText);
+    m_countdownText->setVisible(countdown > 0);
+    m_resendQuestion->setVisible(countdown == 0);
+    m_resend->setVisible(countdown == 0);
+    m_resend->setEnabled(!busy);
+
+    const QString label = sent ? verifyLabel : sendLabel;
+    m_main->setText(busy ? QString() : label);
+    m_main->setAccessibleName(label);
+    m_main->setEnabled(!busy);
+    m_mainSpinner->setVisible(busy);
+}
+
+void FranchiseFP::applyWidthClass(WidthClass) {}

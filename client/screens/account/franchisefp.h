@@ -1,0 +1,86 @@
+#pragma once
+
+#include "widgets/responsive_page.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+class AppContext;
+class FormField;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+class Scaffold;
+class Spinner;
+
+// The forgotten password's first step: mail a one-time code to an address the party controls,
+// take it back, and hand the typed mobile number on to the reset screen.
+class UserfpState : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int resendSeconds = 100;
+
+    explicit UserfpState(AppContext& context, QObject* parent = nullptr);
+
+    bool otpSent() const { return m_otpSent; }
+    bool busy() const { return m_busy; }
+    // Whole seconds until a resend is offered; 0 once it is.
+    int countdown() const { return m_countdown; }
+
+    // Checks the typed address and number, then mails a new code; a failed send changes nothing.
+    QCoro::Task<> sendOtp(QString email, QString mobile);
+    // On the current code, replaces this screen by the reset screen for the trimmed number.
+    void verifyOtp(const QString& mobile, const QString& code);
+    // (Re)starts the resend countdown at 100 seconds.
+    void startTimer();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void tick();
+    void setBusy(bool busy);
+
+    AppContext& m_context;
+    bool m_otpSent = false;
+    bool m_busy = false;
+    int m_countdown = resendSeconds;
+    // The countdown is read off the clock at each tick, so a late tick never makes it run slow.
+    QDateTime m_countdownStart;
+    QTimer* m_timer = nullptr;
+};
+
+// "Forgot Password?" (from the login page): e-mails the one-time code; ResetPassword then sets the password.
+class FranchiseFP : public ResponsivePage {
+    Q_OBJECT
+public:
+    explicit FranchiseFP(AppContext& context, QWidget* parent = nullptr);
+
+    UserfpState& state() { return *m_state; }
+
+protected:
+    void applyWidthClass(WidthClass widthClass) override;
+
+private:
+    QWidget* _buildCard();
+    void _submit();
+    void _resend();
+    void render();
+
+    AppContext& m_context;
+    UserfpState* m_state;
+    Scaffold* m_scaffold;
+    FormField* m_email = nullptr;
+    FormField* m_mobile = nullptr;
+    FormField* m_otp = nullptr;
+    QWidget* m_resendRow = nullptr;
+    QLabel* m_countdownText = nullptr;
+    QLabel* m_resendQuestion = nullptr;
+    QPushButton* m_resend = nullptr;
+    QPushButton* m_main = nullptr;
+    Spinner* m_mainSpinner = nullptr;
+};

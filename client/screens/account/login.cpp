@@ -1,0 +1,282 @@
+#include "screens/account/login.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "widgets/form_field.h"
+#include "widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString invalidCredentials = QStringLiteral("Invalid credentials");
+const QColor& formBackground = AppTheme::formPage;
+
+QLabel* logoImage(int size, QWidget* parent) {
+    auto* logo = new QLabel(parent);
+    logo->setPixmap(AppTheme::logo(size));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(QStringLiteral("Kivora Party logo"));
+    return logo;
+}
+} // namespace
+
+LoginState::LoginState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+FormErrors LoginState::validate(const QString& mobile, const QString& password) {
+    FormErrors errors;
+    if (mobile.isEmpty())
+        errors.insert(loginField::mobile, QStringLiteral("Please enter mobile number"));
+    else if (mobile.size() != 10)
+        errors.insert(loginField::mobile, QStringLiteral("Enter valid 10-digit mobile number"));
+    if (password.isEmpty())
+        errors.insert(loginField::password, QStringLiteral("Please enter password"));
+    else if (password.size() < 6)
+        errors.insert(loginField::password, QStringLiteral("Password must be at least 6 characters"));
+    return errors;
+}
+
+void LoginState::togglePasswordHidden() {
+    m_passwordHidden = !m_passwordHidden;
+    Q_EMIT changed();
+}
+
+void LoginState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> LoginState::_login(QString mobile, QString password) {
+    if (m_busy)
+        co_return;
+    m_errors = validate(mobile, password);
+    Q_EMIT changed();
+    if (!m_errors.isEmpty())
+        co_return;
+
+    setBusy(true);
+    Json body = Json::object();
+    body["mobile"] = mobile.trimmed().toStdString();
+    body["password"] = password.trimmed().toStdString();
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("party_login.php"), std::move(body));
+    if (!self)
+        co_return;
+
+    Messenger& messenger = m_context.messenger();
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (reply.success()) {
+        const Json& data = json::at(reply.json, "data");
+        const QString role = json::text(json::at(data, "role"));
+        SessionStore& session = m_context.session();
+        session.write(SessionStore::partyIdKey, json::text(json::at(data, "id")));
+        session.write(QStringLiteral("role"), role);
+        session.write(QStringLiteral("mobile"), json::text(json::at(data, "mobile")));
+        session.write(QStringLiteral("name"), json::text(json::at(data, "name")));
+        logLine(QStringLiteral("ROLE => ") + role);
+        if (role == QStringLiteral("franchise")) {
+            // Replaced, not pushed: Back from the dashboard must not return to the login page.
+            m_context.navigator().replace(m_context.screens().destination(destinations::dashboard));
+        } else {
+            messenger.showSnack(reply.message(invalidCredentials));
+        }
+    } else {
+        messenger.showSnack(reply.message(invalidCredentials));
+    }
+    if (self)
+        setBusy(false);
+}
+
+Login::Login(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new LoginState(context, this)) {
+    setAccessibleName(QStringLiteral("Login"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_brandPane = _buildBrandPane();
+
+    auto* formPane = new QWidget(this);
+    formPane->setAutoFillBackground(true);
+    QPalette palette = formPane->palette();
+    palette.setColor(QPalette::Window, formBackground);
+    formPane->setPalette(palette);
+    auto* paneLayout = new QVBoxLayout(formPane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(formPane);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* centre = new QWidget(scroll);
+    auto* centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(24, 32, 24, 32);
+    centreLayout->addStretch();
+    QWidget* form = _buildForm();
+    form->setMaximumWidth(450);
+    auto* row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(form, 1);
+    row->addStretch(0);
+    centreLayout->addLayout(row);
+    centreLayout->addStretch();
+    scroll->setWidget(centre);
+    paneLayout->addWidget(scroll);
+
+    layout->addWidget(m_brandPane, 5);
+    layout->addWidget(formPane, 4);
+
+    connect(m_state, &LoginState::changed, this, &Login::render);
+    render();
+    setFocusProxy(m_mobile->edit());
+}
+
+QWidget* Login::_buildBrandPane() {
+    auto* pane = new QWidget(this);
+    pane->setAutoFillBackground(true);
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Window, AppTheme::recovery);
+    pane->setPalette(palette);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(18);
+    layout->addStretch();
+    auto* box = new QFrame(pane);
+    box->setObjectName(QStringLiteral("logoBox"));
+    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: %1; border-radius: 28px; }")
+                           .arg(AppTheme::surface.name()));
+    box->setFixedSize(150, 150);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(logoImage(110, box));
+    layout->addWidget(box, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Kivora Party"), pane);
+    QFont titleFont = AppTheme::font(30, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
+    title->setAlignment(Qt::AlignCenter);
+    auto* line = new QLabel(QStringLiteral("Manage your business with ease"), pane);
+    line->setFont(AppTheme::font(13));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    line->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addWidget(line);
+    layout->addStretch();
+    return pane;
+}
+
+QWidget* Login::_buildForm() {
+    auto* form = new QWidget(this);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    m_logoCircle = new QFrame(form);
+    m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
+    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: %1; border-radius: 55px; }")
+                                    .arg(AppTheme::surface.name()));
+    m_logoCircle->setFixedSize(110, 110);
+    auto* circleLayout = new QVBoxLayout(m_logoCircle);
+    circleLayout->addWidget(logoImage(80, m_logoCircle));
+    layout->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
+
+    auto* heading = new QLabel(QStringLiteral("Welcome Back 👋"), form);
+    heading->setFont(AppTheme::font(24, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::recovery.name()));
+    auto* subline = new QLabel(QStringLiteral("Login to your franchise account"), form);
+    subline->setProperty("role", QStringLiteral("muted"));
+    layout->addWidget(heading);
+    layout->addWidget(subline);
+    layout->addSpacing(8);
+
+    m_mobile = new FormField(QStringLiteral("Mobile Number"), QStringLiteral("Enter 10 digit number"),
+                             QStringLiteral("phone"), form);
+    m_mobile->edit()->setMaxLength(10);
+    m_mobile->edit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_mobile->edit()));
+    m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    layout->addWidget(m_mobile);
+
+    m_password = new FormField(QStringLiteral("Password"), QStringLiteral("Enter your password"),
+                               QStringLiteral("lock"), form);
+    m_password->setPassword(FormField::Eye::CrossedWhileHidden);
+    connect(m_password, &FormField::passwordShownChanged, m_state, &LoginState::togglePasswordHidden);
+    layout->addWidget(m_password);
+    m_fields.add(loginField::mobile, m_mobile);
+    m_fields.add(loginField::password, m_password);
+
+    auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
+    forgot->setProperty("link", true);
+    forgot->setAccessibleName(forgot->text());
+    forgot->setCursor(Qt::PointingHandCursor);
+    connect(forgot, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().forgotPassword()); });
+    layout->addWidget(forgot, 0, Qt::AlignRight);
+
+    m_loginButton = new QPushButton(QStringLiteral("Login"), form);
+    m_loginButton->setProperty("primary", true);
+    m_loginButton->setFixedHeight(56);
+    m_loginButton->setAccessibleName(QStringLiteral("Login"));
+    m_loginButton->setCursor(Qt::PointingHandCursor);
+    connect(m_loginButton, &QPushButton::clicked, this, &Login::submit);
+    m_busyIndicator = new QWidget(form);
+    m_busyIndicator->setFixedHeight(56);
+    auto* busyLayout = new QHBoxLayout(m_busyIndicator);
+    busyLayout->addWidget(new Spinner(m_busyIndicator), 0, Qt::AlignCenter);
+    layout->addWidget(m_loginButton);
+    layout->addWidget(m_busyIndicator);
+
+    auto* registerRow = new QHBoxLayout;
+    registerRow->addStretch();
+    registerRow->addWidget(new QLabel(QStringLiteral("Don't have an account? "), form));
+    auto* registerLink = new QPushButton(QStringLiteral("Register Now"), form);
+    registerLink->setProperty("link", true);
+    registerLink->setProperty("tone", QStringLiteral("alert"));
+    registerLink->setAccessibleName(registerLink->text());
+    registerLink->setCursor(Qt::PointingHandCursor);
+    connect(registerLink, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().registration()); });
+    registerRow->addWidget(registerLink);
+    registerRow->addStretch();
+    layout->addLayout(registerRow);
+
+    // Enter in either field submits, as the Login button does.
+    connect(m_mobile->edit(), &QLineEdit::returnPressed, this, &Login::submit);
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, &Login::submit);
+    return form;
+}
+
+void Login::submit() {
+    m_state->_login(m_mobile->text(), m_password->text());
+}
+
+void Login::render() {
+    m_fields.showErrors(m_state->errors());
+    m_password->setPasswordShown(!m_state->passwordHidden());
+    const bool busy = m_state->busy();
+    const bool hadFocus = m_loginButton->hasFocus();
+    m_loginButton->setVisible(!busy);
+    m_busyIndicator->setVisible(busy);
+    if (!busy && hadFocus)
+        m_loginButton->setFocus();
+}
+
+void Login::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_brandPane->setVisible(wideLayout);
+    m_logoCircle->setVisible(!wideLayout);
+}

@@ -1,0 +1,33 @@
+#include "screens/account/new_password.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "shell/messenger.h"
+
+#include <QPointer>
+
+QCoro::Task<bool> sendNewPassword(AppContext& context, QObject* owner, QString mobile, QString password,
+                                  QString successText) {
+    Json body = Json::object();
+    body["mobile"] = mobile.toStdString();
+    body["new_password"] = password.toStdString();
+    QPointer guard(owner);
+    const ApiReply reply =
+        co_await context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    if (!guard)
+        co_return false;
+
+    Messenger& messenger = context.messenger();
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        co_return false;
+    }
+    // The answer carries no secret: "success" and a message.
+    logLine(QStringLiteral("Change password response: ") + json::text(reply.json));
+    if (!reply.success()) {
+        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+        co_return false;
+    }
+    messenger.showSnack(successText);
+    co_return true;
+}

@@ -1,0 +1,503 @@
+#include "screens/account/register.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "platform/dialogs.h"
+#include "platform/pickers.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
+#include "shell/title_bar.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/picture_field.h"
+#include "widgets/spinner.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+
+namespace {
+
+QString latin(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+// The camera/gallery choice as a sheet along the bottom edge of the window.
+class SourceSheet : public QDialog {
+public:
+    SourceSheet(const QString& label, QWidget* window)
+        : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint) {
+        setWindowTitle(QStringLiteral("Upload ") + label);
+        setAccessibleName(windowTitle());
+        setObjectName(QStringLiteral("sourceSheet"));
+        setStyleSheet(QStringLiteral("QDialog#sourceSheet { background: %1; border-top-left-radius: 16px;"
+                                     " border-top-right-radius: 16px; }")
+                          .arg(AppTheme::surface.name()));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 20, 24, 24);
+        layout->setSpacing(16);
+        auto* title = new QLabel(windowTitle(), this);
+        title->setFont(AppTheme::font(15, QFont::Bold));
+        title->setAlignment(Qt::AlignCenter);
+        layout->addWidget(title);
+        auto* choices = new QHBoxLayout;
+        choices->setSpacing(16);
+        auto* camera = choice(QStringLiteral("photo_camera"), QStringLiteral("Camera"));
+        auto* gallery = choice(QStringLiteral("photo_library"), QStringLiteral("Gallery"));
+        choices->addWidget(camera);
+        choices->addWidget(gallery);
+        layout->addLayout(choices);
+        // The application cannot drive a camera on a desktop; it says so here and offers a file.
+        auto* note = new QLabel(
+            QStringLiteral("No camera can be used on this computer. Choose a picture file instead."), this);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        note->setProperty("role", QStringLiteral("muted"));
+        note->hide();
+        auto* chooseFile = new QPushButton(QStringLiteral("Choose File"), this);
+        chooseFile->setProperty("primary", true);
+        chooseFile->setAccessibleName(chooseFile->text());
+        chooseFile->hide();
+        layout->addWidget(note);
+        layout->addWidget(chooseFile, 0, Qt::AlignHCenter);
+        connect(camera, &QPushButton::clicked, this, [note, chooseFile] {
+            note->show();
+            chooseFile->show();
+            chooseFile->setFocus();
+        });
+        connect(gallery, &QPushButton::clicked, this, [this] { done(Register::Gallery); });
+        connect(chooseFile, &QPushButton::clicked, this, [this] { done(Register::Gallery); });
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (QWidget* window = parentWidget()) {
+            const QRect area = window->geometry();
+            adjustSize();
+            const int height = sizeHint().height();
+            setGeometry(area.x(), area.y() + area.height() - height, area.width(), height);
+        }
+    }
+
+private:
+    QPushButton* choice(const QString& icon, const QString& text) {
+        auto* button = new QPushButton(icons::icon(icon, AppTheme::brand, 28), text, this);
+        button->setProperty("outlined", true);
+        button->setIconSize(QSize(28, 28));
+        button->setMinimumHeight(64);
+        button->setAccessibleName(text);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    }
+};
+
+} // namespace
+
+AddFranchiseState::AddFranchiseState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+const QList<RegisterField>& AddFranchiseState::fields() {
+    static const QList<RegisterField> list = {
+        {latin("franchise_name"), QStringLiteral("Party Name"), QStringLiteral("storefront")},
+        {latin("franchise_code"), QStringLiteral("Party Code"), QStringLiteral("qr_code")},
+        {latin("contactpersonname"), QStringLiteral("Name"), QStringLiteral("person")},
+        {latin("mobile"), QStringLiteral("Mobile Number"), QStringLiteral("phone")},
+        {latin("address"), QStringLiteral("Full Address"), QStringLiteral("home")},
+        {latin("city"), QStringLiteral("City"), QStringLiteral("location_city")},
+        {latin("state"), QStringLiteral("State"), QStringLiteral("map")},
+        {latin("pincode"), QStringLiteral("Pincode"), QStringLiteral("pin_drop")},
+        {latin("gst_number"), QStringLiteral("GST Number"), QStringLiteral("receipt_long")},
+        {latin("pannumber"), QStringLiteral("PAN Number"), QStringLiteral("credit_card")},
+        {latin("aadharnumber"), QStringLiteral("Aadhar Number"), QStringLiteral("badge")},
+        {latin("password"), QStringLiteral("Password"), QStringLiteral("lock")},
+    };
+    return list;
+}
+
+const QList<RegisterPicture>& AddFranchiseState::pictures() {
+    static const QList<RegisterPicture> list = {
+        {latin("logo"), QStringLiteral("Party Logo")},
+        {latin("panimage"), QStringLiteral("PAN Card Image")},
+        {latin("aadharimage"), QStringLiteral("Aadhar Card Image")},
+    };
+    return list;
+}
+
+const QStringList& AddFranchiseState::partOrder() {
+    static const QStringList order = {
+        latin("franchise_name"), latin("franchise_code"),    latin("address"),    latin("city"),
+        latin("state"),          latin("pincode"),           latin("gst_number"), latin("mobile"),
+        latin("password"),       latin("contactpersonname"), latin("role"),       latin("pannumber"),
+        latin("aadharnumber"),
+    };
+    return order;
+}
+
+FormErrors AddFranchiseState::validate(const QHash<QString, QString>& texts) {
+    FormErrors errors;
+    for (const RegisterField& each : fields())
+        if (texts.value(each.name).isEmpty())
+            errors.insert(each.name, QStringLiteral("Please enter ") + each.label);
+    return errors;
+}
+
+void AddFranchiseState::setTermsAccepted(bool accepted) {
+    if (accepted == m_termsAccepted)
+        return;
+    m_termsAccepted = accepted;
+    Q_EMIT changed();
+}
+
+void AddFranchiseState::togglePasswordHidden() {
+    m_passwordHidden = !m_passwordHidden;
+    Q_EMIT changed();
+}
+
+void AddFranchiseState::setLoading(bool loading) {
+    m_loading = loading;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AddFranchiseState::_addFranchise() {
+    if (m_loading || !m_termsAccepted)
+        co_return;
+    m_errors = validate(m_texts);
+    Q_EMIT changed();
+    if (!m_errors.isEmpty())
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    for (const RegisterPicture& picture : pictures()) {
+        if (m_pictures.value(picture.name).isEmpty()) {
+            messenger.showSnack(QStringLiteral("⚠️ Please select all required images"),
+                                Messenger::Look::Failure);
+            co_return;
+        }
+    }
+
+    setLoading(true);
+    ApiFields parts;
+    for (const QString& name : partOrder())
+        parts.append({name, name == QStringLiteral("role") ? QStringLiteral("franchise")
+                                                           : m_texts.value(name).trimmed()});
+    QList<ApiFile> files;
+    for (const RegisterPicture& picture : pictures())
+        files.append({picture.name, m_pictures.value(picture.name)});
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("addfranchise.php"),
+                                                                  std::move(parts), std::move(files));
+    if (!self)
+        co_return;
+
+    if (reply.failed()) {
+        // Also a picture that vanished or became unreadable after it was chosen.
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error, Messenger::Look::Failure);
+    } else if (reply.success()) {
+        messenger.showSnack(QStringLiteral("✅ Party registered successfully"), Messenger::Look::Success);
+        setLoading(false);
+        Q_EMIT finished();
+        co_return;
+    } else {
+        const Json& message = json::at(reply.json, "message");
+        if (!message.is_null() && !message.is_string())
+            messenger.showSnack(QStringLiteral("Error: the answer's message is not text"),
+                                Messenger::Look::Failure);
+        else
+            messenger.showSnack(reply.message(QStringLiteral("Registration failed")),
+                                Messenger::Look::Failure);
+    }
+    setLoading(false);
+}
+
+Register::Register(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new AddFranchiseState(context, this)) {
+    setAccessibleName(QStringLiteral("Register Your Party"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_titleBar = new TitleBar(QStringLiteral("Register Your Party"), true, true, this);
+    connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
+    column->addWidget(m_titleBar);
+    auto* split = new QHBoxLayout;
+    split->setSpacing(0);
+    m_brandPanel = _buildBrandPanel();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(_buildForm());
+    split->addWidget(m_brandPanel, 4);
+    split->addWidget(scroll, 6);
+    column->addLayout(split, 1);
+
+    connect(m_state, &AddFranchiseState::changed, this, &Register::render);
+    connect(m_state, &AddFranchiseState::finished, this, [this] { m_context.navigator().pop(); });
+    render();
+    setFocusProxy(m_fieldsByName.value(AddFranchiseState::fields().constFirst().name)->edit());
+}
+
+QWidget* Register::_buildBrandPanel() {
+    auto* panel = new QWidget(this);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, AppTheme::brand);
+    panel->setPalette(palette);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(18);
+    layout->addStretch();
+    auto* card = new QFrame(panel);
+    card->setObjectName(QStringLiteral("logoCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#logoCard { background: %1; border-radius: 24px; }")
+                            .arg(AppTheme::surface.name()));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 16, 16, 16);
+    auto* logo = new QLabel(card);
+    logo->setPixmap(AppTheme::logo(140));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(QStringLiteral("Application logo"));
+    cardLayout->addWidget(logo);
+    layout->addWidget(card, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Join the Party"), panel);
+    title->setFont(AppTheme::font(28, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::surface.name()));
+    title->setAlignment(Qt::AlignCenter);
+    auto* line = new QLabel(QStringLiteral("Enter your details to create a franchise account"), panel);
+    line->setFont(AppTheme::font(13));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(line);
+    layout->addStretch();
+    return panel;
+}
+
+FormField* Register::_buildTextField(const RegisterField& each) {
+    auto* field = new FormField(each.label, QStringLiteral("Enter ") + each.label, each.icon);
+    QLineEdit* edit = field->edit();
+    if (each.name == QStringLiteral("mobile"))
+        edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    else if (each.name == QStringLiteral("pincode") || each.name == QStringLiteral("aadharnumber"))
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(edit, &QLineEdit::textChanged, m_state,
+            [this, name = each.name](const QString& text) { m_state->setText(name, text); });
+    connect(edit, &QLineEdit::returnPressed, this, &Register::submit);
+    m_formFields.add(each.name, field);
+    m_fieldsByName.insert(each.name, field);
+    return field;
+}
+
+QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* slot = new PictureField(picture.label, m_context.pickers(), Pickers::Kind::Image);
+    slot->setPreviewHeight(120);
+    // Whatever the picker answers goes into the slot: cancelling it empties the slot.
+    slot->setCancelClears(true);
+    slot->setChooser(
+        [this, slot, label = picture.label]() { return _showImagePickerDialog(label, slot->path()); });
+    connect(slot, &PictureField::pathChanged, m_state,
+            [this, name = picture.name](const QString& path) { m_state->setPicture(name, path); });
+    m_slots.insert(picture.name, slot);
+    auto* field = new FormField(picture.label, slot, holder);
+    auto* hint = new QLabel(QStringLiteral("JPG, PNG or JPEG"), holder);
+    hint->setProperty("role", QStringLiteral("muted"));
+    layout->addWidget(field);
+    layout->addWidget(hint);
+    return holder;
+}
+
+QWidget* Register::_responsiveRow(const QList<QWidget*>& controls) {
+    auto* row = new QWidget;
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (QWidget* control : controls) {
+        control->setParent(row);
+        layout->addWidget(control, 1, Qt::AlignTop);
+    }
+    m_rows.append(layout);
+    return row;
+}
+
+QWidget* Register::_buildSectionHeader(const QString& icon, const QString& title) {
+    auto* header = new QWidget;
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(10);
+    auto* tile = icons::label(icon, 20, AppTheme::brand, header);
+    tile->setFixedSize(36, 36);
+    tile->setStyleSheet(
+        tile->styleSheet() +
+        QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(AppTheme::brandTint.name()));
+    tile->setAccessibleName({});
+    auto* text = new QLabel(title, header);
+    text->setFont(AppTheme::font(14, QFont::Bold));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::ink.name()));
+    layout->addWidget(tile);
+    layout->addWidget(text, 1);
+    return header;
+}
+
+QWidget* Register::_buildTermsCheckbox() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("termsBox"));
+    box->setStyleSheet(QStringLiteral("QFrame#termsBox { background: %1; border-radius: 12px; }")
+                           .arg(AppTheme::brandTint.name()));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(0);
+    m_terms = new QCheckBox(box);
+    m_terms->setAccessibleName(QStringLiteral("I agree to the Terms & Conditions and Privacy Policy"));
+    connect(m_terms, &QCheckBox::toggled, m_state, &AddFranchiseState::setTermsAccepted);
+    auto* agree = new QLabel(QStringLiteral("I agree to the "), box);
+    agree->setBuddy(m_terms);
+    // The link is a real button, so keyboard and screen reader users reach the agreement too.
+    // "&&": a single "&" would be taken for a keyboard mnemonic and drawn as an underline.
+    auto* link = new QPushButton(QStringLiteral("Terms && Conditions"), box);
+    link->setProperty("link", true);
+    link->setAccessibleName(QStringLiteral("Terms & Conditions"));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; padding: 0; }")
+                            .arg(AppTheme::brand.name()));
+    connect(link, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().termsAndConditions()); });
+    auto* conjunction = new QLabel(QStringLiteral(" and "), box);
+    auto* privacy = new QLabel(QStringLiteral("Privacy Policy"), box);
+    privacy->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::brand.name()));
+    layout->addWidget(m_terms);
+    layout->addSpacing(8);
+    layout->addWidget(agree);
+    layout->addWidget(link);
+    layout->addWidget(conjunction);
+    layout->addWidget(privacy);
+    layout->addStretch();
+    return box;
+}
+
+QWidget* Register::_buildForm() {
+    auto* holder = new QWidget;
+    auto* outer = new QHBoxLayout(holder);
+    outer->setContentsMargins(24, 24, 24, 32);
+    auto* form = new QWidget(holder);
+    form->setMaximumWidth(760);
+    outer->addStretch(0);
+    outer->addWidget(form, 1);
+    outer->addStretch(0);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    m_heading = new QLabel(QStringLiteral("Create Account"), form);
+    m_heading->setFont(AppTheme::font(22, QFont::Bold));
+    m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(m_heading);
+
+    QHash<QString, FormField*> fields;
+    for (const RegisterField& each : AddFranchiseState::fields())
+        fields.insert(each.name, _buildTextField(each));
+    const auto slot = [this](int index) {
+        return _buildPictureSlot(AddFranchiseState::pictures().at(index));
+    };
+    const auto at = [&fields](const char* name) -> QWidget* {
+        return fields.value(QString::fromLatin1(name));
+    };
+
+    layout->addWidget(_buildSectionHeader(QStringLiteral("store"), QStringLiteral("Party Details")));
+    layout->addWidget(_responsiveRow({at("franchise_name"), at("franchise_code")}));
+    layout->addWidget(slot(0));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("person"), QStringLiteral("Contact Person")));
+    layout->addWidget(_responsiveRow({at("contactpersonname"), at("mobile")}));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("location_on"), QStringLiteral("Address Details")));
+    layout->addWidget(at("address"));
+    layout->addWidget(_responsiveRow({at("city"), at("state"), at("pincode")}));
+    layout->addWidget(
+        _buildSectionHeader(QStringLiteral("description"), QStringLiteral("Business Documents")));
+    layout->addWidget(_responsiveRow({at("gst_number"), at("pannumber")}));
+    layout->addWidget(_responsiveRow({slot(1), slot(2)}));
+    layout->addWidget(at("aadharnumber"));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("security"), QStringLiteral("Account Security")));
+    FormField* password = fields.value(QStringLiteral("password"));
+    password->setPassword(FormField::Eye::OpenWhileHidden);
+    connect(password, &FormField::passwordShownChanged, m_state, &AddFranchiseState::togglePasswordHidden);
+    layout->addWidget(password);
+    layout->addWidget(_buildTermsCheckbox());
+
+    m_submit = new QPushButton(QStringLiteral("Complete Registration"), form);
+    m_submit->setProperty("primary", true);
+    m_submit->setAccessibleName(m_submit->text());
+    m_submit->setFixedHeight(56);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    connect(m_submit, &QPushButton::clicked, this, &Register::submit);
+    m_busyIndicator = new QWidget(form);
+    m_busyIndicator->setFixedHeight(56);
+    auto* busyLayout = new QHBoxLayout(m_busyIndicator);
+    busyLayout->addWidget(new Spinner(m_busyIndicator), 0, Qt::AlignCenter);
+    layout->addWidget(m_submit);
+    layout->addWidget(m_busyIndicator);
+    layout->addStretch();
+    return holder;
+}
+
+QCoro::Task<std::optional<QString>> Register::_pickImage(Source source) {
+    // Both sources end in the file dialog: the sheet has already told the user about the camera.
+    Q_UNUSED(source);
+    QPointer self(this);
+    const QString path = co_await m_context.pickers().pickFile(Pickers::Kind::Image);
+    if (!self || path.isEmpty())
+        co_return std::nullopt;
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> Register::_showImagePickerDialog(QString label, QString current) {
+    QPointer self(this);
+    auto* sheet = new SourceSheet(label, &m_context.window());
+    const int answer = co_await m_context.dialogs().ask(sheet);
+    if (!self)
+        co_return std::nullopt;
+    if (answer != Camera && answer != Gallery)
+        co_return current; // dismissed: the slot keeps what it held
+    const std::optional<QString> chosen = co_await _pickImage(Source(answer));
+    if (!self)
+        co_return std::nullopt;
+    co_return chosen.value_or(QString());
+}
+
+void Register::submit() {
+    if (m_submit->isEnabled() && m_submit->isVisible())
+        m_state->_addFranchise();
+}
+
+void Register::render() {
+    m_formFields.showErrors(m_state->errors());
+    m_fieldsByName.value(QStringLiteral("password"))->setPasswordShown(!m_state->passwordHidden());
+    const bool loading = m_state->loading();
+    const bool hadFocus = m_submit->hasFocus();
+    m_submit->setEnabled(m_state->termsAccepted());
+    m_submit->setVisible(!loading);
+    m_busyIndicator->setVisible(loading);
+    if (!loading && hadFocus)
+        m_submit->setFocus();
+}
+
+void Register::applyWidthClass(WidthClass widthClass) {
+    const bool desktop = widthClass == WidthClass::Desktop;
+    m_brandPanel->setVisible(desktop);
+    m_titleBar->setVisible(!desktop);
+    m_heading->setVisible(!desktop);
+    for (QBoxLayout* row : std::as_const(m_rows))
+        row->setDirection(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}

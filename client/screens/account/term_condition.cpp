@@ -1,0 +1,338 @@
+#include "screens/account/term_condition.h"
+
+#include "shell/destinations.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString resourcePath = QStringLiteral(":/content/terms.json");
+
+TermsItem::Kind kindOf(const QString& name) {
+    if (name == QStringLiteral("clause"))
+        return TermsItem::Kind::Clause;
+    if (name == QStringLiteral("subClause"))
+        return TermsItem::Kind::SubClause;
+    if (name == QStringLiteral("numbered"))
+        return TermsItem::Kind::Numbered;
+    if (name == QStringLiteral("bullet"))
+        return TermsItem::Kind::Bullet;
+    if (name == QStringLiteral("gap"))
+        return TermsItem::Kind::Gap;
+    return TermsItem::Kind::Paragraph;
+}
+
+// Every item text shares one body style: 14 px, line height 1.5, dark grey, wrapping.
+QLabel* bodyText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<p style=\"line-height:150%\">") + text.toHtmlEscaped() +
+                   QStringLiteral("</p>"));
+    label->setAccessibleName(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; background: transparent; }")
+                             .arg(AppTheme::ink.name()));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+// A marker at the left of its text, at the text's top; the text wraps in the remaining width.
+QWidget* markedRow(QWidget* marker, QLabel* text, int indent, int spacingAfter, QWidget* row) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(indent, 0, 0, spacingAfter);
+    layout->setSpacing(10);
+    if (marker)
+        layout->addWidget(marker, 0, Qt::AlignTop);
+    layout->addWidget(text, 1);
+    return row;
+}
+
+QLabel* circle(const QString& text, int diameter, const QColor& ink, const QColor& fill, int fontPx,
+               QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(diameter, diameter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px;"
+                                        " font-weight: bold; font-size: %4px; }")
+                             .arg(ink.name(), fill.name())
+                             .arg(diameter / 2)
+                             .arg(fontPx));
+    return label;
+}
+
+} // namespace
+
+TermsAgreement TermsAgreement::bundled() {
+    TermsAgreement agreement;
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return agreement;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    agreement.subtitle = root.value(QLatin1String("subtitle")).toString();
+    agreement.recital = root.value(QLatin1String("recital")).toString();
+    agreement.recitalNote = root.value(QLatin1String("recitalNote")).toString();
+    for (const QJsonValue& value : root.value(QLatin1String("definitions")).toArray()) {
+        const QJsonObject definition = value.toObject();
+        agreement.definitions.append({definition.value(QLatin1String("term")).toString(),
+                                      definition.value(QLatin1String("meaning")).toString()});
+    }
+    for (const QJsonValue& value : root.value(QLatin1String("sections")).toArray()) {
+        const QJsonObject object = value.toObject();
+        TermsSection section;
+        section.heading = object.value(QLatin1String("heading")).toString();
+        section.icon = object.value(QLatin1String("icon")).toString();
+        for (const QJsonValue& itemValue : object.value(QLatin1String("items")).toArray()) {
+            const QJsonObject itemObject = itemValue.toObject();
+            TermsItem item;
+            item.kind = kindOf(itemObject.value(QLatin1String("kind")).toString());
+            item.label = itemObject
+                             .value(item.kind == TermsItem::Kind::Numbered ? QLatin1String("number")
+                                                                           : QLatin1String("label"))
+                             .toString();
+            item.text = itemObject.value(QLatin1String("text")).toString();
+            item.showBullet = itemObject.value(QLatin1String("showBullet")).toBool(true);
+            item.gap = itemObject.value(QLatin1String("size")).toInt(10);
+            section.items.append(item);
+        }
+        agreement.sections.append(section);
+    }
+    return agreement;
+}
+
+TermCondition::TermCondition(AppContext& context, QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Terms & Conditions"));
+    auto* scaffold =
+        new Scaffold(context, destinations::none, {QStringLiteral("Terms & Conditions"), true, true}, this);
+    // The agreement reads the same at every width: always the title bar, never the side menu.
+    scaffold->setWide(false);
+    scaffold->setBackground(AppTheme::page);
+    QVBoxLayout* body = scaffold->body({{}, false, {20, 20, 20, 20}, {20, 20, 20, 20}});
+    body->setSpacing(0);
+
+    const TermsAgreement agreement = TermsAgreement::bundled();
+    body->addWidget(_buildHeader(agreement.subtitle));
+    body->addSpacing(30);
+
+    QList<QWidget*> definitions;
+    for (const TermsDefinition& definition : agreement.definitions)
+        definitions.append(_buildDefinitionItem(definition.meaning, definition.term));
+    body->addWidget(_buildSection(definitions, QStringLiteral("menu_book"), QStringLiteral("DEFINITIONS")));
+    // The section's own 25 below plus the page's gap before the recital.
+    body->addWidget(_buildRecital(agreement.recital, agreement.recitalNote));
+    body->addSpacing(30);
+
+    for (const TermsSection& section : agreement.sections) {
+        QList<QWidget*> items;
+        for (const TermsItem& item : section.items)
+            items.append(_buildItem(item));
+        body->addWidget(_buildSection(items, section.icon, section.heading));
+    }
+    body->addStretch();
+}
+
+QWidget* TermCondition::_buildHeader(const QString& subtitle) {
+    auto* header = new QWidget(this);
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* badge = icons::label(QStringLiteral("gavel"), 40, AppTheme::onColour, header);
+    badge->setFixedSize(80, 80);
+    badge->setStyleSheet(
+        badge->styleSheet() +
+        QStringLiteral("QLabel { background: %1; border-radius: 40px; }").arg(AppTheme::brand.name()));
+    badge->setAccessibleName({});
+    layout->addWidget(badge, 0, Qt::AlignHCenter);
+    auto* heading = new QLabel(QStringLiteral("SOFTWARE USAGE AGREEMENT"), header);
+    QFont font = AppTheme::font(17, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 22px;").arg(AppTheme::brand.name()));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    auto* line = new QLabel(subtitle, header);
+    line->setTextFormat(Qt::PlainText);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::muted.name()));
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    return header;
+}
+
+QWidget* TermCondition::_buildRecital(const QString& recital, const QString& note) {
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("recital"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#recital { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(AppTheme::css(AppTheme::accentBlue, 0.08), AppTheme::css(AppTheme::accentBlue, 0.5)));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(icons::label(QStringLiteral("info"), 24, AppTheme::accentBlue, box), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    auto* main = new QLabel(recital, box);
+    main->setTextFormat(Qt::PlainText);
+    main->setWordWrap(true);
+    main->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-style: italic; font-weight: 600; font-size: 14px;"
+                       " background: transparent; }")
+            .arg(AppTheme::recovery.name()));
+    auto* sentence = new QLabel(note, box);
+    sentence->setTextFormat(Qt::PlainText);
+    sentence->setWordWrap(true);
+    sentence->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500; font-size: 14px;"
+                                           " background: transparent; }")
+                                .arg(AppTheme::accentBlue.name()));
+    column->addWidget(main);
+    column->addWidget(sentence);
+    layout->addLayout(column, 1);
+    return box;
+}
+
+QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QString& icon,
+                                      const QString& heading) {
+    // The outer holder carries the 25 below the card; the card itself draws the shadow.
+    auto* holder = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 25);
+    auto* card = new QFrame(holder);
+    card->setObjectName(QStringLiteral("termsSection"));
+    card->setAccessibleName(heading);
+    card->setStyleSheet(QStringLiteral("QFrame#termsSection { background: %1; border-radius: 12px; }")
+                            .arg(AppTheme::surface.name()));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(AppTheme::ink.red(), AppTheme::ink.green(), AppTheme::ink.blue(), 28));
+    card->setGraphicsEffect(shadow);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 18, 18, 8);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto* badge = icons::label(icon, 20, AppTheme::onColour, card);
+    badge->setFixedSize(36, 36);
+    badge->setStyleSheet(
+        badge->styleSheet() +
+        QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(AppTheme::brand.name()));
+    auto* title = new QLabel(heading, card);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 18px; background: transparent; }")
+            .arg(AppTheme::brand.name()));
+    top->addWidget(badge, 0, Qt::AlignVCenter);
+    top->addWidget(title, 1);
+    layout->addLayout(top);
+    layout->addSpacing(15);
+    for (QWidget* item : items) {
+        item->setParent(card);
+        layout->addWidget(item);
+    }
+    holderLayout->addWidget(card);
+    return holder;
+}
+
+QWidget* TermCondition::_buildDefinitionItem(const QString& meaning, const QString& term) {
+    auto* item = new QWidget(this);
+    auto* layout = new QVBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(4);
+    auto* name = new QLabel(term, item);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 16px; background: transparent; }")
+            .arg(AppTheme::recovery.name()));
+    layout->addWidget(name);
+    layout->addWidget(bodyText(meaning, item));
+    return item;
+}
+
+QWidget* TermCondition::_buildParagraph(const QString& text) {
+    auto* row = new QWidget(this);
+    return markedRow(nullptr, bodyText(text, row), 0, 12, row);
+}
+
+QWidget* TermCondition::_buildClause(const QString& label, const QString& text) {
+    auto* row = new QWidget(this);
+    return markedRow(circle(label, 28, AppTheme::brand, AppTheme::successTint, 12, row), bodyText(text, row),
+                     0, 12, row);
+}
+
+QWidget* TermCondition::_buildSubClause(const QString& label, const QString& text) {
+    auto* row = new QWidget(this);
+    auto* marker = new QLabel(label, row);
+    marker->setTextFormat(Qt::PlainText);
+    marker->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 14px; padding-top: 2px;"
+                       " background: transparent; }")
+            .arg(AppTheme::accentBlue.name()));
+    return markedRow(marker, bodyText(text, row), 20, 10, row);
+}
+
+QWidget* TermCondition::_buildNumberedItem(const QString& number, const QString& text) {
+    auto* row = new QWidget(this);
+    return markedRow(circle(number, 24, AppTheme::warning, AppTheme::warningTint, 11, row),
+                     bodyText(text, row), 20, 8, row);
+}
+
+QWidget* TermCondition::_buildBulletPoint(const QString& text, bool showBullet) {
+    auto* row = new QWidget(this);
+    auto* marker = new QWidget(row);
+    if (showBullet) {
+        marker->setFixedSize(6, 6);
+        marker->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::inkSoft.name()));
+        // Centred on the first line of the text.
+        auto* holder = new QWidget(row);
+        holder->setFixedWidth(6);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 9, 0, 0);
+        holderLayout->addWidget(marker);
+        holderLayout->addStretch();
+        return markedRow(holder, bodyText(text, row), 0, 10, row);
+    }
+    // No dot: an empty gap of 16 where it would stand.
+    marker->setFixedSize(16, 1);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->setSpacing(0);
+    layout->addWidget(marker, 0, Qt::AlignTop);
+    layout->addWidget(bodyText(text, row), 1);
+    return row;
+}
+
+QWidget* TermCondition::_buildItem(const TermsItem& item) {
+    switch (item.kind) {
+    case TermsItem::Kind::Clause:
+        return _buildClause(item.label, item.text);
+    case TermsItem::Kind::SubClause:
+        return _buildSubClause(item.label, item.text);
+    case TermsItem::Kind::Numbered:
+        return _buildNumberedItem(item.label, item.text);
+    case TermsItem::Kind::Bullet:
+        return _buildBulletPoint(item.text, item.showBullet);
+    case TermsItem::Kind::Gap: {
+        auto* gap = new QWidget(this);
+        gap->setFixedHeight(item.gap);
+        return gap;
+    }
+    case TermsItem::Kind::Paragraph:
+        break;
+    }
+    return _buildParagraph(item.text);
+}

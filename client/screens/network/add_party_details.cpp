@@ -1,0 +1,229 @@
+#include "screens/network/add_party_details.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "widgets/form_field.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/spinner.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString pageTitle = QStringLiteral("Your Party Details");
+
+// The three long texts take three lines.
+bool multiLine(int field) {
+    return field >= 2;
+}
+
+QString textOf(const Json& value) {
+    return value.is_null() ? QString() : json::text(value);
+}
+
+} // namespace
+
+const std::array<const char*, PartyDetailsForm::count>& PartyDetailsForm::members() {
+    static const std::array<const char*, count> names = {"established_year", "no_of_shops", "business_info",
+                                                         "company_specialization", "any_description"};
+    return names;
+}
+
+const QStringList& PartyDetailsForm::hints() {
+    static const QStringList texts = {
+        QStringLiteral("Established Year"), QStringLiteral("No of Shops"), QStringLiteral("Business Info"),
+        QStringLiteral("Company Specialization"), QStringLiteral("Description")};
+    return texts;
+}
+
+AddPartyDetailsState::AddPartyDetailsState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+std::optional<Json> AddPartyDetailsState::detailsOf(const Json& data, QString* error) {
+    const Json* details = &data;
+    if (data.is_array()) {
+        if (data.empty()) {
+            if (error)
+                *error = QStringLiteral("\"data\" is an empty list");
+            return std::nullopt;
+        }
+        details = &data.front();
+    }
+    if (!details->is_object()) {
+        if (error)
+            *error = QStringLiteral("\"data\" is not an object");
+        return std::nullopt;
+    }
+    return *details;
+}
+
+PartyDetailsForm AddPartyDetailsState::formOf(const Json& details) {
+    PartyDetailsForm form;
+    for (int field = 0; field < PartyDetailsForm::count; ++field)
+        form.values.at(size_t(field)) =
+            textOf(json::at(details, PartyDetailsForm::members().at(size_t(field))));
+    return form;
+}
+
+Json AddPartyDetailsState::saveBody(const QString& partyId, const PartyDetailsForm& form) {
+    Json body = Json::object();
+    body["action"] = "insert";
+    body["party_id"] = partyId.toStdString();
+    for (int field = 0; field < PartyDetailsForm::count; ++field)
+        body[PartyDetailsForm::members().at(size_t(field))] = form.values.at(size_t(field)).toStdString();
+    return body;
+}
+
+QCoro::Task<> AddPartyDetailsState::getUserId() {
+    m_partyId = m_context.session().partyId().value_or(QString());
+    co_await fetchPartyDetails();
+}
+
+QCoro::Task<> AddPartyDetailsState::fetchPartyDetails() {
+    if (m_partyId.isEmpty())
+        co_return;
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiFields query = {{QStringLiteral("party_id"), m_partyId}};
+    const ApiReply reply = co_await m_context.api().get(QStringLiteral("party_detail_show.php"), query);
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("ERROR: ") + reply.error);
+    } else if (reply.success() && json::at(reply.json, "data") != nullptr) {
+        QString error;
+        if (const std::optional<Json> details = detailsOf(json::at(reply.json, "data"), &error)) {
+            m_form = formOf(*details);
+            Q_EMIT loaded();
+        } else {
+            logLine(QStringLiteral("ERROR: ") + error);
+        }
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
+    if (m_loading)
+        co_return;
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const Json body = saveBody(m_partyId, m_form);
+    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("party_detail_save.php"), body);
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        m_context.messenger().showSnack(QStringLiteral("Network Error"));
+    } else if (reply.success()) {
+        m_context.messenger().showSnack(QStringLiteral("Saved Successfully"));
+        co_await fetchPartyDetails();
+        if (!self)
+            co_return;
+        m_loading = false;
+        Q_EMIT changed();
+        Q_EMIT saved();
+        co_return;
+    } else {
+        m_context.messenger().showSnack(reply.message(QStringLiteral("Error")));
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new AddPartyDetailsState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::partyDetails,
+                              {pageTitle, true, true, Scaffold::TitleLook::Rounded}, this)) {
+    setAccessibleName(QStringLiteral("Party Details"));
+    _buildForm();
+    connect(m_state, &AddPartyDetailsState::changed, this, &AddPartyDetails::render);
+    connect(m_state, &AddPartyDetailsState::loaded, this, &AddPartyDetails::fill);
+    connect(m_state, &AddPartyDetailsState::saved, this, &AddPartyDetails::afterSave);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &AddPartyDetailsState::fetchPartyDetails);
+    render();
+    m_state->getUserId();
+}
+
+void AddPartyDetails::_buildForm() {
+    QVBoxLayout* layout = m_scaffold->body({pageTitle, true, {40, 40, 40, 40}, {16, 16, 16, 16}});
+    layout->setSpacing(16);
+    QWidget* column = m_scaffold->bodyWidget();
+    m_progress = new Spinner(column);
+    layout->addWidget(m_progress, 0, Qt::AlignHCenter);
+    for (int field = 0; field < PartyDetailsForm::count; ++field) {
+        const QString name = PartyDetailsForm::hints().at(field);
+        FormField* formField = nullptr;
+        if (multiLine(field)) {
+            auto* box = new QPlainTextEdit;
+            box->setPlaceholderText(name);
+            box->setTabChangesFocus(true);
+            box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 24);
+            connect(box, &QPlainTextEdit::textChanged, m_state,
+                    [this, box, field] { m_state->setValue(field, box->toPlainText()); });
+            formField = new FormField(name, box, column);
+        } else {
+            formField = new FormField(name, name, {}, column);
+            connect(formField->edit(), &QLineEdit::textChanged, m_state,
+                    [this, field](const QString& text) { m_state->setValue(field, text); });
+            connect(formField->edit(), &QLineEdit::returnPressed, this, [this] {
+                if (m_save->isEnabled())
+                    m_state->savePartyDetails();
+            });
+        }
+        m_fields.at(size_t(field)) = formField;
+        layout->addWidget(formField);
+    }
+    m_save = new QPushButton(QStringLiteral("SAVE"), column);
+    m_save->setProperty("primary", true);
+    m_save->setAccessibleName(QStringLiteral("SAVE"));
+    m_save->setFixedHeight(50);
+    m_save->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_save);
+    layout->addStretch();
+    connect(m_save, &QPushButton::clicked, m_state, &AddPartyDetailsState::savePartyDetails);
+}
+
+void AddPartyDetails::fill() {
+    const PartyDetailsForm form = m_state->form();
+    for (int field = 0; field < PartyDetailsForm::count; ++field) {
+        const QString& value = form.values.at(size_t(field));
+        QWidget* input = m_fields.at(size_t(field))->input();
+        if (auto* box = qobject_cast<QPlainTextEdit*>(input))
+            box->setPlainText(value);
+        else if (auto* edit = qobject_cast<QLineEdit*>(input))
+            edit->setText(value);
+    }
+}
+
+void AddPartyDetails::render() {
+    const bool busy = m_state->loading();
+    m_progress->setVisible(busy);
+    m_save->setEnabled(!busy);
+    if (!busy && m_scaffold->refresher())
+        m_scaffold->refresher()->setRefreshing(false);
+}
+
+void AddPartyDetails::afterSave() {
+    // Opened from the side menu the page is the only one on the stack: it stays, showing what was
+    // read back. Opened on top of another page it closes.
+    if (m_context.navigator().depth() > 1 && m_context.navigator().top() == this)
+        m_context.navigator().pop();
+}
+
+void AddPartyDetails::applyWidthClass(WidthClass widthClass) {
+    m_scaffold->setWide(widthClass == WidthClass::Desktop);
+}

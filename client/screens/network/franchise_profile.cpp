@@ -1,0 +1,495 @@
+#include "screens/network/franchise_profile.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "platform/dialogs.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/card.h"
+#include "widgets/figures.h"
+#include "widgets/picture_viewer.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/web_picture.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString notAvailable = QStringLiteral("N/A");
+
+// Members the grid leaves out: shown elsewhere on the page, or not for the party's eyes.
+constexpr std::array<const char*, 14> hiddenMembers = {
+    "id",     "password", "role",     "created_at",  "updated_at", "franchise_code", "franchise_name",
+    "mobile", "logo",     "panimage", "aadharimage", "pannumber",  "aadharnumber",   "main_franchise_id"};
+
+struct Caption {
+    const char* member;
+    const char* caption;
+};
+constexpr std::array<Caption, 9> captions = {{{"name", "Franchise Name"},
+                                              {"address", "Address"},
+                                              {"city", "City"},
+                                              {"state", "State"},
+                                              {"pincode", "Pincode"},
+                                              {"gst_number", "GST Number"},
+                                              {"contactpersonname", "Person Name"},
+                                              {"pannumber", "PAN Number"},
+                                              {"aadharnumber", "Aadhar Number"}}};
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* whiteLabel(const QString& text, QWidget* parent) {
+    QLabel* label = plainLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::surface.name()));
+    return label;
+}
+
+// A tile's row: its icon at the left, then a bold line over a caption. Returns the row, for what
+// follows at the right.
+QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QColor& colour,
+                      const QString& line, int pointSize, const QString& caption) {
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(icons::label(icon, iconSize, colour, tile), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* shown = plainLabel(line, tile);
+    shown->setFont(AppTheme::font(pointSize, QFont::Bold));
+    QLabel* under = plainLabel(caption, tile);
+    under->setProperty("role", QStringLiteral("caption"));
+    texts->addWidget(shown);
+    texts->addWidget(under);
+    row->addLayout(texts, 1);
+    return row;
+}
+
+// A white card with its heading.
+Card* titledCard(const QString& title, QVBoxLayout** layout) {
+    auto* card = new Card;
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 20);
+    column->setSpacing(14);
+    auto* heading = new QLabel(title, card);
+    heading->setProperty("role", QStringLiteral("sectionTitle"));
+    heading->setAccessibleName(title);
+    column->addWidget(heading);
+    *layout = column;
+    return card;
+}
+
+void discard(QList<QPointer<QWidget>>& widgets) {
+    // Hidden first, deleted later: an accessibility event about them may still be queued.
+    for (const QPointer<QWidget>& widget : std::as_const(widgets))
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    widgets.clear();
+}
+
+} // namespace
+
+FranchiseProfileState::FranchiseProfileState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+QString FranchiseProfileState::caption(const QString& member) {
+    for (const Caption& entry : captions)
+        if (member == QLatin1String(entry.member))
+            return QString::fromUtf8(entry.caption);
+    return member;
+}
+
+bool FranchiseProfileState::hidden(const QString& member) {
+    for (const char* name : hiddenMembers)
+        if (member == QLatin1String(name))
+            return true;
+    return false;
+}
+
+QList<ProfileDetail> FranchiseProfileState::details(const Json& record) {
+    QList<ProfileDetail> cells;
+    if (!record.is_object())
+        return cells;
+    for (const auto& item : record.items()) {
+        const QString member = QString::fromStdString(item.key());
+        const Json& value = item.value();
+        if (hidden(member))
+            continue;
+        cells.append({member, caption(member), value.is_null() ? QStringLiteral("null") : json::text(value)});
+    }
+    return cells;
+}
+
+QString FranchiseProfileState::picturePath(const Json& record, const char* key) {
+    const Json& value = json::at(record, key);
+    if (value.is_null())
+        return {};
+    const QString path = json::text(value).trimmed();
+    if (path.isEmpty() || path.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0)
+        return {};
+    return path;
+}
+
+QList<ProfileDocument> FranchiseProfileState::documents(const Json& record) {
+    QList<ProfileDocument> rows;
+    const std::array<std::array<const char*, 3>, 2> kinds = {
+        {{"PAN Card", "pannumber", "panimage"}, {"Aadhar Card", "aadharnumber", "aadharimage"}}};
+    for (const auto& [title, number, picture] : kinds) {
+        const Json& value = json::at(record, number);
+        if (value.is_null())
+            continue;
+        rows.append({QString::fromUtf8(title), json::text(value), picturePath(record, picture)});
+    }
+    return rows;
+}
+
+QString FranchiseProfileState::points(const Json& wallet) {
+    return json::textOr(wallet, "franchise_amount", QStringLiteral("0")) + QStringLiteral(" Points");
+}
+
+QString FranchiseProfileState::joined(const Json& wallet) {
+    const QString created = json::textOr(wallet, "created_at", QString());
+    if (created.isEmpty())
+        return QStringLiteral("Joined: -");
+    const QDateTime when = format::isoDateTime(created);
+    // A date that cannot be read is shown as it came rather than hidden.
+    return QStringLiteral("Joined: ") + (when.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                              .toString(when, QStringLiteral("dd-MM-yyyy"))
+                                                        : created);
+}
+
+void FranchiseProfileState::getUserId() {
+    m_partyId = m_context.session().partyId().value_or(QString());
+    // Without a party there is nothing to ask for: the page keeps its progress indicator.
+    if (!m_partyId.isEmpty())
+        fetchFranchiseDetails(m_partyId);
+}
+
+void FranchiseProfileState::reload() {
+    if (!m_partyId.isEmpty())
+        fetchFranchiseDetails(m_partyId);
+}
+
+QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    Messenger& messenger = m_context.messenger();
+    // The id goes as a query parameter, encoded, rather than pasted into the address.
+    const ApiFields query{{QStringLiteral("id"), id}};
+    const ApiReply reply = co_await m_context.api().get(QStringLiteral("onefranchiseshow.php"), query);
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (reply.status != 0 && reply.status != 200) {
+        messenger.showSnack(QStringLiteral("Server error: ") + QString::number(reply.status));
+    } else if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (!reply.success()) {
+        messenger.showSnack(reply.message(QStringLiteral("No data found")));
+    } else {
+        const Json& record = json::at(reply.json, "franchise");
+        const Json& wallet = json::at(reply.json, "wallet");
+        if (!record.is_object()) {
+            messenger.showSnack(QStringLiteral("Error: \"franchise\" is not an object"));
+        } else if (!wallet.is_array()) {
+            messenger.showSnack(QStringLiteral("Error: \"wallet\" is not a list"));
+        } else {
+            m_record = record;
+            m_wallet.clear();
+            for (const Json& entry : wallet)
+                m_wallet.append(entry);
+        }
+    }
+    Q_EMIT changed();
+}
+
+FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new FranchiseProfileState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::partyProfile,
+                              {QStringLiteral("Party Profile"), true, true}, this)) {
+    setAccessibleName(QStringLiteral("Party Profile"));
+    QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 24)});
+    QWidget* body = m_scaffold->bodyWidget();
+    column->setSpacing(20);
+
+    // Desktop only: the title, and a way back to the login page.
+    m_titleRow = new QWidget(body);
+    auto* titleLayout = new QHBoxLayout(m_titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addWidget(figures::pageTitle(QStringLiteral("Party Profile"), m_titleRow));
+    titleLayout->addStretch();
+    auto* logout = new QPushButton(icons::icon(QStringLiteral("logout"), AppTheme::surface, 20),
+                                   QStringLiteral("Logout"), m_titleRow);
+    logout->setAccessibleName(QStringLiteral("Logout"));
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
+                       "border-radius: 8px; padding: 8px 18px; }"
+                       "QPushButton:focus { border: 2px solid %3; }")
+            .arg(AppTheme::error.name(), AppTheme::surface.name(), AppTheme::ink.name()));
+    titleLayout->addWidget(logout);
+    // Opened on top: the pages below stay, and the session store is left as it is.
+    connect(logout, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().login()); });
+    column->addWidget(m_titleRow);
+
+    column->addWidget(_buildHeader());
+    m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_columns->setSpacing(20);
+    m_columns->addWidget(_buildDetailsCard(), 2, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(20);
+    side->addWidget(_buildWalletCard());
+    side->addWidget(_buildDocumentsCard());
+    side->addStretch();
+    m_columns->addLayout(side, 1);
+    column->addLayout(m_columns);
+    column->addStretch();
+
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &FranchiseProfileState::reload);
+    connect(m_state, &FranchiseProfileState::changed, this, &FranchiseProfile::render);
+    connect(m_logo, &WebPicture::stateChanged, this, [this](WebPicture::State state) {
+        if (state == WebPicture::State::Failed) {
+            logLine(QStringLiteral("Logo Loading Failed: ") + m_context.api().getUrl(m_logo->source()));
+            showLogoFallback();
+        }
+    });
+    render();
+    m_state->getUserId();
+}
+
+QWidget* FranchiseProfile::_buildHeader() {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("profileHeader"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(
+        QStringLiteral("QFrame#profileHeader { border-radius: 16px; background: qlineargradient(x1:0, "
+                       "y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+            .arg(AppTheme::brand.name(), AppTheme::lightViolet.name()));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(24, 22, 24, 22);
+    row->setSpacing(20);
+    m_logo = new WebPicture(m_context.api().mediaLoader(), card);
+    m_logo->setAccessibleName(QStringLiteral("Logo"));
+    m_shopIcon = icons::label(QStringLiteral("storefront"), 44, AppTheme::surface, card);
+    m_shopIcon->setAlignment(Qt::AlignCenter);
+    m_shopIcon->setAccessibleName(QStringLiteral("Logo"));
+    row->addWidget(m_logo, 0, Qt::AlignVCenter);
+    row->addWidget(m_shopIcon, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_name = whiteLabel(QString(), card);
+    m_name->setFont(AppTheme::font(20, QFont::Bold));
+    m_name->setWordWrap(true);
+    m_code = whiteLabel(QString(), card);
+    m_mobile = whiteLabel(QString(), card);
+    texts->addStretch();
+    texts->addWidget(m_name);
+    texts->addWidget(m_code);
+    texts->addWidget(m_mobile);
+    texts->addStretch();
+    row->addLayout(texts, 1);
+    return card;
+}
+
+QWidget* FranchiseProfile::_buildDetailsCard() {
+    QVBoxLayout* layout = nullptr;
+    Card* card = titledCard(QStringLiteral("Basic Information"), &layout);
+    m_detailCells = new QWidget(card);
+    m_detailGrid = new QGridLayout(m_detailCells);
+    m_detailGrid->setContentsMargins(0, 0, 0, 0);
+    m_detailGrid->setHorizontalSpacing(24);
+    m_detailGrid->setVerticalSpacing(16);
+    layout->addWidget(m_detailCells);
+    auto* reset = new QPushButton(icons::icon(QStringLiteral("lock"), AppTheme::brand, 18),
+                                  QStringLiteral("Reset Password"), card);
+    reset->setProperty("outlined", true);
+    reset->setAccessibleName(QStringLiteral("Reset Password"));
+    reset->setCursor(Qt::PointingHandCursor);
+    layout->addSpacing(4);
+    layout->addWidget(reset, 0, Qt::AlignHCenter);
+    connect(reset, &QPushButton::clicked, this,
+            [this] { m_context.navigator().push(m_context.screens().changePassword()); });
+    return card;
+}
+
+QWidget* FranchiseProfile::_buildWalletCard() {
+    Card* card = titledCard(QStringLiteral("Wallet Balance"), &m_walletList);
+    return card;
+}
+
+QWidget* FranchiseProfile::_buildDocumentsCard() {
+    Card* card = titledCard(QStringLiteral("Documents"), &m_documentList);
+    return card;
+}
+
+void FranchiseProfile::render() {
+    if (m_state->loading()) {
+        m_scaffold->showLoading();
+        return;
+    }
+    if (!m_state->record().is_object()) {
+        m_scaffold->showEmpty(QStringLiteral("No Profile Data Available"));
+        return;
+    }
+    discard(m_rows);
+    fillHeader();
+    fillDetails();
+    fillWallet();
+    fillDocuments();
+    m_scaffold->showContent();
+}
+
+void FranchiseProfile::fillHeader() {
+    const Json& record = m_state->record();
+    m_name->setText(json::textOr(record, "franchise_name", QStringLiteral("Franchise")));
+    m_code->setText(QStringLiteral("Code: ") + json::textOr(record, "franchise_code", notAvailable));
+    m_mobile->setText(QStringLiteral("Mobile: ") + json::textOr(record, "mobile", notAvailable));
+    const QString logo = FranchiseProfileState::picturePath(record, "logo");
+    if (logo.isEmpty()) {
+        m_logo->setSource(QString());
+        showLogoFallback();
+        return;
+    }
+    m_logo->setSource(logo);
+    m_logo->setVisible(m_logo->state() != WebPicture::State::Failed);
+    m_shopIcon->setVisible(m_logo->state() == WebPicture::State::Failed);
+}
+
+void FranchiseProfile::showLogoFallback() {
+    m_logo->hide();
+    m_shopIcon->show();
+}
+
+void FranchiseProfile::fillDetails() {
+    discard(m_details);
+    for (const ProfileDetail& detail : FranchiseProfileState::details(m_state->record())) {
+        auto* cell = new QWidget(m_detailCells);
+        auto* layout = new QVBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        QLabel* caption = plainLabel(detail.caption, cell);
+        caption->setProperty("role", QStringLiteral("caption"));
+        QLabel* value = plainLabel(detail.value, cell);
+        value->setFont(AppTheme::font(11, QFont::Bold));
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(caption);
+        layout->addWidget(value);
+        layout->addStretch();
+        m_details.append(cell);
+    }
+    arrangeDetails();
+    for (const QPointer<QWidget>& cell : std::as_const(m_details))
+        cell->show();
+}
+
+void FranchiseProfile::arrangeDetails() {
+    const int columns = wide() ? 2 : 1;
+    for (const QPointer<QWidget>& cell : std::as_const(m_details))
+        if (cell)
+            m_detailGrid->removeWidget(cell);
+    for (int i = 0; i < m_details.size(); ++i)
+        if (m_details.at(i))
+            m_detailGrid->addWidget(m_details.at(i), i / columns, i % columns);
+    m_detailGrid->setColumnStretch(0, 1);
+    m_detailGrid->setColumnStretch(1, columns > 1 ? 1 : 0);
+}
+
+void FranchiseProfile::fillWallet() {
+    QWidget* card = m_walletList->parentWidget();
+    if (m_state->wallet().isEmpty()) {
+        QLabel* none = plainLabel(QStringLiteral("No records found"), card);
+        none->setProperty("role", QStringLiteral("muted"));
+        m_walletList->addWidget(none);
+        m_rows.append(none);
+        return;
+    }
+    for (const Json& entry : m_state->wallet()) {
+        auto* tile = new QFrame(card);
+        tile->setObjectName(QStringLiteral("walletTile"));
+        tile->setStyleSheet(QStringLiteral("QFrame#walletTile { background: %1; border-radius: 12px; }")
+                                .arg(AppTheme::warningTint.name()));
+        const QString points = FranchiseProfileState::points(entry);
+        const QString joined = FranchiseProfileState::joined(entry);
+        iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, 13, joined);
+        tile->setAccessibleName(points + QStringLiteral(", ") + joined);
+        m_walletList->addWidget(tile);
+        m_rows.append(tile);
+    }
+}
+
+void FranchiseProfile::fillDocuments() {
+    QWidget* card = m_documentList->parentWidget();
+    for (const ProfileDocument& document : FranchiseProfileState::documents(m_state->record())) {
+        const bool opens = !document.picture.isEmpty();
+        // A row with a picture is a button that opens it; one without is plain text.
+        QWidget* row = opens ? static_cast<QWidget*>(new QPushButton(card)) : new QFrame(card);
+        row->setObjectName(QStringLiteral("documentRow"));
+        row->setStyleSheet(
+            QStringLiteral("#documentRow { background: %1; border: 1px solid %2; border-radius: 12px; "
+                           "text-align: left; }"
+                           "#documentRow:hover, #documentRow:focus { border: 1px solid %3; }")
+                .arg(AppTheme::pageGrey.name(), AppTheme::divider.name(), AppTheme::brand.name()));
+        QHBoxLayout* layout = iconTile(row, QStringLiteral("description"), 26, AppTheme::brand,
+                                       document.title, 11, document.number);
+        if (auto* button = qobject_cast<QPushButton*>(row)) {
+            layout->addWidget(icons::label(QStringLiteral("visibility"), 22, AppTheme::brand, row), 0,
+                              Qt::AlignVCenter);
+            for (QLabel* label : row->findChildren<QLabel*>())
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            button->setAccessibleName(QStringLiteral("View ") + document.title);
+            button->setAccessibleDescription(document.number);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setMinimumHeight(layout->sizeHint().height());
+            connect(button, &QPushButton::clicked, this,
+                    [this, document] { _showFullScreenImage(document.picture, document.title); });
+        } else {
+            row->setAccessibleName(document.title + QStringLiteral(" ") + document.number);
+        }
+        m_documentList->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+QCoro::Task<> FranchiseProfile::_showFullScreenImage(QString url, QString title) {
+    auto* viewer = new PictureViewer(m_context.api().mediaLoader(), url, title, &m_context.window());
+    co_await m_context.dialogs().ask(viewer);
+}
+
+void FranchiseProfile::applyWidthClass(WidthClass) {
+    const bool desktop = wide();
+    m_scaffold->setWide(desktop);
+    m_titleRow->setVisible(desktop);
+    const int logoSize = desktop ? 120 : 80;
+    m_logo->setFixedSize(logoSize, logoSize);
+    m_logo->setCornerRadius(logoSize / 2);
+    m_shopIcon->setFixedSize(logoSize, logoSize);
+    m_columns->setDirection(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    arrangeDetails();
+}

@@ -1,0 +1,327 @@
+#include "screens/network/sub_franchise.h"
+
+#include "app_context.h"
+#include "core/log.h"
+#include "platform/dialogs.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/floating_button.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/spinner.h"
+#include "widgets/web_picture.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString dash = QStringLiteral("-");
+constexpr int cardGap = 20;
+
+// A member as the card shows it: "-" when missing or null, anything else as received.
+QString shown(const Json& record, const char* key) {
+    const Json& value = json::at(record, key);
+    return value.is_null() ? dash : json::text(value);
+}
+
+QLabel* whiteLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::surface.name()));
+    return label;
+}
+
+} // namespace
+
+SubFranchiseState::SubFranchiseState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+SubPartyCard SubFranchiseState::cardOf(const Json& record) {
+    SubPartyCard card;
+    card.name = json::textOr(record, "franchise_name", QStringLiteral("No Name"));
+    card.lines = {
+        QStringLiteral("Code: ") + shown(record, "franchise_code"),
+        QStringLiteral("Address: ") + shown(record, "address"),
+        QStringLiteral("City: ") + shown(record, "city") + QStringLiteral(", ") + shown(record, "state"),
+        QStringLiteral("Pincode: ") + shown(record, "pincode"),
+        QStringLiteral("GST: ") + shown(record, "gst_number"),
+        QStringLiteral("Mobile: ") + shown(record, "mobile"),
+    };
+    card.logo = json::text(json::at(record, "logo"));
+    return card;
+}
+
+void SubFranchiseState::getUserId() {
+    m_mainPartyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    fetchFranchises();
+}
+
+QCoro::Task<> SubFranchiseState::fetchFranchises() {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiFields fields{{QStringLiteral("main_franchise_id"), m_mainPartyId}};
+    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("get_subfranchise.php"), fields);
+    if (!self)
+        co_return;
+    const Json& data = json::at(reply.json, "data");
+    if (reply.failed() || (reply.success() && !data.is_array())) {
+        // A failed reload keeps the cards of the last good one.
+        logLine(QStringLiteral("Fetch Error: ") +
+                (reply.failed() ? reply.error : QStringLiteral("\"data\" is not a list")));
+        m_context.messenger().showSnack(QStringLiteral("Error fetching data"));
+    } else if (reply.success()) {
+        m_franchises.clear();
+        for (const Json& record : data)
+            m_franchises.append(record);
+    } else {
+        m_franchises.clear();
+        m_context.messenger().showSnack(reply.message(QStringLiteral("No data found")));
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
+    : QFrame(parent)
+    , m_viewLogo(new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16),
+                                 QStringLiteral("View Logo"), this)) {
+    setObjectName(QStringLiteral("subPartyCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("QFrame#subPartyCard { border-radius: 16px; background: qlineargradient(x1:0, "
+                       "y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }"
+                       "QPushButton { background: %3; color: %1; border: none; border-radius: 12px; "
+                       "padding: 4px 10px; font-weight: 600; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:focus { border: 2px solid %5; }")
+            .arg(AppTheme::brand.name(), AppTheme::lightViolet.name(), AppTheme::surface.name(),
+                 AppTheme::brandTint.name(), AppTheme::secondary.name()));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    QColor shade = AppTheme::ink;
+    shade.setAlpha(60);
+    shadow->setColor(shade);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    setGraphicsEffect(shadow);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(card.name);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* name = whiteLabel(card.name, this);
+    name->setFont(AppTheme::font(14, QFont::Bold));
+    name->setWordWrap(true);
+    top->addWidget(name, 1, Qt::AlignTop);
+    // Named after its card, as row buttons are, so the buttons of a grid can be told apart.
+    m_viewLogo->setAccessibleName(QStringLiteral("View Logo, ") + card.name);
+    m_viewLogo->setCursor(Qt::PointingHandCursor);
+    m_viewLogo->setFont(AppTheme::font(9, QFont::DemiBold));
+    top->addWidget(m_viewLogo, 0, Qt::AlignTop);
+    layout->addLayout(top);
+    layout->addSpacing(4);
+
+    static const char* const lineIcons[] = {"qr_code",  "location_on",  "location_city",
+                                            "pin_drop", "receipt_long", "phone"};
+    for (int i = 0; i < card.lines.size(); ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        QLabel* icon = icons::label(QLatin1String(lineIcons[i]), 16, AppTheme::surface, this);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = whiteLabel(card.lines.at(i), this);
+        text->setWordWrap(true);
+        text->setFont(AppTheme::font(10));
+        row->addWidget(text, 1);
+        layout->addLayout(row);
+    }
+    layout->addStretch();
+    connect(m_viewLogo, &QPushButton::clicked, this, &SubPartyCardView::logoRequested);
+}
+
+SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new SubFranchiseState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::subParty,
+                              {QStringLiteral("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add Sub Party"), this)) {
+    setAccessibleName(QStringLiteral("Sub Party"));
+    QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 88)});
+    QWidget* body = m_scaffold->bodyWidget();
+    column->setSpacing(cardGap);
+
+    // Desktop header: the title at the left, the add button at the right.
+    m_header = new QWidget(body);
+    QPushButton* add = actionHeader(m_header, QStringLiteral("Sub Party Management"), QStringLiteral("add"),
+                                    QStringLiteral("Add Sub Party"));
+    connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
+    column->addWidget(m_header);
+
+    // Loading and empty stand inside the pulled column, so both can be pulled to reload.
+    m_status = new QWidget(body);
+    auto* statusLayout = new QVBoxLayout(m_status);
+    statusLayout->addStretch();
+    m_spinner = new Spinner(m_status);
+    statusLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_emptyText = new QLabel(QStringLiteral("No Sub Party Found"), m_status);
+    m_emptyText->setProperty("role", QStringLiteral("emptyState"));
+    m_emptyText->setAccessibleName(m_emptyText->text());
+    statusLayout->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    statusLayout->addStretch();
+    column->addWidget(m_status);
+
+    m_grid = new QWidget(body);
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(cardGap);
+    m_grid->installEventFilter(this);
+    column->addWidget(m_grid);
+    column->addStretch();
+
+    connect(m_fab, &QToolButton::clicked, this, &SubFranchise::openAdd);
+
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &SubFranchiseState::fetchFranchises);
+    connect(m_state, &SubFranchiseState::changed, this, &SubFranchise::render);
+    render();
+    m_state->getUserId();
+}
+
+QList<SubPartyCardView*> SubFranchise::cards() const {
+    QList<SubPartyCardView*> shownCards;
+    for (const QPointer<SubPartyCardView>& card : m_cards)
+        if (card)
+            shownCards.append(card);
+    return shownCards;
+}
+
+void SubFranchise::openAdd() {
+    // The form stays open for several additions; this list catches up on its next load only.
+    m_context.navigator().push(m_context.screens().addSubParty());
+}
+
+QCoro::Task<> SubFranchise::_showLogo(QString logo) {
+    if (logo.trimmed().isEmpty()) {
+        m_context.messenger().showSnack(QStringLiteral("No logo available"));
+        co_return;
+    }
+    auto* dialog = new QDialog(&m_context.window());
+    dialog->setWindowTitle(QStringLiteral("Franchise Logo"));
+    dialog->setAccessibleName(QStringLiteral("Franchise Logo"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    auto* title = new QLabel(QStringLiteral("Franchise Logo"), dialog);
+    title->setFont(AppTheme::font(15, QFont::Bold));
+    layout->addWidget(title);
+    auto* picture = new WebPicture(m_context.api().mediaLoader(), dialog);
+    picture->setFixedSize(200, 200);
+    picture->setAccessibleName(QStringLiteral("Franchise Logo"));
+    picture->setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
+    picture->setSource(logo);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    auto* close = new QPushButton(QStringLiteral("Close"), dialog);
+    close->setProperty("link", true);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setDefault(true);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    co_await m_context.dialogs().ask(dialog);
+}
+
+void SubFranchise::render() {
+    showStatus();
+    if (!m_state->loading())
+        buildCards();
+}
+
+void SubFranchise::showStatus() {
+    const bool loading = m_state->loading();
+    const bool empty = m_state->franchises().isEmpty();
+    if (!loading && m_scaffold->refresher())
+        m_scaffold->refresher()->setRefreshing(false);
+    m_spinner->setVisible(loading);
+    m_emptyText->setVisible(!loading && empty);
+    m_status->setVisible(loading || empty);
+    m_grid->setVisible(!loading && !empty);
+    m_status->setMinimumHeight(int(height() * 0.8));
+}
+
+void SubFranchise::buildCards() {
+    // Cards are rebuilt from the records of each load; a card on its way out is hidden first.
+    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
+        if (card) {
+            card->hide();
+            m_gridLayout->removeWidget(card);
+            card->deleteLater();
+        }
+    m_cards.clear();
+    for (const Json& record : m_state->franchises()) {
+        const SubPartyCard data = SubFranchiseState::cardOf(record);
+        auto* card = new SubPartyCardView(data, m_grid);
+        connect(card, &SubPartyCardView::logoRequested, this, [this, logo = data.logo] { _showLogo(logo); });
+        m_cards.append(card);
+    }
+    arrangeCards();
+    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
+        card->show();
+}
+
+void SubFranchise::arrangeCards() {
+    const int columns = wide() ? 3 : 1;
+    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
+        if (card)
+            m_gridLayout->removeWidget(card);
+    for (int i = 0; i < m_cards.size(); ++i)
+        if (m_cards.at(i))
+            m_gridLayout->addWidget(m_cards.at(i), i / columns, i % columns);
+    for (int column = 0; column < 3; ++column)
+        m_gridLayout->setColumnStretch(column, column < columns ? 1 : 0);
+    sizeCards();
+}
+
+void SubFranchise::sizeCards() {
+    // A card keeps its width-to-height ratio; it only grows taller when its text needs more room.
+    const int columns = wide() ? 3 : 1;
+    const double ratio = wide() ? 1.5 : 1.8;
+    const int width = (m_grid->width() - (columns - 1) * cardGap) / columns;
+    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
+        if (card && width > 0)
+            card->setMinimumHeight(int(width / ratio));
+}
+
+bool SubFranchise::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        sizeCards();
+    return ResponsivePage::eventFilter(watched, event);
+}
+
+void SubFranchise::applyWidthClass(WidthClass) {
+    const bool desktop = wide();
+    m_scaffold->setWide(desktop);
+    m_header->setVisible(desktop);
+    m_fab->setVisible(!desktop);
+    showStatus();
+    arrangeCards();
+}
+
+void SubFranchise::resizeEvent(QResizeEvent* event) {
+    ResponsivePage::resizeEvent(event);
+    m_status->setMinimumHeight(int(height() * 0.8));
+}

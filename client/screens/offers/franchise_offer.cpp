@@ -1,0 +1,424 @@
+#include "screens/offers/franchise_offer.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/floating_button.h"
+#include "widgets/offer_card.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/web_picture.h"
+
+#include <QDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString notAvailable = QStringLiteral("N/A");
+
+// A usable reference: present, not blank, and not the text "null" that some rows carry.
+std::optional<QString> reference(const Json& value) {
+    if (value.is_null())
+        return std::nullopt;
+    const QString raw = json::text(value);
+    if (raw.trimmed().isEmpty() || raw.toLower() == QStringLiteral("null"))
+        return std::nullopt;
+    return raw.trimmed();
+}
+
+} // namespace
+
+FranchiseOfferState::FranchiseOfferState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+void FranchiseOfferState::getUserId() {
+    m_partyId = m_context.session().partyId().value_or(notAvailable);
+    if (m_partyId != notAvailable)
+        fetchOffers(m_partyId);
+}
+
+void FranchiseOfferState::reload() {
+    if (m_partyId != notAvailable && !m_partyId.isEmpty())
+        fetchOffers(m_partyId);
+}
+
+QCoro::Task<> FranchiseOfferState::fetchOffers(QString partyId) {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiFields fields{{QStringLiteral("franchise_id"), partyId}};
+    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("fetch_offer.php"), fields);
+    if (!self)
+        co_return;
+    QList<Json> offers;
+    if (reply.status == 200 || reply.status == 0) {
+        const Json& data = json::at(reply.json, "data");
+        if (reply.failed())
+            logLine(QStringLiteral("❌ Error fetching offers: ") + reply.error);
+        else if (reply.success() && !data.is_array())
+            logLine(QStringLiteral("❌ Error fetching offers: \"data\" is not a list"));
+        else if (reply.success())
+            for (const Json& record : data)
+                offers.append(record);
+    }
+    m_offers = offers;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> FranchiseOfferState::_refreshData() {
+    if (m_partyId != notAvailable)
+        co_await fetchOffers(m_partyId);
+}
+
+QCoro::Task<> FranchiseOfferState::deleteOffer(QString id) {
+    QPointer self(this);
+    Messenger& messenger = m_context.messenger();
+    const ApiFields fields{{QStringLiteral("offer_id"), id}};
+    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("delete_offer.php"), fields);
+    if (!self)
+        co_return;
+    if (reply.status == 0 || (reply.status == 200 && reply.failed())) {
+        messenger.showBanner(QStringLiteral("❌ Error"), QStringLiteral("Error: ") + reply.error,
+                             AppTheme::error);
+    } else if (reply.status != 200) {
+        messenger.showBanner(QStringLiteral("❌ Server Error"), QStringLiteral("Failed to delete offer"),
+                             AppTheme::error);
+    } else if (reply.success()) {
+        messenger.showBanner(QStringLiteral("✅ Success"),
+                             reply.message(QStringLiteral("Offer deleted successfully")), AppTheme::brand);
+        reload();
+    } else {
+        messenger.showBanner(QStringLiteral("❌ Error"),
+                             reply.message(QStringLiteral("Failed to delete offer")), AppTheme::error);
+    }
+}
+
+QString FranchiseOfferState::_getVideoUrl(const Json& record, const Api& api) {
+    try {
+        std::optional<QString> found;
+        const Json& uploads = json::at(record, "uploads");
+        if (uploads.is_object() && uploads.contains("video"))
+            found = reference(uploads["video"]);
+        if (!found && record.is_object() && record.contains("video"))
+            found = reference(record["video"]);
+        if (!found)
+            return {};
+        QString ref = *found;
+        if (ref.startsWith(QStringLiteral("http://")) || ref.startsWith(QStringLiteral("https://")))
+            return ref;
+        if (!ref.contains(QLatin1Char('/')))
+            ref.prepend(QStringLiteral("uploads/video/"));
+        while (ref.contains(QStringLiteral("//")))
+            ref.replace(QStringLiteral("//"), QStringLiteral("/"));
+        return api.getUrl(ref);
+    } catch (const std::exception& error) {
+        logLine(QStringLiteral("❌ Error getting video URL: ") + QString::fromUtf8(error.what()));
+        return {};
+    }
+}
+
+QString FranchiseOfferState::_getOfferStatus(const QString& start, const QString& end, const QDateTime& now) {
+    const QDateTime from = format::isoDateTime(start);
+    const QDateTime to = format::isoDateTime(end);
+    if (!from.isValid() || !to.isValid())
+        return QStringLiteral("Unknown");
+    if (now < from)
+        return QStringLiteral("Upcoming");
+    if (now > to.addSecs(24 * 60 * 60))
+        return QStringLiteral("Expired");
+    return QStringLiteral("Active");
+}
+
+QColor FranchiseOfferState::_getStatusColor(const QString& status) {
+    if (status == QStringLiteral("Active"))
+        return AppTheme::success;
+    if (status == QStringLiteral("Upcoming"))
+        return AppTheme::warning;
+    if (status == QStringLiteral("Expired"))
+        return AppTheme::error;
+    return AppTheme::muted;
+}
+
+FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new FranchiseOfferState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::activeOffer,
+                              {QStringLiteral("All Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_views(new QStackedWidget)
+    , m_refresh(new PullToRefresh)
+    , m_column(nullptr)
+    , m_header(new QWidget)
+    , m_empty(buildEmpty())
+    , m_emptyCreate(nullptr)
+    , m_cards(new OfferCardList)
+    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add New Offer"), this)) {
+    setAccessibleName(QStringLiteral("All Offers"));
+    m_emptyCreate = m_empty->findChild<QPushButton*>();
+
+    // Loading: a spinner over its words, in place of everything including the header.
+    QWidget* loading = OfferCardList::loadingView();
+
+    QPushButton* add = actionHeader(m_header, QStringLiteral("All Offers"), QStringLiteral("add"),
+                                    QStringLiteral("Add New Offer"));
+    m_header->layout()->setContentsMargins(0, 0, 0, 8);
+    connect(add, &QPushButton::clicked, this, [this] { openCreate(true); });
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    m_column = new QVBoxLayout(content);
+    m_column->addWidget(m_header);
+    m_column->addWidget(m_empty);
+    m_column->addWidget(m_cards);
+    m_column->addStretch();
+    // Room for the floating button under the last card.
+    m_column->addSpacing(72);
+    scroll->setWidget(content);
+    m_refresh->setContent(scroll);
+
+    m_views->addWidget(loading);
+    m_views->addWidget(m_refresh);
+    m_scaffold->setContent(m_views);
+
+    connect(m_fab, &QToolButton::clicked, this, [this] { openCreate(true); });
+    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &FranchiseOfferState::_refreshData);
+    connect(m_state, &FranchiseOfferState::changed, this, &FranchiseOffer::render);
+    render();
+    m_state->getUserId();
+}
+
+QWidget* FranchiseOffer::buildEmpty() {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch();
+    layout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, box), 0,
+                      Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("No Offers Available"), box);
+    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setProperty("role", QStringLiteral("muted"));
+    auto* hint = new QLabel(QStringLiteral("Create your first offer to get started"), box);
+    hint->setProperty("role", QStringLiteral("muted"));
+    auto* create = new QPushButton(QStringLiteral("Create Offer"), box);
+    create->setProperty("primary", true);
+    create->setAccessibleName(QStringLiteral("Create Offer"));
+    create->setCursor(Qt::PointingHandCursor);
+    connect(create, &QPushButton::clicked, this, [this] { openCreate(false); });
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(hint, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+    layout->addWidget(create, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return box;
+}
+
+void FranchiseOffer::openCreate(bool reloadAfter) {
+    QWidget* page = m_context.screens().offerCreate();
+    if (reloadAfter)
+        connect(page, &QObject::destroyed, m_state, &FranchiseOfferState::reload);
+    m_context.navigator().push(page);
+}
+
+QWidget* FranchiseOffer::buildCard(const Json& record) {
+    const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
+    const QString description = json::textOr(record, "description", QString());
+    const QString image = json::textOr(record, "image", QString());
+    auto* card = new OfferCard(title, QMargins(16, 16, 16, 12));
+    QVBoxLayout* layout = card->column();
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto* thumbnail = new WebPicture(m_context.api().mediaLoader(), card);
+    thumbnail->setFixedSize(80, 80);
+    thumbnail->setCornerRadius(10);
+    thumbnail->setAccessibleName(title);
+    if (!image.isEmpty())
+        thumbnail->setSource(QStringLiteral("uploads/offer/") + image);
+    top->addWidget(thumbnail, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
+    auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
+    titleLabel->setFont(AppTheme::font(14, QFont::Bold));
+    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
+    titleRow->addWidget(titleLabel, 1, Qt::AlignTop);
+    auto* more = new QToolButton(card);
+    more->setAccessibleName(QStringLiteral("More options"));
+    more->setToolTip(QStringLiteral("More options"));
+    more->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::inkSoft, 22));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say there is a menu; the style's arrow beside them would say it twice.
+    more->setProperty("role", QStringLiteral("menuButton"));
+    more->setCursor(Qt::PointingHandCursor);
+    auto* menu = new QMenu(more);
+    QAction* remove =
+        menu->addAction(icons::icon(QStringLiteral("delete"), AppTheme::error, 20), QStringLiteral("Delete"));
+    more->setMenu(menu);
+    const QString id = json::text(json::at(record, "id"));
+    const QString deleteTitle = json::textOr(record, "title", QStringLiteral("this offer"));
+    connect(remove, &QAction::triggered, this, [this, id, deleteTitle] { confirmDelete(id, deleteTitle); });
+    titleRow->addWidget(more, 0, Qt::AlignTop);
+    texts->addLayout(titleRow);
+    if (!description.isEmpty()) {
+        auto* descriptionLabel = OfferCard::limitedLabel(description, 2, card);
+        descriptionLabel->setProperty("role", QStringLiteral("muted"));
+        texts->addWidget(descriptionLabel);
+    }
+    // Held at the top without a stretch: a stretch would make the whole card grow with the list and
+    // open a gap above the details strip.
+    texts->setAlignment(Qt::AlignTop);
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+
+    const QString video = FranchiseOfferState::_getVideoUrl(record, m_context.api());
+    if (!video.isEmpty()) {
+        card->addVideoLink(video,
+                           {QStringLiteral("Offer Video Available"), QStringLiteral("Video URL:"),
+                            QStringLiteral("Video URL")},
+                           QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        connect(card, &OfferCard::copyRequested, this, &FranchiseOffer::copyToClipboard);
+        auto* hint = new QLabel(QStringLiteral("Copy the URL and paste in browser to watch video"), card);
+        QFont italic = AppTheme::font(9);
+        italic.setItalic(true);
+        hint->setFont(italic);
+        hint->setProperty("role", QStringLiteral("muted"));
+        layout->addWidget(hint);
+    }
+
+    const QString start = json::text(json::at(record, "start_date"));
+    const QString end = json::text(json::at(record, "end_date"));
+    const QString status = FranchiseOfferState::_getOfferStatus(start, end, m_context.clock().now());
+    const QColor statusColour = FranchiseOfferState::_getStatusColor(status);
+    card->addDetails({
+        {QStringLiteral("percent"),
+         AppTheme::accentOrange,
+         json::textOr(record, "discount_value", QStringLiteral("0")) + QLatin1Char('%'),
+         {},
+         QStringLiteral("Discount")},
+        {QStringLiteral("shopping_cart"),
+         AppTheme::accentBlue,
+         QStringLiteral("₹") + json::textOr(record, "min_purchase", QStringLiteral("0")),
+         {},
+         QStringLiteral("Min Purchase")},
+        {QStringLiteral("info"), statusColour, status, statusColour, QStringLiteral("Status")},
+    });
+
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(icons::label(QStringLiteral("calendar_today"), 16, AppTheme::muted, card));
+    auto* valid =
+        new QLabel(QStringLiteral("Valid: ") + json::textOr(record, "start_date", QStringLiteral("-")) +
+                       QStringLiteral(" to ") + json::textOr(record, "end_date", QStringLiteral("-")),
+                   card);
+    valid->setTextFormat(Qt::PlainText);
+    valid->setProperty("role", QStringLiteral("muted"));
+    footer->addWidget(valid, 1);
+    layout->addLayout(footer);
+    return card;
+}
+
+void FranchiseOffer::render() {
+    if (m_state->loading()) {
+        m_views->setCurrentIndex(0);
+        return;
+    }
+    m_refresh->setRefreshing(false);
+    m_views->setCurrentIndex(1);
+    const bool empty = m_state->offers().isEmpty();
+    m_empty->setVisible(empty);
+    m_cards->setVisible(!empty);
+    m_header->setVisible(wide());
+    m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
+    if (empty)
+        m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
+}
+
+QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
+    auto* dialog = new QDialog(&m_context.window());
+    dialog->setWindowTitle(QStringLiteral("Delete Offer?"));
+    dialog->setMinimumWidth(340);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(12);
+    layout->addWidget(icons::label(QStringLiteral("warning"), 48, AppTheme::warning, dialog), 0,
+                      Qt::AlignHCenter);
+    auto* heading = new QLabel(QStringLiteral("Delete Offer?"), dialog);
+    heading->setFont(AppTheme::font(16, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::error.name()));
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    auto* text = new QLabel(
+        QStringLiteral("Are you sure you want to delete '") + title + QStringLiteral("'?"), dialog);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setProperty("outlined", true);
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    auto* remove = new QPushButton(QStringLiteral("Delete"), dialog);
+    remove->setAccessibleName(QStringLiteral("Delete"));
+    remove->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
+                       "border-radius: 8px; padding: 8px 16px; }")
+            .arg(AppTheme::error.name(), AppTheme::surface.name()));
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(remove, 1);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPointer self(this);
+    const int answer = co_await m_context.dialogs().ask(dialog);
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    co_await m_state->deleteOffer(id);
+}
+
+void FranchiseOffer::copyToClipboard(const QString& text) {
+    if (clipboard::setText(text))
+        m_context.messenger().showBanner(QStringLiteral("Copied!"),
+                                         QStringLiteral("Video URL copied to clipboard"), AppTheme::brand,
+                                         Messenger::Edge::Bottom, 2000);
+    else
+        m_context.messenger().showBanner(QStringLiteral("Error"), QStringLiteral("Failed to copy URL"),
+                                         AppTheme::error, Messenger::Edge::Bottom, 2000);
+}
+
+void FranchiseOffer::applyWidthClass(WidthClass) {
+    const bool desktop = wide();
+    m_scaffold->setWide(desktop);
+    m_header->setVisible(desktop && !m_state->loading());
+    m_fab->setVisible(!desktop);
+    m_emptyCreate->setVisible(!desktop);
+    const int margin = desktop ? 40 : 16;
+    m_column->setContentsMargins(margin, desktop ? 28 : margin, margin, margin);
+}
+
+void FranchiseOffer::resizeEvent(QResizeEvent* event) {
+    ResponsivePage::resizeEvent(event);
+    if (!m_state->loading() && m_state->offers().isEmpty())
+        m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
+}

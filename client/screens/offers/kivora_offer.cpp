@@ -1,0 +1,214 @@
+#include "screens/offers/kivora_offer.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "platform/clipboard.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/figures.h"
+#include "widgets/offer_card.h"
+#include "widgets/pull_refresh.h"
+#include "widgets/web_picture.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+PartyOfferState::PartyOfferState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+QString PartyOfferState::_formatDate(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("-");
+    const QDateTime parsed = format::isoDateTime(text);
+    if (!parsed.isValid())
+        return text;
+    const QDate day = parsed.date();
+    return QStringLiteral("%1-%2-%3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.year());
+}
+
+QCoro::Task<> PartyOfferState::fetchOffers() {
+    m_loading = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().get(QStringLiteral("admin_offer_fetch.php"));
+    if (!self)
+        co_return;
+    m_loading = false;
+    Messenger& messenger = m_context.messenger();
+    const QString error = QStringLiteral("Error");
+    if (reply.status != 0 && reply.status != 200) {
+        messenger.showBanner(error, QStringLiteral("Failed to fetch offers"), AppTheme::error);
+    } else if (reply.failed()) {
+        messenger.showBanner(error, reply.error, AppTheme::error);
+    } else if (!reply.success()) {
+        messenger.showBanner(error, reply.message(QStringLiteral("Something went wrong")), AppTheme::error);
+    } else {
+        const Json& offers = json::at(reply.json, "offers");
+        QList<Json> records;
+        bool readable = offers.is_null() || offers.is_array();
+        if (offers.is_array())
+            for (const Json& record : offers) {
+                if (!record.is_object()) {
+                    readable = false;
+                    break;
+                }
+                records.append(record);
+            }
+        if (readable)
+            m_offers = records;
+        else
+            messenger.showBanner(error, QStringLiteral("Unreadable list of offers"), AppTheme::error);
+    }
+    Q_EMIT changed();
+}
+
+KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new PartyOfferState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::kivoraOffer,
+                              {QStringLiteral("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded},
+                              this))
+    , m_views(new QStackedWidget)
+    , m_refresh(new PullToRefresh)
+    , m_column(nullptr)
+    , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Offers")))
+    , m_cards(new OfferCardList) {
+    setAccessibleName(QStringLiteral("Kivora Offers"));
+
+    QWidget* loading = OfferCardList::loadingView();
+
+    // The empty view has no refresh: the list comes again when the screen is opened again.
+    auto* empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, empty), 0,
+                           Qt::AlignHCenter);
+    auto* emptyText = new QLabel(QStringLiteral("No Kivora Offers Available"), empty);
+    emptyText->setFont(AppTheme::font(15, QFont::Bold));
+    emptyText->setProperty("role", QStringLiteral("muted"));
+    emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(16);
+    m_wideTitle->setParent(content);
+    m_wideTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    m_column->addWidget(m_wideTitle);
+    m_column->addWidget(m_cards);
+    m_column->addStretch();
+    scroll->setWidget(content);
+    m_refresh->setContent(scroll);
+
+    m_views->addWidget(loading);
+    m_views->addWidget(empty);
+    m_views->addWidget(m_refresh);
+    m_scaffold->setContent(m_views);
+
+    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &PartyOfferState::fetchOffers);
+    connect(m_state, &PartyOfferState::changed, this, &KivoraOffer::render);
+    render();
+    m_state->fetchOffers();
+}
+
+QWidget* KivoraOffer::buildCard(const Json& record) {
+    const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
+    auto* card = new OfferCard(title, QMargins(16, 16, 16, 16));
+    QVBoxLayout* layout = card->column();
+    auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
+    titleLabel->setFont(AppTheme::font(15, QFont::Bold));
+    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(titleLabel);
+    const QString description = json::textOr(record, "description", QString());
+    if (!description.isEmpty()) {
+        auto* descriptionLabel = OfferCard::limitedLabel(description, 3, card);
+        descriptionLabel->setProperty("role", QStringLiteral("muted"));
+        layout->addWidget(descriptionLabel);
+    }
+    const QString image = json::textOr(record, "image", QString());
+    if (!image.isEmpty()) {
+        auto* picture = new WebPicture(m_context.api().mediaLoader(), card);
+        picture->setFixedHeight(180);
+        picture->setCornerRadius(12);
+        picture->setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
+        picture->setAccessibleName(title);
+        picture->setSource(image);
+        layout->addWidget(picture);
+    }
+    const QString video = json::textOr(record, "video", QString());
+    if (!video.isEmpty()) {
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(9);
+        card->addVideoLink(video,
+                           {QStringLiteral("Video Link"), QStringLiteral("Copy this URL to watch video:"),
+                            QStringLiteral("Video link")},
+                           mono);
+        connect(card, &OfferCard::copyRequested, this, &KivoraOffer::copyToClipboard);
+    }
+    QList<OfferCard::Detail> details{
+        {QStringLiteral("event"),
+         AppTheme::success,
+         PartyOfferState::_formatDate(json::text(json::at(record, "start_date"))),
+         {},
+         QStringLiteral("Start Date")},
+        {QStringLiteral("event_busy"),
+         AppTheme::error,
+         PartyOfferState::_formatDate(json::text(json::at(record, "end_date"))),
+         {},
+         QStringLiteral("End Date")},
+    };
+    if (record.is_object() && record.contains("created_at")) {
+        const QString created = json::text(record["created_at"]);
+        const qsizetype blank = created.indexOf(QLatin1Char(' '));
+        details.append({QStringLiteral("schedule"),
+                        AppTheme::accentBlue,
+                        PartyOfferState::_formatDate(blank < 0 ? created : created.left(blank)),
+                        {},
+                        QStringLiteral("Created")});
+    }
+    card->addDetails(details);
+    return card;
+}
+
+void KivoraOffer::render() {
+    if (m_state->loading()) {
+        m_views->setCurrentIndex(0);
+        return;
+    }
+    m_refresh->setRefreshing(false);
+    m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
+    m_views->setCurrentIndex(m_state->offers().isEmpty() ? 1 : 2);
+}
+
+void KivoraOffer::copyToClipboard(const QString& text) {
+    clipboard::setText(text);
+    m_context.messenger().showBanner(QStringLiteral("Copied!"),
+                                     QStringLiteral("Video link copied to clipboard"), AppTheme::brand,
+                                     Messenger::Edge::Bottom, 2000);
+}
+
+void KivoraOffer::applyWidthClass(WidthClass) {
+    const bool desktop = wide();
+    m_scaffold->setWide(desktop);
+    m_wideTitle->setVisible(desktop);
+    const int margin = desktop ? 40 : 16;
+    m_column->setContentsMargins(margin, margin, margin, margin);
+}

@@ -1,0 +1,233 @@
+#include "screens/offers/offer_create.h"
+
+#include "app_context.h"
+#include "platform/dialogs.h"
+#include "platform/pickers.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/date_field.h"
+#include "widgets/form_field.h"
+#include "widgets/picture_field.h"
+#include "widgets/spinner.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QDate firstDay(2000, 1, 1);
+const QDate lastDay(2100, 1, 1);
+
+} // namespace
+
+AdminOfferState::AdminOfferState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+void AdminOfferState::getUserId() {
+    m_partyId = m_context.session().partyId().value_or(QStringLiteral("N/A"));
+}
+
+void AdminOfferState::clear() {
+    m_texts = {};
+    m_picture.clear();
+    m_video.clear();
+    Q_EMIT cleared();
+}
+
+QCoro::Task<> AdminOfferState::submitOffer() {
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    Q_EMIT changed();
+    // Texts go as typed, untrimmed; the server decides what it accepts.
+    const ApiFields fields{
+        {QStringLiteral("title"), m_texts.title},
+        {QStringLiteral("description"), m_texts.description},
+        {QStringLiteral("discount_value"), m_texts.discountValue},
+        {QStringLiteral("min_purchase"), m_texts.minPurchase},
+        {QStringLiteral("start_date"), m_texts.startDate},
+        {QStringLiteral("end_date"), m_texts.endDate},
+        {QStringLiteral("franchise_id"), m_partyId},
+    };
+    QList<ApiFile> files;
+    if (!m_picture.isEmpty())
+        files.append(ApiFile{QStringLiteral("image"), m_picture});
+    if (!m_video.isEmpty())
+        files.append(ApiFile{QStringLiteral("video"), m_video});
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postMultipart(QStringLiteral("offer_insert.php"), fields, files);
+    if (!self)
+        co_return;
+    m_busy = false;
+    Q_EMIT changed();
+    if (reply.success()) {
+        m_context.navigator().goBack();
+        m_context.messenger().showSnack(reply.message(QStringLiteral("Offer added successfully")));
+        clear();
+    } else if (reply.failed() && reply.status == 0) {
+        // Nothing came back (no connection, a file that cannot be read): say why, keep the form.
+        m_context.messenger().showSnack(QStringLiteral("Error: ") + reply.error);
+    } else {
+        m_context.messenger().showSnack(reply.message(QStringLiteral("Something went wrong")));
+    }
+}
+
+FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new AdminOfferState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::none,
+                              {QStringLiteral("Create Offer"), true, false, Scaffold::TitleLook::Rounded},
+                              this))
+    , m_title(new FormField(QStringLiteral("Offer Title"), QString()))
+    , m_description(new QPlainTextEdit)
+    , m_discount(new FormField(QStringLiteral("Discount Value"), QString()))
+    , m_minPurchase(new FormField(QStringLiteral("Minimum Purchase"), QString()))
+    , m_start(new DateField(context.pickers(), context.clock(), firstDay, lastDay))
+    , m_end(new DateField(context.pickers(), context.clock(), firstDay, lastDay))
+    , m_picture(new PictureField(QStringLiteral("Image"), context.pickers(), Pickers::Kind::Image))
+    , m_video(new PictureField(QStringLiteral("Video"), context.pickers(), Pickers::Kind::Video))
+    , m_submit(new QStackedWidget)
+    , m_submitButton(new QPushButton(QStringLiteral("Add Offer"))) {
+    setAccessibleName(QStringLiteral("Create Offer"));
+    QVBoxLayout* body = m_scaffold->body({QStringLiteral("Create Offer")});
+    body->setSpacing(14);
+
+    m_description->setTabChangesFocus(true);
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 20);
+    m_discount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_minPurchase->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_start->setCaption(QStringLiteral("Start Date"));
+    m_end->setCaption(QStringLiteral("End Date"));
+    for (PictureField* box : {m_picture, m_video}) {
+        box->setPreviewHeight(150);
+        box->button()->setMinimumHeight(150);
+    }
+    body->addWidget(m_title);
+    body->addWidget(new FormField(QStringLiteral("Description"), m_description));
+    body->addWidget(m_discount);
+    body->addWidget(m_minPurchase);
+    body->addWidget(new FormField(QStringLiteral("Start Date"), m_start));
+    body->addWidget(new FormField(QStringLiteral("End Date"), m_end));
+    body->addWidget(m_picture);
+    body->addWidget(m_video);
+
+    m_submitButton->setProperty("primary", true);
+    m_submitButton->setAccessibleName(QStringLiteral("Add Offer"));
+    m_submitButton->setFixedHeight(50);
+    m_submitButton->setCursor(Qt::PointingHandCursor);
+    auto* spinnerBox = new QWidget;
+    auto* spinnerLayout = new QHBoxLayout(spinnerBox);
+    spinnerLayout->addWidget(new Spinner(spinnerBox), 0, Qt::AlignCenter);
+    m_submit->addWidget(m_submitButton);
+    m_submit->addWidget(spinnerBox);
+    m_submit->setFixedHeight(56);
+    body->addWidget(m_submit);
+    body->addStretch();
+
+    connect(m_submitButton, &QPushButton::clicked, this, &FranchiseOfferCreate::submitOffer);
+    for (FormField* field : {m_title, m_discount, m_minPurchase})
+        connect(field->edit(), &QLineEdit::returnPressed, this, &FranchiseOfferCreate::submitOffer);
+    connect(m_picture, &PictureField::pathChanged, this, &FranchiseOfferCreate::showBoxes);
+    connect(m_video, &PictureField::pathChanged, this, &FranchiseOfferCreate::showBoxes);
+    connect(m_state, &AdminOfferState::changed, this, &FranchiseOfferCreate::render);
+    connect(m_state, &AdminOfferState::cleared, this, [this] {
+        for (FormField* field : {m_title, m_discount, m_minPurchase})
+            field->edit()->clear();
+        m_description->clear();
+        m_start->setDate({});
+        m_end->setDate({});
+        m_picture->clear();
+        m_video->clear();
+    });
+    showBoxes();
+    render();
+    m_state->getUserId();
+}
+
+void FranchiseOfferCreate::showBoxes() {
+    // The boxes speak the form's own words rather than the slot's generic ones.
+    if (m_picture->isEmpty())
+        m_picture->button()->setText(QStringLiteral("Tap to select image"));
+    if (m_video->isEmpty()) {
+        m_video->button()->setText(QStringLiteral("Tap to select Video"));
+    } else {
+        m_video->button()->setIcon(icons::icon(QStringLiteral("video_file"), AppTheme::success, 40));
+        m_video->button()->setIconSize(QSize(40, 40));
+        m_video->button()->setText(QStringLiteral("Video selected"));
+    }
+}
+
+void FranchiseOfferCreate::takeTexts() {
+    AdminOfferState::Texts texts;
+    texts.title = m_title->text();
+    texts.description = m_description->toPlainText();
+    texts.discountValue = m_discount->text();
+    texts.minPurchase = m_minPurchase->text();
+    texts.startDate = m_start->text();
+    texts.endDate = m_end->text();
+    m_state->setTexts(texts);
+    m_state->setPicture(m_picture->path());
+    m_state->setVideo(m_video->path());
+}
+
+QCoro::Task<> FranchiseOfferCreate::submitOffer() {
+    if (m_state->busy())
+        co_return;
+    auto* dialog = new QDialog(&m_context.window());
+    dialog->setWindowTitle(QStringLiteral("Confirm Offer"));
+    dialog->setMinimumWidth(340);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(icons::label(QStringLiteral("warning"), 28, AppTheme::warning, dialog));
+    auto* title = new QLabel(QStringLiteral("Confirm Offer"), dialog);
+    title->setFont(AppTheme::font(15, QFont::Bold));
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
+    auto* text = new QLabel(QStringLiteral("Once you confirm, this offer cannot be edited."), dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setProperty("link", true);
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), dialog);
+    confirm->setProperty("primary", true);
+    confirm->setAccessibleName(QStringLiteral("Confirm"));
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPointer self(this);
+    const int answer = co_await m_context.dialogs().ask(dialog);
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    takeTexts();
+    co_await m_state->submitOffer();
+}
+
+void FranchiseOfferCreate::render() {
+    m_submit->setCurrentIndex(m_state->busy() ? 1 : 0);
+}
+
+void FranchiseOfferCreate::applyWidthClass(WidthClass) {
+    m_scaffold->setWide(wide());
+}

@@ -1,0 +1,344 @@
+#include "screens/sales/our_purchases.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "platform/dialogs.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "widgets/card.h"
+#include "widgets/record_table_model.h"
+#include "widgets/row_button.h"
+#include "widgets/search_field.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { BillColumn, NameColumn, MobileColumn, AmountColumn, DateColumn, ActionColumn };
+const QString deleteLabel = QStringLiteral("Delete Purchase");
+
+QList<RecordTableModel::Column> saleColumns() {
+    auto text = [](const char* key) {
+        return [key](const Json& record, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                return json::textOr(record, key, QStringLiteral("-"));
+            return {};
+        };
+    };
+    return {
+        {QStringLiteral("Bill No"), text("billno")},
+        {QStringLiteral("User Name"), text("user_name")},
+        {QStringLiteral("Mobile"), text("user_mobile")},
+        {QStringLiteral("Amount"),
+         [](const Json& record, int role) -> QVariant {
+             switch (role) {
+             case Qt::DisplayRole:
+             case Qt::AccessibleTextRole:
+                 return QString(QStringLiteral("₹ ") + json::text(json::at(record, "amount")));
+             case Qt::ForegroundRole:
+                 return AppTheme::brand;
+             case Qt::FontRole:
+                 return AppTheme::font(11, QFont::Bold);
+             default:
+                 return {};
+             }
+         }},
+        {QStringLiteral("Date"),
+         [](const Json& record, int role) -> QVariant {
+             if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                 return OurPurchaseState::formatDateTime(json::text(json::at(record, "created_at")));
+             return {};
+         }},
+        {QStringLiteral("Action"),
+         [](const Json& record, int role) -> QVariant {
+             // Assistive technology hears which sale the button deletes; the tooltip stays short.
+             if (role == Qt::AccessibleTextRole)
+                 return QString(deleteLabel + QStringLiteral(", Bill No ") +
+                                json::textOr(record, "billno", QStringLiteral("-")));
+             return role == Qt::ToolTipRole ? QVariant(deleteLabel) : QVariant();
+         }},
+    };
+}
+
+// A sale as a card: customer, mobile and amount, bill number, date, and a delete button.
+class SaleCardDelegate : public CardButtonDelegate {
+    Q_OBJECT
+public:
+    using CardButtonDelegate::CardButtonDelegate;
+
+    static QRect deleteRect(const QRect& item) {
+        const QRect card = cardRect(item);
+        return QRect(card.right() - 12 - 36, card.top() + 10, 36, 36);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {320, 134}; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* model = static_cast<const RecordTableModel*>(index.model());
+        const Json& sale = model->record(index.row());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect card = paintCard(painter, option);
+        const QRect button = deleteRect(option.rect);
+        const int left = card.left() + 16;
+        const int width = card.width() - 32;
+        painter->setPen(AppTheme::ink);
+        painter->setFont(AppTheme::font(12, QFont::Bold));
+        painter->drawText(QRect(left, card.top() + 12, button.left() - 8 - left, 30),
+                          Qt::AlignLeft | Qt::AlignVCenter, json::text(json::at(sale, "user_name")));
+        rowbutton::paint(painter, button, {}, QStringLiteral("delete_outline"), rowbutton::Look::Danger,
+                         false);
+
+        const QString amount = QStringLiteral("₹ ") + json::text(json::at(sale, "amount"));
+        painter->setFont(AppTheme::font(12, QFont::Bold));
+        painter->setPen(AppTheme::brand);
+        const QRect line(left, card.top() + 46, width, 24);
+        painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, amount);
+        const int amountWidth = QFontMetrics(painter->font()).horizontalAdvance(amount) + 12;
+        painter->setFont(AppTheme::font(10));
+        painter->setPen(AppTheme::inkMid);
+        painter->drawText(line.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("📱 ") + json::text(json::at(sale, "user_mobile")));
+        painter->drawText(QRect(left, card.top() + 72, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("🧾 Bill No: ") + json::text(json::at(sale, "billno")));
+        painter->drawText(QRect(left, card.top() + 96, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("📅 ") +
+                              OurPurchaseState::formatDateTime(json::text(json::at(sale, "created_at"))));
+        painter->restore();
+    }
+
+    QRect buttonRect(const QRect& item) const override { return deleteRect(item); }
+    QString buttonName(const QModelIndex& index) const override {
+        return index.siblingAtColumn(ActionColumn).data(Qt::AccessibleTextRole).toString();
+    }
+};
+
+} // namespace
+
+OurPurchaseState::OurPurchaseState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+void OurPurchaseState::getUserId() {
+    m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    fetchFranchiseHistory();
+}
+
+QCoro::Task<> OurPurchaseState::fetchFranchiseHistory() {
+    m_loading = true;
+    Q_EMIT changed();
+    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId}};
+    QPointer self(this);
+    ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    if (!self)
+        co_return;
+    applyHistory(std::move(reply));
+}
+
+void OurPurchaseState::applyHistory(ApiReply reply) {
+    if (reply.failed()) {
+        logLine(QStringLiteral("❌ Error fetching history: ") + reply.error);
+    } else if (reply.success()) {
+        Json& data = reply.json["data"];
+        setRecords(data.is_array() ? std::move(data) : Json::array());
+        m_totalSales = json::number(json::at(json::at(reply.json, "summary"), "total_sales"));
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void OurPurchaseState::setRecords(Json records) {
+    m_index.clear();
+    m_index.reserve(qsizetype(records.size()));
+    for (const Json& record : records)
+        m_index.add({json::text(json::at(record, "billno"))});
+    m_records = std::make_shared<const Json>(std::move(records));
+    searchBill(m_query);
+}
+
+void OurPurchaseState::searchBill(const QString& text) {
+    m_query = text;
+    m_shown = m_index.matches(text);
+    Q_EMIT recordsChanged();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> OurPurchaseState::confirmDelete(int index) {
+    if (index < 0 || index >= m_shown.size())
+        co_return;
+    const QString id = json::text(json::at((*m_records)[size_t(m_shown[index])], "id"));
+    QPointer self(this);
+    const bool confirmed = co_await m_context.dialogs().confirm(
+        QStringLiteral("Delete"), QStringLiteral("Are you sure you want to delete this record?"),
+        QStringLiteral("Cancel"), QStringLiteral("Delete"), true);
+    if (!self || !confirmed)
+        co_return;
+    co_await deletePurchase(id);
+}
+
+QCoro::Task<> OurPurchaseState::deletePurchase(QString id) {
+    const QString name = QStringLiteral("delete_purchase.php");
+    logLine(QStringLiteral("🟡 DELETE API CALL START"));
+    logLine(QStringLiteral("👉 ID: ") + id);
+    logLine(QStringLiteral("🌐 URL: ") + m_context.api().getUrl(name));
+    ApiFields fields{{QStringLiteral("id"), id}};
+    QPointer self(this);
+    const ApiReply reply = co_await m_context.api().postForm(name, std::move(fields));
+    if (!self)
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    if (reply.status == 0) {
+        logLine(QStringLiteral("🔥 ERROR: ") + reply.error);
+        messenger.showSnack(QStringLiteral("Something went wrong"));
+        co_return;
+    }
+    logLine(QStringLiteral("📥 STATUS CODE: ") + QString::number(reply.status));
+    logLine(QStringLiteral("📥 RAW RESPONSE: ") + reply.text);
+    if (reply.failed()) {
+        logLine(QStringLiteral("🔥 ERROR: ") + reply.error);
+        messenger.showSnack(QStringLiteral("Something went wrong"));
+        co_return;
+    }
+    logLine(QStringLiteral("✅ PARSED RESPONSE: ") + QString::fromStdString(reply.json.dump()));
+    if (!reply.success()) {
+        const QString message = reply.message(QStringLiteral("Delete failed"));
+        logLine(QStringLiteral("❌ DELETE FAILED: ") + message);
+        messenger.showSnack(message);
+        co_return;
+    }
+    logLine(QStringLiteral("✅ DELETE SUCCESS"));
+    Json kept = Json::array();
+    for (const Json& record : *m_records)
+        if (json::text(json::at(record, "id")) != id)
+            kept.push_back(record);
+    // The total stays that of the load: it is the backend's figure, not a sum of what is shown.
+    setRecords(std::move(kept));
+    messenger.showSnack(QStringLiteral("Deleted successfully"));
+}
+
+QString OurPurchaseState::formatDateTime(const QString& text) {
+    return format::dateTime(text);
+}
+
+OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new OurPurchaseState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::salesHistory,
+                              {QStringLiteral("User Purchases"), true, true}, this))
+    , m_model(new RecordTableModel(saleColumns(), this))
+    , m_column(new QVBoxLayout)
+    , m_title(new QLabel(QStringLiteral("User Purchases")))
+    , m_summary(_buildSummaryCard())
+    , m_search(new SearchField(QStringLiteral("Search by Bill No...")))
+    , m_body(new QStackedWidget)
+    , m_empty(new QLabel(QStringLiteral("No Data Found")))
+    , m_table(new QTableView)
+    , m_cards(new QListView) {
+    setAccessibleName(QStringLiteral("User Purchases"));
+
+    auto* column = new QWidget;
+    column->setLayout(m_column);
+    m_column->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    m_title->setFont(AppTheme::font(22, QFont::Bold));
+    m_title->setProperty("role", QStringLiteral("pageTitle"));
+    header->addWidget(m_title, 1, Qt::AlignVCenter);
+    header->addWidget(m_summary);
+    m_column->addLayout(header);
+    m_column->addWidget(m_search);
+    m_column->addWidget(m_body, 1);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setProperty("role", QStringLiteral("emptyState"));
+
+    auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
+                                         {40, 34}, m_table);
+    setUpRecordView(m_table, m_model, {QStringLiteral("Sales"), -1, ActionColumn, action}, 50);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
+    m_table->horizontalHeader()->resizeSection(ActionColumn, 90);
+
+    auto* cardDelegate = new SaleCardDelegate(m_cards);
+    m_cards->setModel(m_model);
+    m_cards->setItemDelegate(cardDelegate);
+    m_cards->setUniformItemSizes(true);
+    m_cards->setFrameShape(QFrame::NoFrame);
+    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_cards->setAccessibleName(QStringLiteral("Sales"));
+    rowbutton::exposeButtons(m_cards);
+
+    m_body->addWidget(m_empty);
+    m_body->addWidget(m_table);
+    m_body->addWidget(m_cards);
+    m_scaffold->setContent(column);
+
+    connect(m_search, &QLineEdit::textChanged, m_state, &OurPurchaseState::searchBill);
+    connect(m_state, &OurPurchaseState::changed, this, &OurPurchase::render);
+    connect(m_state, &OurPurchaseState::recordsChanged, this,
+            [this] { m_model->setRecords(m_state->records(), m_state->shown()); });
+    connect(action, &RowActionDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
+    connect(cardDelegate, &SaleCardDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
+    setFocusProxy(m_search);
+    render();
+    m_state->getUserId();
+}
+
+QWidget* OurPurchase::_buildSummaryCard() {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("summaryCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#summaryCard { background: %1; border-radius: 14px; }")
+                            .arg(AppTheme::brand.name()));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(22, 12, 22, 12);
+    layout->setSpacing(2);
+    auto* label = new QLabel(QStringLiteral("Total Sales"), card);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 9pt;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    m_total = new QLabel(card);
+    m_total->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 17pt; font-weight: bold;").arg(AppTheme::onColour.name()));
+    layout->addWidget(label);
+    layout->addWidget(m_total);
+    return card;
+}
+
+void OurPurchase::render() {
+    m_total->setText(QStringLiteral("₹ ") + format::twoDecimals(m_state->totalSales()));
+    if (m_state->loading())
+        m_scaffold->showLoading();
+    else
+        m_scaffold->showContent();
+    QWidget* shown = m_state->shown().isEmpty() ? static_cast<QWidget*>(m_empty)
+                     : wide()                   ? static_cast<QWidget*>(m_table)
+                                                : static_cast<QWidget*>(m_cards);
+    m_body->setCurrentWidget(shown);
+}
+
+void OurPurchase::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_scaffold->setWide(wideLayout);
+    m_title->setVisible(wideLayout);
+    m_summary->setVisible(wideLayout);
+    const int margin = wideLayout ? 32 : 14;
+    m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 24 : 0);
+    render();
+}
+
+#include "our_purchases.moc"

@@ -1,0 +1,455 @@
+#include "screens/sales/sell_by_qr.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "core/sales.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/card.h"
+#include "widgets/form_field.h"
+#include "widgets/spinner.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A large icon as a picture: a label's style sheet font would replace the icon font.
+QLabel* iconImage(const QString& name, int size, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(icons::icon(name, color, size).pixmap(size, size));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* text(const QString& content, const QString& style, QWidget* parent) {
+    auto* label = new QLabel(content, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+SellByQRState::SellByQRState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {
+    _loadFranchiseId();
+}
+
+void SellByQRState::_loadFranchiseId() {
+    m_franchiseId = m_context.session().partyId().value_or(QString());
+}
+
+void SellByQRState::setContact(const QString& text) {
+    m_form.contact = text;
+}
+void SellByQRState::setAmount(const QString& text) {
+    m_form.amount = text;
+}
+void SellByQRState::setBillno(const QString& text) {
+    m_form.billno = text;
+}
+void SellByQRState::setPartyCode(const QString& text) {
+    m_form.partyCode = text;
+}
+void SellByQRState::setBuyingItem(const QString& text) {
+    m_form.buyingItem = text;
+}
+
+void SellByQRState::processScannedData(const QString& text) {
+    if (!m_scanning)
+        return;
+    m_scanning = false;
+    const ScanReading reading = qrScan::read(text);
+    if (reading.kind == ScanReading::Kind::PartyCode) {
+        m_form.partyCode = reading.form.partyCode;
+        m_context.messenger().showSnack(QStringLiteral("Party Code scanned: ") + text);
+    } else {
+        m_form = reading.form;
+        m_context.messenger().showSnack(QStringLiteral("Form populated from QR ✅"));
+    }
+    Q_EMIT changed();
+}
+
+void SellByQRState::_resetScan() {
+    m_scanning = true;
+    m_form = {};
+    Q_EMIT changed();
+}
+
+void SellByQRState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> SellByQRState::submitSale() {
+    if (m_busy)
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    const SaleForm form = m_form;
+    if (form.contact.isEmpty() || form.amount.isEmpty() || form.billno.isEmpty() ||
+        form.partyCode.isEmpty() || form.buyingItem.isEmpty()) {
+        messenger.showSnack(QStringLiteral("All fields are required!"));
+        co_return;
+    }
+    const auto amount = sales::parseAmount(form.amount);
+    if (!amount) {
+        messenger.showSnack(QStringLiteral("Invalid Bill Amount!"));
+        co_return;
+    }
+    if (const auto category = sales::categoryOf(form.buyingItem); category && *amount < category->minimum) {
+        messenger.showSnack(QStringLiteral("Minimum amount for ") + category->name + QStringLiteral(" is ₹") +
+                            format::shortestDecimal(category->minimum, true));
+        co_return;
+    }
+    if (m_franchiseId.isEmpty()) {
+        messenger.showSnack(QStringLiteral("Franchise ID missing. Please restart app."));
+        co_return;
+    }
+
+    setBusy(true);
+    ApiFields fields{
+        {QStringLiteral("contact"), form.contact}, {QStringLiteral("franchise_id"), m_franchiseId},
+        {QStringLiteral("amount"), form.amount},   {QStringLiteral("billno"), form.billno},
+        {QStringLiteral("fcode"), form.partyCode}, {QStringLiteral("buying_item"), form.buyingItem},
+    };
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("user_purchase_by_qr.php"), std::move(fields));
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (reply.success()) {
+        messenger.showSnack(QStringLiteral("Sale submitted successfully! 💰"));
+        Q_EMIT finished();
+    } else {
+        messenger.showSnack(reply.message(QStringLiteral("Failed to submit sale")));
+    }
+}
+
+ScanField::ScanField(QWidget* parent)
+    : QLineEdit(parent)
+    , m_quiet(new QTimer(this)) {
+    setPlaceholderText(QStringLiteral("Scan QR Data here..."));
+    setAccessibleName(QStringLiteral("Scan QR Data here..."));
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(quietMilliseconds);
+    connect(m_quiet, &QTimer::timeout, this, &ScanField::finish);
+}
+
+void ScanField::keyPressEvent(QKeyEvent* event) {
+    // Any key after an Enter shows that Enter was a line break inside the scan.
+    m_quiet->stop();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!text().isEmpty()) {
+            insert(QStringLiteral("\n"));
+            m_quiet->start();
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ScanField::finish() {
+    QString scan = text();
+    // The Enter that ended the scan is not part of it.
+    while (scan.endsWith(QLatin1Char('\n')))
+        scan.chop(1);
+    clear();
+    if (!scan.isEmpty())
+        Q_EMIT scanned(scan);
+}
+
+SellByQR::SellByQR(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new SellByQRState(context, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::sellByQr, {QStringLiteral("Sell by QR"), true, false}, this))
+    , m_content(new QStackedWidget(this)) {
+    setAccessibleName(QStringLiteral("Sell by QR"));
+
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    m_column = new QVBoxLayout(page);
+    m_column->setSpacing(20);
+
+    m_heading = new QWidget(page);
+    auto* headingLayout = new QVBoxLayout(m_heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    headingLayout->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Sell by QR Code"), m_heading);
+    title->setFont(AppTheme::font(22, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    auto* subtitle =
+        new QLabel(QStringLiteral("Scan a customer's QR code to auto-fill the sale form"), m_heading);
+    subtitle->setProperty("role", QStringLiteral("muted"));
+    headingLayout->addWidget(title);
+    headingLayout->addWidget(subtitle);
+    m_column->addWidget(m_heading);
+
+    m_scannerCard = new Card(page);
+    auto* scannerLayout = new QVBoxLayout(m_scannerCard);
+    scannerLayout->setContentsMargins(22, 20, 22, 22);
+    scannerLayout->setSpacing(14);
+    m_scannerTitle = new QLabel(QStringLiteral("QR Scanner"), m_scannerCard);
+    m_scannerTitle->setFont(AppTheme::font(15, QFont::Bold));
+    scannerLayout->addWidget(m_scannerTitle);
+    m_panel = new QStackedWidget(m_scannerCard);
+    m_panel->setObjectName(QStringLiteral("scanPanel"));
+    m_panel->setStyleSheet(QStringLiteral("QStackedWidget#scanPanel { background: %1; border-radius: 14px; }")
+                               .arg(AppTheme::scanPanel.name()));
+    m_scanPanel = _buildDesktopManualScanner();
+    m_successPanel = _buildSuccessPanel();
+    m_compactSuccessPanel = _buildCompactSuccessPanel();
+    m_panel->addWidget(m_scanPanel);
+    m_panel->addWidget(m_successPanel);
+    m_panel->addWidget(m_compactSuccessPanel);
+    scannerLayout->addWidget(m_panel);
+    m_scanAgain = new QPushButton(QStringLiteral("Scan Again"), m_scannerCard);
+    m_scanAgain->setProperty("outlined", true);
+    m_scanAgain->setAccessibleName(QStringLiteral("Scan Again"));
+    m_scanAgain->setIcon(icons::icon(QStringLiteral("refresh"), AppTheme::brand));
+    m_scanAgain->setCursor(Qt::PointingHandCursor);
+    connect(m_scanAgain, &QPushButton::clicked, m_state, &SellByQRState::_resetScan);
+    scannerLayout->addWidget(m_scanAgain);
+    scannerLayout->addStretch();
+
+    m_formCard = new Card(page);
+    m_formCard->setFocusPolicy(Qt::ClickFocus); // where the focus rests after a scan
+    auto* formLayout = new QVBoxLayout(m_formCard);
+    formLayout->setContentsMargins(22, 20, 22, 22);
+    formLayout->setSpacing(12);
+    m_formTitle = new QLabel(QStringLiteral("Sale Details"), m_formCard);
+    m_formTitle->setFont(AppTheme::font(15, QFont::Bold));
+    formLayout->addWidget(m_formTitle);
+    formLayout->addWidget(_buildForm(m_formCard));
+
+    m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_cards->setSpacing(24);
+    m_cards->addWidget(m_scannerCard, 5, Qt::AlignTop);
+    m_cards->addWidget(m_formCard, 6, Qt::AlignTop);
+    m_column->addLayout(m_cards);
+    m_column->addStretch();
+    scroll->setWidget(page);
+
+    m_content->addWidget(scroll);
+    m_content->addWidget(Spinner::centred(m_content));
+    m_scaffold->setContent(m_content);
+
+    connect(m_state, &SellByQRState::changed, this, &SellByQR::render);
+    connect(m_state, &SellByQRState::finished, this, &SellByQR::close);
+    setFocusProxy(m_scanField);
+    render();
+}
+
+QWidget* SellByQR::_buildDesktopManualScanner() {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
+    layout->addStretch();
+    layout->addWidget(iconImage(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
+    layout->addWidget(text(QStringLiteral("Camera scanning is only available on mobile devices."),
+                           QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()),
+                           panel));
+    layout->addWidget(text(QStringLiteral("Please use a physical scanner or paste data below."),
+                           QStringLiteral("color: %1;").arg(AppTheme::inkMid.name()), panel));
+    m_scanField = new ScanField(panel);
+    layout->addSpacing(6);
+    layout->addWidget(m_scanField);
+    layout->addStretch();
+    connect(m_scanField, &ScanField::scanned, m_state, &SellByQRState::processScannedData);
+    return panel;
+}
+
+QWidget* SellByQR::_buildSuccessPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->addStretch();
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 96, AppTheme::success, panel));
+    layout->addWidget(text(
+        QStringLiteral("QR Scanned Successfully!"),
+        QStringLiteral("color: %1; font-size: 15pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
+    layout->addWidget(text(QStringLiteral("Form has been auto-filled"),
+                           QStringLiteral("color: %1;").arg(AppTheme::muted.name()), panel));
+    layout->addStretch();
+    return panel;
+}
+
+QWidget* SellByQR::_buildCompactSuccessPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(18, 12, 18, 18);
+    layout->addStretch();
+    layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, AppTheme::success, panel));
+    layout->addWidget(text(
+        QStringLiteral("Scan Successful!"),
+        QStringLiteral("color: %1; font-size: 14pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto* again = new QPushButton(QStringLiteral("Scan Again"), panel);
+    again->setProperty("outlined", true);
+    again->setAccessibleName(QStringLiteral("Scan Again"));
+    auto* submit = new QPushButton(QStringLiteral("Submit Purchase"), panel);
+    submit->setProperty("primary", true);
+    submit->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    submit->setAccessibleName(QStringLiteral("Submit Purchase"));
+    for (QPushButton* button : {again, submit}) {
+        button->setCursor(Qt::PointingHandCursor);
+        buttons->addWidget(button, 1);
+    }
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(again, &QPushButton::clicked, m_state, &SellByQRState::_resetScan);
+    connect(submit, &QPushButton::clicked, m_state, &SellByQRState::submitSale);
+    return panel;
+}
+
+QWidget* SellByQR::_buildForm(QWidget* parent) {
+    auto* form = new QWidget(parent);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    m_contact = new FormField(QStringLiteral("Contact Number"), {}, QStringLiteral("phone"), form);
+    m_contact->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_amount = new FormField(QStringLiteral("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
+    m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_billno = new FormField(QStringLiteral("Bill No"), {}, QStringLiteral("receipt"), form);
+    m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("badge"), form);
+    m_buyingItem = new FormField(QStringLiteral("Buying Item"), {}, QStringLiteral("shopping_bag"), form);
+    const std::pair<FormField*, void (SellByQRState::*)(const QString&)> fields[] = {
+        {m_contact, &SellByQRState::setContact},       {m_amount, &SellByQRState::setAmount},
+        {m_billno, &SellByQRState::setBillno},         {m_partyCode, &SellByQRState::setPartyCode},
+        {m_buyingItem, &SellByQRState::setBuyingItem},
+    };
+    for (const auto& [field, setter] : fields) {
+        layout->addWidget(field);
+        // textChanged, not textEdited: a value set through the accessibility interface (dictation,
+        // automation tools, a screen reader's value entry) arrives only as textChanged.
+        connect(field->edit(), &QLineEdit::textChanged, m_state, setter);
+        field->edit()->installEventFilter(this);
+    }
+    layout->addSpacing(6);
+    m_submit = new QPushButton(QStringLiteral("Submit Sale"), form);
+    m_submit->setProperty("primary", true);
+    m_submit->setAccessibleName(QStringLiteral("Submit Sale"));
+    m_submit->setFixedHeight(52);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    connect(m_submit, &QPushButton::clicked, m_state, &SellByQRState::submitSale);
+    layout->addWidget(m_submit);
+    return form;
+}
+
+void SellByQR::render() {
+    const SaleForm& form = m_state->form();
+    const std::pair<FormField*, const QString*> fields[] = {
+        {m_contact, &form.contact},     {m_amount, &form.amount},         {m_billno, &form.billno},
+        {m_partyCode, &form.partyCode}, {m_buyingItem, &form.buyingItem},
+    };
+    for (const auto& [field, value] : fields)
+        if (field->edit()->text() != *value) {
+            // The page's own write of the state's value is no input to hand back to the state.
+            const QSignalBlocker quiet(field->edit());
+            field->edit()->setText(*value);
+        }
+
+    const bool compact = widthClass() == WidthClass::Mobile || widthClass() == WidthClass::FourK;
+    const bool scanning = m_state->scanning();
+    QWidget* panel = scanning ? m_scanPanel : (compact ? m_compactSuccessPanel : m_successPanel);
+    const bool panelChanged = m_panel->currentWidget() != panel;
+    // Hiding the focused scan field would hand the focus to the next button, which a scanner's
+    // trailing blank or Enter would then press: the form card, which no key presses, takes it first.
+    if (panelChanged && !scanning && m_panel->currentWidget()->isAncestorOf(QApplication::focusWidget()))
+        m_formCard->setFocus(Qt::OtherFocusReason);
+    m_panel->setCurrentWidget(panel);
+    m_scanAgain->setVisible(!compact && !scanning);
+    if (panelChanged && scanning && isVisible())
+        m_scanField->setFocus();
+    m_content->setCurrentIndex(m_state->busy() ? 1 : 0);
+}
+
+void SellByQR::showEvent(QShowEvent* event) {
+    ResponsivePage::showEvent(event);
+    // The scanner types into whatever has the focus: the scan field takes it whenever the page shows.
+    if (m_state->scanning())
+        m_scanField->setFocus();
+}
+
+bool SellByQR::eventFilter(QObject* watched, QEvent* event) {
+    // A scanner types Enter for every line break, so a scan landing in a sale field must not send a
+    // half-corrected sale: Enter only moves to the next field (round to the first, never onto a
+    // button a later blank could press) and Ctrl+Enter sends, like "Submit Sale".
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ControlModifier) {
+                m_state->submitSale();
+                return true;
+            }
+            QLineEdit* fields[] = {m_contact->edit(), m_amount->edit(), m_billno->edit(), m_partyCode->edit(),
+                                   m_buyingItem->edit()};
+            for (qsizetype i = 0; i < std::ssize(fields); ++i)
+                if (fields[i] == watched) {
+                    fields[(i + 1) % std::ssize(fields)]->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+        }
+    }
+    return ResponsivePage::eventFilter(watched, event);
+}
+
+void SellByQR::close() {
+    Navigator& navigator = m_context.navigator();
+    if (navigator.top() != this)
+        return;
+    // Opened from the side menu, the page is alone on the stack: land on the dashboard, not nowhere.
+    if (navigator.depth() == 1)
+        navigator.replace(m_context.screens().destination(destinations::dashboard));
+    else
+        navigator.pop();
+}
+
+void SellByQR::applyWidthClass(WidthClass widthClass) {
+    const bool desktop = widthClass == WidthClass::Desktop;
+    const bool twoCards = desktop || widthClass == WidthClass::Tablet;
+    m_scaffold->setWide(desktop);
+    m_heading->setVisible(desktop);
+    m_cards->setDirection(twoCards ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_cards->setStretch(0, twoCards ? 5 : 0);
+    m_cards->setStretch(1, twoCards ? 6 : 0);
+    // Side by side, the cards share the width 5 : 6 whatever their texts would like.
+    for (QWidget* card : {static_cast<QWidget*>(m_scannerCard), static_cast<QWidget*>(m_formCard)})
+        card->setSizePolicy(twoCards ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_cards->setAlignment(m_scannerCard, twoCards ? Qt::AlignTop : Qt::Alignment());
+    m_cards->setAlignment(m_formCard, twoCards ? Qt::AlignTop : Qt::Alignment());
+    m_scannerTitle->setVisible(twoCards);
+    m_formTitle->setVisible(twoCards);
+    m_panel->setFixedHeight(twoCards ? 340 : 300);
+    const int margin = desktop ? 40 : twoCards ? 24 : 16;
+    m_column->setContentsMargins(margin, margin, margin, margin);
+    render();
+}

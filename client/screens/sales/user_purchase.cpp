@@ -1,0 +1,364 @@
+#include "screens/sales/user_purchase.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "core/sales.h"
+#include "platform/dialogs.h"
+#include "shell/destinations.h"
+#include "shell/messenger.h"
+#include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "widgets/form_field.h"
+#include "widgets/spinner.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QColor& darkRed = AppTheme::errorDark;
+}
+
+UserPurchaseState::UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
+                                     QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_userId(std::move(userId))
+    , m_name(std::move(name))
+    , m_mobile(std::move(mobile))
+    , m_franchiseId(context.session().partyId().value_or(QString())) {}
+
+QString UserPurchaseState::warning() const {
+    if (m_busy || (m_codeValid && m_paidValid))
+        return {};
+    if (!m_codeValid && !m_paidValid)
+        return QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
+    if (!m_codeValid)
+        return QStringLiteral("❌ Party Code is incorrect");
+    return QStringLiteral("❌ Paid Amount must equal Bill Amount");
+}
+
+void UserPurchaseState::setBillAmount(const QString& text) {
+    m_form.billAmount = text;
+    _validatePaidAmount();
+}
+
+void UserPurchaseState::setBillNo(const QString& text) {
+    m_form.billNo = text;
+}
+
+void UserPurchaseState::setPartyCode(const QString& text) {
+    m_form.partyCode = text;
+    // Exact comparison: letter case and blanks count.
+    const bool valid = text == m_franchiseCode;
+    if (valid != m_codeValid) {
+        m_codeValid = valid;
+        Q_EMIT changed();
+    }
+}
+
+void UserPurchaseState::setPaidAmount(const QString& text) {
+    m_form.paidAmount = text;
+    _validatePaidAmount();
+}
+
+void UserPurchaseState::setBuyingItem(const QString& category) {
+    m_form.buyingItem = category;
+}
+
+void UserPurchaseState::_validatePaidAmount() {
+    const auto bill = sales::parseAmount(m_form.billAmount);
+    const auto paid = sales::parseAmount(m_form.paidAmount);
+    const bool valid = bill && paid && *bill == *paid;
+    if (valid != m_paidValid) {
+        m_paidValid = valid;
+        Q_EMIT changed();
+    }
+}
+
+FormErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid) {
+    FormErrors errors;
+    const auto bill = sales::parseAmount(form.billAmount);
+    const auto category = sales::categoryOf(form.buyingItem);
+    if (form.billAmount.trimmed().isEmpty())
+        errors.insert(purchaseField::billAmount, QStringLiteral("Enter amount"));
+    else if (!bill)
+        errors.insert(purchaseField::billAmount, QStringLiteral("Invalid number"));
+    else if (form.buyingItem.isEmpty() || !category)
+        errors.insert(purchaseField::billAmount, QStringLiteral("Select item first"));
+    else if (*bill < category->minimum)
+        errors.insert(purchaseField::billAmount, QStringLiteral("Minimum ") +
+                                                     format::shortestDecimal(category->minimum, true) +
+                                                     QStringLiteral(" required"));
+
+    if (form.billNo.trimmed().isEmpty())
+        errors.insert(purchaseField::billNo, QStringLiteral("Enter Bill No"));
+
+    if (form.partyCode.trimmed().isEmpty())
+        errors.insert(purchaseField::partyCode, QStringLiteral("Enter code"));
+    else if (!codeValid)
+        errors.insert(purchaseField::partyCode, QStringLiteral("Invalid code"));
+
+    const auto paid = sales::parseAmount(form.paidAmount);
+    if (form.paidAmount.trimmed().isEmpty())
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Enter paid amount"));
+    else if (!paid)
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Invalid number"));
+    else if (!bill)
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Bill amount is empty or invalid"));
+    else if (*paid != *bill)
+        errors.insert(purchaseField::paidAmount, QStringLiteral("Paid amount must equal Bill amount"));
+
+    if (form.buyingItem.isEmpty())
+        errors.insert(purchaseField::buyingItem, QStringLiteral("Select item"));
+    return errors;
+}
+
+QString UserPurchaseState::formatAmount(const QString& amount) {
+    return format::indianGrouping(amount.trimmed());
+}
+
+void UserPurchaseState::setBusy(bool busy) {
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> UserPurchaseState::_fetchFranchiseCode() {
+    QPointer self(this);
+    ApiFields fields{{QStringLiteral("franchise_id"), m_franchiseId}};
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("fetch_franchise_code.php"), std::move(fields));
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching franchise code: ") + reply.error);
+        co_return;
+    }
+    if (reply.success()) {
+        m_franchiseCode = json::text(json::at(reply.json, "franchise_code"));
+        // A code typed before the answer came is checked against it now.
+        setPartyCode(m_form.partyCode);
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<> UserPurchaseState::_submitForm() {
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    ApiFields fields{
+        {QStringLiteral("user_id"), m_userId.trimmed()},
+        {QStringLiteral("franchise_id"), m_franchiseId.trimmed()},
+        {QStringLiteral("name"), m_name.trimmed()},
+        {QStringLiteral("contact"), m_mobile.trimmed()},
+        {QStringLiteral("amount"), m_form.billAmount.trimmed()},
+        {QStringLiteral("billno"), m_form.billNo.trimmed()},
+        {QStringLiteral("fcode"), m_form.partyCode.trimmed()},
+        {QStringLiteral("buying_item"), m_form.buyingItem.trimmed()},
+        {QStringLiteral("paid_amount"), m_form.paidAmount.trimmed()},
+    };
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("user_purchase.php"), std::move(fields));
+    if (!self)
+        co_return;
+    Messenger& messenger = m_context.messenger();
+    if (reply.failed()) {
+        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+    } else if (reply.success()) {
+        _callCronJobs(m_context.api());
+        messenger.showSnack(QStringLiteral("Purchase successful"));
+        setBusy(false);
+        Q_EMIT finished();
+        co_return;
+    } else {
+        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> UserPurchaseState::_callCronJobs(Api& api) {
+    // Started together; the Api outlives every screen, so the answers may come after the page closed.
+    auto silver = api.get(QStringLiteral("cronjob_silver.php"));
+    auto general = api.get(QStringLiteral("cronjob_general.php"));
+    auto gold = api.get(QStringLiteral("cronjob_gold.php"));
+    // One co_await per statement: GCC 12 mis-handles several inside one initializer list.
+    QList<ApiReply> replies;
+    replies << co_await silver;
+    replies << co_await general;
+    replies << co_await gold;
+    // Only a missing answer is a failure here: the bodies are logged whatever they say.
+    for (const ApiReply& reply : replies) {
+        if (reply.status == 0) {
+            logLine(QStringLiteral("❌ Cron API error: ") + reply.error);
+            co_return;
+        }
+    }
+    logLine(QStringLiteral("✅ cronjob_silver: ") + replies[0].text);
+    logLine(QStringLiteral("✅ cronjob_general: ") + replies[1].text);
+    logLine(QStringLiteral("✅ cronjob_gold: ") + replies[2].text);
+}
+
+UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QString& name,
+                           const QString& mobile, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_context(context)
+    , m_state(new UserPurchaseState(context, userId, name, mobile, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
+    setAccessibleName(QStringLiteral("Purchase Now"));
+
+    _buildForm();
+    m_scaffold->setWide(false);
+
+    connect(m_state, &UserPurchaseState::changed, this, &UserPurchase::render);
+    connect(m_state, &UserPurchaseState::finished, this, &UserPurchase::close);
+    render();
+    setFocusProxy(m_billAmount->edit());
+    m_state->_fetchFranchiseCode();
+}
+
+void UserPurchase::_buildForm() {
+    const QMargins margins(20, 24, 20, 32);
+    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 640});
+    layout->setSpacing(14);
+    QWidget* form = m_scaffold->bodyWidget();
+
+    m_fullName = new FormField(QStringLiteral("Full Name"), {}, QStringLiteral("person"), form);
+    m_fullName->edit()->setText(m_state->name());
+    m_fullName->edit()->setReadOnly(true);
+    m_contact = new FormField(QStringLiteral("Contact Number"), {}, QStringLiteral("phone"), form);
+    m_contact->edit()->setText(m_state->mobile());
+    m_contact->edit()->setReadOnly(true);
+    m_billAmount = new FormField(QStringLiteral("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
+    m_billAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_billNo = new FormField(QStringLiteral("Bill No"), {}, QStringLiteral("receipt"), form);
+    m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("qr_code"), form);
+    m_paidAmount = new FormField(QStringLiteral("Paid Amount"), {}, QStringLiteral("payments"), form);
+    m_paidAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    for (FormField* field : {m_fullName, m_contact, m_billAmount, m_billNo, m_partyCode, m_paidAmount})
+        layout->addWidget(field);
+
+    m_buyingItem = new QComboBox;
+    m_buyingItem->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"));
+    m_buyingItem->setPlaceholderText(QStringLiteral("Select item"));
+    for (const sales::PurchaseCategory& category : sales::purchaseCategories())
+        m_buyingItem->addItem(category.name);
+    m_buyingItem->setCurrentIndex(-1);
+    auto* buyingItem = new FormField(QStringLiteral("Buying Item"), m_buyingItem, form);
+    layout->addWidget(buyingItem);
+    m_fields.add(purchaseField::billAmount, m_billAmount);
+    m_fields.add(purchaseField::billNo, m_billNo);
+    m_fields.add(purchaseField::partyCode, m_partyCode);
+    m_fields.add(purchaseField::paidAmount, m_paidAmount);
+    m_fields.add(purchaseField::buyingItem, buyingItem);
+
+    layout->addSpacing(6);
+    m_submit = new QPushButton(QStringLiteral("Submit"), form);
+    m_submit->setProperty("primary", true);
+    m_submit->setAccessibleName(QStringLiteral("Submit"));
+    m_submit->setFixedHeight(54);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    auto* spinnerLayout = new QHBoxLayout(m_submit);
+    m_submitSpinner = new Spinner(m_submit, 26, AppTheme::onColour);
+    spinnerLayout->addWidget(m_submitSpinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_submit);
+    m_warning = new QLabel(form);
+    m_warning->setTextFormat(Qt::PlainText);
+    m_warning->setAlignment(Qt::AlignCenter);
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkRed.name()));
+    layout->addWidget(m_warning);
+    layout->addStretch();
+
+    connect(m_billAmount->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setBillAmount);
+    connect(m_billNo->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setBillNo);
+    connect(m_partyCode->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPartyCode);
+    connect(m_paidAmount->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPaidAmount);
+    connect(m_buyingItem, &QComboBox::currentTextChanged, m_state, &UserPurchaseState::setBuyingItem);
+    connect(m_submit, &QPushButton::clicked, this, &UserPurchase::submit);
+    // Enter in any field does what the Submit button does, and only when it could be pressed.
+    for (FormField* field : {m_billAmount, m_billNo, m_partyCode, m_paidAmount})
+        connect(field->edit(), &QLineEdit::returnPressed, this, [this] {
+            if (m_submit->isEnabled())
+                submit();
+        });
+}
+
+QCoro::Task<> UserPurchase::submit() {
+    const FormErrors errors = UserPurchaseState::validate(m_state->form(), m_state->codeValid());
+    m_fields.showErrors(errors);
+    if (!errors.isEmpty() || m_state->busy())
+        co_return;
+    co_await _showConfirmDialog();
+}
+
+QCoro::Task<> UserPurchase::_showConfirmDialog() {
+    auto* dialog = new QDialog(&m_context.window());
+    dialog->setWindowTitle(QStringLiteral("Confirm Purchase"));
+    dialog->setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    auto* heading = new QLabel(QStringLiteral("Confirm Purchase"), dialog);
+    heading->setFont(AppTheme::font(15, QFont::Bold));
+    layout->addWidget(heading);
+    const QString amount = UserPurchaseState::formatAmount(m_state->form().billAmount);
+    const QStringList customerLines{QStringLiteral("Name: ") + m_state->name(),
+                                    QStringLiteral("Mobile: ") + m_state->mobile()};
+    for (const QString& line : customerLines) {
+        auto* customer = new QLabel(dialog);
+        customer->setTextFormat(Qt::PlainText);
+        customer->setText(line);
+        layout->addWidget(customer);
+    }
+    auto* bill = new QLabel(QStringLiteral("Bill Amount: ₹ ") + amount, dialog);
+    bill->setFont(AppTheme::font(17, QFont::Bold));
+    bill->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    layout->addWidget(bill);
+    layout->addWidget(new QLabel(QStringLiteral("Paid Amount: ₹ ") + amount, dialog));
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* confirm = buttons->addButton(QStringLiteral("Confirm"), QDialogButtonBox::AcceptRole);
+    cancel->setProperty("link", true);
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    confirm->setProperty("primary", true);
+    confirm->setAccessibleName(QStringLiteral("Confirm"));
+    cancel->setDefault(true); // a purchase takes a deliberate press of "Confirm", not a second Enter
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+
+    QPointer self(this);
+    const int answer = co_await m_context.dialogs().ask(dialog);
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    co_await m_state->_submitForm();
+}
+
+void UserPurchase::render() {
+    const bool busy = m_state->busy();
+    m_submit->setEnabled(m_state->canSubmit());
+    m_submit->setText(busy ? QString() : QStringLiteral("Submit"));
+    m_submitSpinner->setVisible(busy);
+    const QString warning = m_state->warning();
+    m_warning->setText(warning);
+    m_warning->setVisible(!warning.isEmpty());
+}
+
+void UserPurchase::close() {
+    Navigator& navigator = m_context.navigator();
+    if (navigator.top() == this)
+        navigator.pop();
+}
+
+void UserPurchase::applyWidthClass(WidthClass) {}

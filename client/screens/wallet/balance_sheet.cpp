@@ -1,0 +1,256 @@
+#include "screens/wallet/balance_sheet.h"
+
+#include "app_context.h"
+#include "core/format.h"
+#include "core/log.h"
+#include "shell/destinations.h"
+#include "shell/scaffold.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "widgets/card.h"
+#include "widgets/figures.h"
+#include "widgets/pull_refresh.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+QString rupees(const QString& amount) {
+    return QStringLiteral("₹ ") + amount;
+}
+
+QString decimal(double value) {
+    return format::shortestDecimal(value, true);
+}
+
+} // namespace
+
+BalanceSheetState::BalanceSheetState(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_context(context) {}
+
+QCoro::Task<> BalanceSheetState::loadUserId() {
+    m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    QPointer self(this);
+    // Started before any is awaited, so the three requests are on the wire together.
+    QCoro::Task<> summary = fetchFullSummary();
+    QCoro::Task<> wallet = fetchFranchiseWalletSummary();
+    QCoro::Task<> sales = fetchTotalSales();
+    co_await summary;
+    co_await wallet;
+    co_await sales;
+    if (!self)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> BalanceSheetState::fetchFullSummary() {
+    Json body = Json::object();
+    body["franchise_id"] = m_partyId.toStdString();
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("balance_sheet_admin_data2.php"), std::move(body));
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching balance sheet summary: ") + reply.error);
+        co_return;
+    }
+    if (!reply.success())
+        co_return;
+    const Json& summary = json::at(reply.json, "summary");
+    const Json& members = json::at(summary, "total_members");
+    if (!members.is_null() && !members.is_number_integer()) {
+        // The member count is read first; a count that is not a whole JSON number spoils the answer.
+        logLine(
+            QStringLiteral("Error fetching balance sheet summary: \"total_members\" is not an integer: ") +
+            json::text(members));
+        co_return;
+    }
+    m_figures.totalMembers = members.is_number_unsigned()
+                                 ? qint64(std::min<quint64>(members.get<quint64>(), quint64(INT64_MAX)))
+                             : members.is_number_integer() ? members.get<qint64>()
+                                                           : 0;
+    m_figures.totalPurchase = json::number(json::at(summary, "total_purchase_amount"));
+    m_figures.totalReceiveAmount = json::number(json::at(summary, "total_receive_amount"));
+    m_figures.memberPoints = json::number(json::at(summary, "total_member_points"));
+    m_figures.withdrawPoints = json::number(json::at(summary, "total_withdraw_points"));
+    m_figures.availablePoints = json::number(json::at(summary, "total_available_points"));
+}
+
+QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
+    Json body = Json::object();
+    body["franchise_id"] = m_partyId.toStdString();
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("franchise_wallet_history.php"), std::move(body));
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching wallet summary: ") + reply.error);
+        co_return;
+    }
+    if (!reply.success())
+        co_return;
+    const Json& summary = json::at(reply.json, "summary");
+    m_figures.walletReceived = json::number(json::at(summary, "total_receive"));
+    m_figures.walletGiven = json::number(json::at(summary, "total_given"));
+}
+
+QCoro::Task<> BalanceSheetState::fetchTotalSales() {
+    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId},
+                     {QStringLiteral("limit"), QStringLiteral("1")},
+                     {QStringLiteral("offset"), QStringLiteral("0")}};
+    QPointer self(this);
+    const ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        logLine(QStringLiteral("Error fetching total sales: ") + reply.error);
+        co_return;
+    }
+    if (reply.success())
+        m_figures.totalSales = json::number(json::at(json::at(reply.json, "summary"), "total_sales"));
+}
+
+BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
+    : ResponsivePage(parent)
+    , m_state(new BalanceSheetState(context, this))
+    , m_scaffold(new Scaffold(context, destinations::balanceSheet,
+                              {QStringLiteral("Balance Sheet"), true, true}, this))
+    , m_salesCard(new HeadlineCard(QStringLiteral("TOTAL PARTY SALES"), QString())) {
+    setAccessibleName(QStringLiteral("Balance Sheet"));
+
+    QVBoxLayout* body =
+        m_scaffold->body({.wideTitle = QStringLiteral("Financial Balance Sheet"), .refreshable = true});
+    m_salesCard->setParent(m_scaffold->bodyWidget());
+    body->setSpacing(16);
+    body->addWidget(m_salesCard);
+    body->addWidget(figures::sectionHeading(QStringLiteral("account_balance_wallet"),
+                                            QStringLiteral("Party Points Summary")));
+    auto* walletRow = new QHBoxLayout;
+    walletRow->setSpacing(16);
+    walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), QStringLiteral("Total Received"),
+                                          QStringLiteral("arrow_downward"), AppTheme::success));
+    walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), QStringLiteral("Total Given"),
+                                          QStringLiteral("arrow_upward"), AppTheme::accentOrangeDeep));
+    body->addLayout(walletRow);
+    body->addWidget(
+        figures::sectionHeading(QStringLiteral("analytics"), QStringLiteral("User Points Analytics")));
+    body->addWidget(_buildAnalyticsPanel());
+    body->addStretch();
+
+    // A refresh keeps the figures on screen until all three answers are in.
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &BalanceSheetState::loadUserId);
+    connect(m_state, &BalanceSheetState::changed, this, &BalanceSheet::render);
+    render();
+    m_state->loadUserId();
+}
+
+PullToRefresh& BalanceSheet::refresher() const {
+    return *m_scaffold->refresher();
+}
+
+QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title, const QString& icon,
+                                        const QColor& colour) {
+    auto* card = new Card;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(figures::tintedIcon(icon, colour, 40, 22, true, card));
+    auto* label = new QLabel(title, card);
+    label->setProperty("role", QStringLiteral("mutedStrong"));
+    top->addWidget(label, 1);
+    layout->addLayout(top);
+    auto* value = new QLabel(card);
+    value->setTextFormat(Qt::PlainText);
+    value->setFont(AppTheme::font(18, QFont::Bold));
+    value->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    layout->addWidget(value);
+    m_values.insert(key, value);
+    return card;
+}
+
+QWidget* BalanceSheet::_buildAnalyticsPanel() {
+    auto* panel = new Card;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(18, 6, 18, 6);
+    layout->setSpacing(0);
+    struct Row {
+        QString icon;
+        QColor colour;
+        QString label;
+    };
+    const Row rows[] = {
+        {QStringLiteral("group"), AppTheme::accentBlue, QStringLiteral("Total Members")},
+        {QStringLiteral("shopping_cart"), AppTheme::accentTeal, QStringLiteral("Total Purchase")},
+        {QStringLiteral("account_balance"), AppTheme::accentIndigo, QStringLiteral("Total Received")},
+        {QStringLiteral("star"), AppTheme::accentAmber, QStringLiteral("Member Points")},
+        {QStringLiteral("account_balance_wallet"), AppTheme::accentCoral, QStringLiteral("Withdraw Points")},
+        {QStringLiteral("check_circle"), AppTheme::accentGreen, QStringLiteral("Available Points")},
+    };
+    bool first = true;
+    for (const Row& row : rows) {
+        if (!std::exchange(first, false)) {
+            auto* line = new QFrame(panel);
+            line->setFixedHeight(1);
+            line->setProperty("role", QStringLiteral("rule"));
+            layout->addWidget(line);
+        }
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 12, 0, 12);
+        line->setSpacing(14);
+        line->addWidget(figures::tintedIcon(row.icon, row.colour, 38, 21, false, panel));
+        auto* label = new QLabel(row.label, panel);
+        label->setProperty("role", QStringLiteral("rowLabel"));
+        line->addWidget(label, 1);
+        auto* value = new QLabel(panel);
+        value->setTextFormat(Qt::PlainText);
+        value->setFont(AppTheme::font(13, QFont::Bold));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(value);
+        layout->addLayout(line);
+        m_values.insert(QStringLiteral("analytics.") + row.label, value);
+    }
+    return panel;
+}
+
+void BalanceSheet::render() {
+    if (m_state->loading()) {
+        m_scaffold->showLoading();
+        return;
+    }
+    m_scaffold->showContent();
+    const BalanceFigures& f = m_state->figures();
+    m_salesCard->setFigure(rupees(format::twoDecimals(f.totalSales)));
+    const auto show = [this](const QString& key, const QString& text) {
+        QLabel* label = m_values.value(key);
+        label->setText(text);
+        label->setAccessibleName(text);
+    };
+    show(QStringLiteral("received"), rupees(format::wholeNumber(f.walletReceived)));
+    show(QStringLiteral("given"), rupees(format::wholeNumber(f.walletGiven)));
+    show(QStringLiteral("analytics.Total Members"), QString::number(f.totalMembers));
+    show(QStringLiteral("analytics.Total Purchase"), rupees(decimal(f.totalPurchase)));
+    show(QStringLiteral("analytics.Total Received"), rupees(decimal(f.totalReceiveAmount)));
+    show(QStringLiteral("analytics.Member Points"), decimal(f.memberPoints));
+    show(QStringLiteral("analytics.Withdraw Points"), decimal(f.withdrawPoints));
+    show(QStringLiteral("analytics.Available Points"), decimal(f.availablePoints));
+}
+
+void BalanceSheet::applyWidthClass(WidthClass widthClass) {
+    const bool wideLayout = widthClass == WidthClass::Desktop;
+    m_scaffold->setWide(wideLayout);
+    m_salesCard->setWide(wideLayout);
+}

@@ -1,0 +1,189 @@
+#include "shell/side_menu.h"
+
+#include "app_context.h"
+#include "shell/destinations.h"
+#include "shell/navigator.h"
+#include "shell/screens.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+
+#include <QEnterEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+MenuItem::MenuItem(const QString& icon, const QString& label, bool selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_selected(selected) {
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize MenuItem::sizeHint() const {
+    return {248, 46};
+}
+
+void MenuItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0, 2, 0, -2);
+    if (m_selected || m_hovered || hasFocus()) {
+        QPainterPath path;
+        path.addRoundedRect(box, 10, 10);
+        painter.fillPath(path, AppTheme::faded(AppTheme::surface, m_selected ? 38 : 18));
+    }
+    const QColor ink = !isEnabled() ? AppTheme::faded(AppTheme::surface, 90)
+                       : m_selected ? AppTheme::surface
+                                    : AppTheme::faded(AppTheme::surface, 179);
+    painter.setPen(ink);
+    painter.setFont(AppTheme::iconFont(22));
+    painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter,
+                     icons::glyph(m_icon));
+    painter.setFont(AppTheme::font(11, m_selected ? QFont::Bold : QFont::Normal));
+    painter.drawText(box.adjusted(52, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void MenuItem::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MenuItem::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_index(index)
+    , m_onNavigated(std::move(onNavigated))
+    , m_status(QStringLiteral("Loading...")) {
+    setObjectName(QStringLiteral("sideMenu"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }"
+                                 " QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                                 " QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
+                                 " min-height: 24px; }"
+                                 " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                 " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                      .arg(AppTheme::brand.name(), AppTheme::css(AppTheme::onColour, 0.25)));
+    setFixedWidth(280);
+    setAccessibleName(QStringLiteral("Side menu"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_buildHeader());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* entries = new QWidget(scroll);
+    auto* list = new QVBoxLayout(entries);
+    list->setContentsMargins(16, 8, 16, 16);
+    list->setSpacing(2);
+    for (const Destination& destination : destinations::all()) {
+        auto* item =
+            new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
+        const int target = destination.index;
+        if (context.screens().available(target))
+            connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
+        else {
+            item->setEnabled(false);
+            item->setToolTip(QStringLiteral("Coming soon"));
+        }
+        list->addWidget(item);
+    }
+    auto* divider = new QFrame(entries);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::onColour, 0.24)));
+    list->addSpacing(8);
+    list->addWidget(divider);
+    list->addSpacing(8);
+    auto* logout = new MenuItem(QStringLiteral("logout"), QStringLiteral("Logout"), false, entries);
+    connect(logout, &MenuItem::clicked, this, [this] { _navigateTo(destinations::logout); });
+    list->addWidget(logout);
+    list->addStretch();
+    scroll->setWidget(entries);
+    layout->addWidget(scroll, 1);
+}
+
+QWidget* SideMenu::_buildHeader() {
+    auto* header = new QWidget(this);
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(16, 28, 16, 16);
+    layout->setSpacing(12);
+    auto* circle = new QLabel(header);
+    circle->setFixedSize(84, 84);
+    circle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 42px;").arg(AppTheme::surface.name()));
+    circle->setPixmap(AppTheme::logo(60));
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
+    layout->addWidget(circle, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("PARTY PANEL"), header);
+    QFont titleFont = AppTheme::font(15, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    m_chip = new QLabel(header);
+    m_chip->setTextFormat(Qt::PlainText);
+    m_chip->setFont(AppTheme::font(9, QFont::Bold));
+    layout->addWidget(m_chip, 0, Qt::AlignHCenter);
+    showStatus(m_status);
+    return header;
+}
+
+void SideMenu::showStatus(const QString& status) {
+    m_status = status;
+    QString colour = AppTheme::idle.name();
+    if (status == QStringLiteral("Active"))
+        colour = AppTheme::success.name();
+    else if (status == QStringLiteral("Deactive"))
+        colour = AppTheme::errorDeep.name();
+    m_chip->setText(QStringLiteral("Party Status: ") + status);
+    m_chip->setAccessibleName(m_chip->text());
+    m_chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 5px 12px;")
+                              .arg(colour, AppTheme::onColour.name()));
+    Q_EMIT statusChanged(status);
+}
+
+void SideMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_checked, true))
+        checkAPIStatus();
+}
+
+void SideMenu::_navigateTo(int index) {
+    if (index == m_index)
+        return;
+    // Copied out: showing another page deletes this menu along with the page that holds it.
+    AppContext& context = m_context;
+    const auto onNavigated = m_onNavigated;
+    QWidget* page = context.screens().destination(index);
+    if (!page)
+        return;
+    context.navigator().clearAndShow(page);
+    if (onNavigated)
+        onNavigated(index);
+}
+
+QCoro::Task<> SideMenu::checkAPIStatus() {
+    QPointer self(this);
+    const QString status = co_await m_context.partyStatus().checkAPIStatus();
+    if (self && !status.isEmpty())
+        showStatus(status);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class AppContext;
+class QLabel;
+
+// One entry of the side menu: icon and label, white and bold while selected.
+class MenuItem : public QAbstractButton {
+    Q_OBJECT
+public:
+    MenuItem(const QString& icon, const QString& label, bool selected, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_icon;
+    bool m_selected;
+    bool m_hovered = false;
+};
+
+// The navigation column of every wide-layout screen, with the party's status (each newly shown menu
+// asks for one check).
+class SideMenu : public QWidget {
+    Q_OBJECT
+public:
+    SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated = {},
+             QWidget* parent = nullptr);
+
+    QString status() const { return m_status; }
+
+    // Asks the context's party status for a check and shows its answer.
+    QCoro::Task<> checkAPIStatus();
+
+Q_SIGNALS:
+    void statusChanged(const QString& status);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _navigateTo(int index);
+    QWidget* _buildHeader();
+    void showStatus(const QString& status);
+
+    AppContext& m_context;
+    int m_index;
+    std::function<void(int)> m_onNavigated;
+    QString m_status;
+    QLabel* m_chip = nullptr;
+    bool m_checked = false;
+};
