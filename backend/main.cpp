@@ -10,6 +10,7 @@
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -94,6 +95,13 @@ Options parse(int argc, char** argv)
         usage("--cert and --key go together");
     if (!o.cert.empty())
         o.tls = party::TlsFiles{o.cert, o.key};
+    // The demo accounts' passwords are printed and published: such a server
+    // must not be reachable from another machine, even over HTTPS.
+    if (o.demo && !isLoopback(o.host)) {
+        std::cerr << "party-backend: refusing --demo on " << o.host
+                  << ": demo data is served on a loopback address only\n";
+        std::exit(2);
+    }
     if (!o.tls && !isLoopback(o.host)) {
         std::cerr << "party-backend: refusing plain HTTP on " << o.host
                   << ": a non-loopback address needs --cert and --key\n";
@@ -107,6 +115,9 @@ Options parse(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
+    // The database, the uploads and anything else written here are the
+    // server's own user's only.
+    ::umask(077);
 
     // Signals are taken by one thread with sigwait, so none lands in httplib's workers.
     sigset_t stopSignals;

@@ -97,6 +97,9 @@ std::string storedZlib(std::string_view raw)
 Media::Media(std::filesystem::path root) : root_(std::move(root))
 {
     std::filesystem::create_directories(root_);
+    // Registration documents (PAN and Aadhaar cards) live here: the server's
+    // own user only, whatever the umask.
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     std::filesystem::create_directories(incomingDir());
     // Leftovers of uploads cut short when the server last stopped.
     std::error_code ec;
@@ -110,7 +113,8 @@ std::string Media::keep(const UploadedFile& file, std::string_view folder) const
 {
     if (!isPlainFolder(folder))
         throw std::invalid_argument("media folder must be a plain lower-case name");
-    const std::string relative = "uploads/" + std::string(folder) + "/" + randomName() + safeExtension(file.fileName);
+    const std::string relative =
+        "uploads/" + std::string(folder) + "/" + randomName() + allowedExtension(file.fileName);
     std::filesystem::create_directories(root_ / "uploads" / folder);
     std::filesystem::rename(file.path, root_ / relative);
     return relative;
@@ -120,7 +124,7 @@ std::string Media::write(std::string_view bytes, std::string_view folder, std::s
 {
     if (!isPlainFolder(folder))
         throw std::invalid_argument("media folder must be a plain lower-case name");
-    const std::string relative = "uploads/" + std::string(folder) + "/" + randomName() + safeExtension(extension);
+    const std::string relative = "uploads/" + std::string(folder) + "/" + randomName() + allowedExtension(extension);
     std::filesystem::create_directories(root_ / "uploads" / folder);
     std::ofstream out(root_ / relative, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -157,21 +161,47 @@ std::string KeptFiles::keep(const UploadedFile* file, std::string_view folder)
     return paths_.back();
 }
 
-std::string safeExtension(std::string_view fileName)
+namespace {
+
+// What a party uploads: the pictures and videos of the client's pickers.
+struct StoredType {
+    std::string_view extension;
+    std::string_view mediaType;
+};
+constexpr StoredType kStoredTypes[] = {
+    {".png", "image/png"},   {".apng", "image/apng"},     {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},
+    {".webp", "image/webp"}, {".gif", "image/gif"},       {".bmp", "image/bmp"},       {".tif", "image/tiff"},
+    {".tiff", "image/tiff"}, {".mov", "video/quicktime"}, {".wmv", "video/x-ms-wmv"},  {".mkv", "video/x-matroska"},
+    {".mp4", "video/mp4"},   {".webm", "video/webm"},     {".avi", "video/x-msvideo"}, {".mpeg", "video/mpeg"},
+    {".mpg", "video/mpeg"},
+};
+
+const StoredType* storedTypeOf(std::string_view fileName)
 {
     const auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos)
-        return {};
-    const auto ext = fileName.substr(dot + 1);
-    if (ext.empty() || ext.size() > 5)
-        return {};
-    std::string out = ".";
-    for (const char c : ext) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return {};
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    return out;
+        return nullptr;
+    std::string ext;
+    for (const char c : fileName.substr(dot))
+        ext.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (const auto& type : kStoredTypes)
+        if (type.extension == ext)
+            return &type;
+    return nullptr;
+}
+
+} // namespace
+
+std::string allowedExtension(std::string_view fileName)
+{
+    const auto* type = storedTypeOf(fileName);
+    return type ? std::string(type->extension) : std::string();
+}
+
+std::string mediaTypeFor(const std::filesystem::path& file)
+{
+    const auto* type = storedTypeOf(file.filename().string());
+    return type ? std::string(type->mediaType) : std::string("application/octet-stream");
 }
 
 std::string makePng(int width, int height, unsigned from, unsigned to)

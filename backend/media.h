@@ -24,7 +24,7 @@ public:
 
     // Moves an uploaded file to "uploads/<folder>/<random>.<ext>" and returns
     // that relative path. The client's file name only lends its extension,
-    // and only a short plain one.
+    // and only one of the allowed types.
     std::string keep(const UploadedFile& file, std::string_view folder) const;
     // Writes bytes as a new file the same way (demo data).
     std::string write(std::string_view bytes, std::string_view folder, std::string_view extension) const;
@@ -54,9 +54,13 @@ private:
     std::vector<std::string> paths_;
 };
 
-// A short plain extension of a client's file name, lower case with its dot
-// (".png"), or empty.
-std::string safeExtension(std::string_view fileName);
+// The extension of a client's file name, lower case with its dot (".png"),
+// when it is one of the picture or video types a party uploads; empty for
+// anything else, which is then stored without one and served as plain bytes.
+std::string allowedExtension(std::string_view fileName);
+// The Content-Type a stored file is served with, from its extension; never a
+// type a browser would run as a document (HTML, SVG).
+std::string mediaTypeFor(const std::filesystem::path& file);
 
 // A small RGB PNG with a diagonal blend of two colours, for demo pictures.
 std::string makePng(int width, int height, unsigned from, unsigned to);

@@ -2,9 +2,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 namespace party {
 
@@ -18,6 +21,34 @@ void ensureSodium()
 }
 
 std::atomic<std::uint64_t> verifications{0};
+
+// Each argon2id run holds its whole memory cost (64 MiB for real accounts)
+// until it ends: a burst of logins or registrations queues here, one run per
+// core at a time, instead of taking the machine's memory.
+std::counting_semaphore<>& hashingSlots()
+{
+    static std::counting_semaphore<> slots(static_cast<std::ptrdiff_t>(passwordHashingSlots()));
+    return slots;
+}
+
+std::atomic<std::size_t> hashingNow{0};
+std::atomic<std::size_t> hashingPeak{0};
+
+template <typename Run> auto withHashingSlot(Run run)
+{
+    hashingSlots().acquire();
+    struct Release {
+        ~Release()
+        {
+            --hashingNow;
+            hashingSlots().release();
+        }
+    } release;
+    const std::size_t now = ++hashingNow;
+    for (std::size_t peak = hashingPeak; now > peak && !hashingPeak.compare_exchange_weak(peak, now);) {
+    }
+    return run();
+}
 
 // A hash of a random password at the cost real accounts are hashed with, so a
 // check against it takes as long as a check against an account's hash.
@@ -46,8 +77,11 @@ std::string hashPassword(std::string_view password, PasswordCost cost)
 {
     ensureSodium();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost.opsLimit, cost.memLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+    const int failed = withHashingSlot([&] {
+        return crypto_pwhash_str_alg(out, password.data(), password.size(), cost.opsLimit, cost.memLimit,
+                                     crypto_pwhash_ALG_ARGON2ID13);
+    });
+    if (failed != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return out;
 }
@@ -56,7 +90,8 @@ bool verifyPassword(const std::string& hash, std::string_view password)
 {
     ensureSodium();
     ++verifications;
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    return withHashingSlot([&] { return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()); }) ==
+           0;
 }
 
 bool verifyWithoutAccount(std::string_view password)
@@ -68,5 +103,9 @@ bool verifyWithoutAccount(std::string_view password)
 void preparePasswordChecks() { dummyHash(); }
 
 std::uint64_t passwordVerifications() { return verifications; }
+
+std::size_t passwordHashingSlots() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::size_t passwordHashingPeak() { return hashingPeak; }
 
 } // namespace party

@@ -26,5 +26,9 @@ bool verifyWithoutAccount(std::string_view password);
 void preparePasswordChecks();
 // How many verifications have run, for tests.
 std::uint64_t passwordVerifications();
+// How many hashes or verifications may run at once: one per core.
+std::size_t passwordHashingSlots();
+// The most that have run at once since start, for tests.
+std::size_t passwordHashingPeak();
 
 } // namespace party

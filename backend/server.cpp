@@ -107,6 +107,8 @@ struct Body {
     httplib::Params fields;          // multipart text parts
     std::vector<UploadedFile> files; // multipart file parts
     bool tooLarge = false;
+    bool fileTooLarge = false; // a file part over its cap
+    bool noSpace = false;      // the disk's free space fell under the floor
     bool failed = false;
 
     Body() = default;
@@ -121,13 +123,26 @@ struct Body {
     }
 };
 
-void readMultipart(const httplib::ContentReader& reader, const Media& media, bool keepFiles, Body& body)
+bool hasFreeSpace(const Media& media, std::uintmax_t floor)
+{
+    std::error_code ec;
+    const auto space = std::filesystem::space(media.incomingDir(), ec);
+    return !ec && space.available >= floor;
+}
+
+void readMultipart(const httplib::ContentReader& reader, const Media& media, bool keepFiles, const UploadLimits& limits,
+                   Body& body)
 {
     enum class Target { Text, File, Discard };
     Target target = Target::Discard;
     std::string name, value;
     std::ofstream out;
     size_t textBytes = 0;
+    std::uintmax_t fileCap = 0;
+    // Free space is looked at when a file part begins and again after every
+    // few MiB written, so a large video cannot fill the disk.
+    constexpr std::uintmax_t kSpaceCheckEvery = std::uintmax_t{8} << 20;
+    std::uintmax_t sinceSpaceCheck = 0;
 
     const auto finishPart = [&] {
         if (target == Target::Text)
@@ -147,6 +162,12 @@ void readMultipart(const httplib::ContentReader& reader, const Media& media, boo
             if (part.filename.empty()) {
                 target = Target::Text;
             } else if (keepFiles) {
+                if (!hasFreeSpace(media, limits.freeSpaceFloor)) {
+                    body.noSpace = true;
+                    return false;
+                }
+                fileCap = part.name == "video" ? limits.video : limits.picture;
+                sinceSpaceCheck = 0;
                 UploadedFile file{part.name, part.filename, media.newIncomingFile(), 0};
                 out.open(file.path, std::ios::binary | std::ios::trunc);
                 body.files.push_back(std::move(file));
@@ -169,6 +190,18 @@ void readMultipart(const httplib::ContentReader& reader, const Media& media, boo
                 value.append(data, length);
                 return true;
             case Target::File:
+                if (body.files.back().size + length > fileCap) {
+                    body.fileTooLarge = true;
+                    return false;
+                }
+                sinceSpaceCheck += length;
+                if (sinceSpaceCheck >= kSpaceCheckEvery) {
+                    sinceSpaceCheck = 0;
+                    if (!hasFreeSpace(media, limits.freeSpaceFloor)) {
+                        body.noSpace = true;
+                        return false;
+                    }
+                }
                 out.write(data, static_cast<std::streamsize>(length));
                 body.files.back().size += length;
                 if (!out) {
@@ -200,28 +233,6 @@ void readPlain(const httplib::ContentReader& reader, Body& body)
         body.failed = true;
 }
 
-std::string contentTypeFor(const std::filesystem::path& file)
-{
-    static const std::map<std::string, std::string, std::less<>> types{
-        {".png", "image/png"},
-        {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"},
-        {".webp", "image/webp"},
-        {".svg", "image/svg+xml"},
-        {".pdf", "application/pdf"},
-        {".mp4", "video/mp4"},
-        {".mov", "video/quicktime"},
-        {".webm", "video/webm"},
-        {".txt", "text/plain; charset=utf-8"},
-    };
-    std::string ext = file.extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto it = types.find(ext);
-    return it == types.end() ? "application/octet-stream" : it->second;
-}
-
 // Every segment must be a plain name: no "..", ".", empty segments or
 // backslashes, so the path cannot leave the media folder.
 bool isPlainRelativePath(const std::string& path)
@@ -242,6 +253,10 @@ bool isPlainRelativePath(const std::string& path)
 
 void serveMedia(const std::filesystem::path& mediaDir, const std::string& relative, httplib::Response& res)
 {
+    // Uploads are whatever a caller sent: a browser that opens one must take
+    // it for its declared type only, and run nothing in it.
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Content-Security-Policy", "sandbox");
     if (!isPlainRelativePath(relative)) {
         sendJson(res, refusal("Forbidden path"), 403);
         return;
@@ -266,7 +281,7 @@ void serveMedia(const std::filesystem::path& mediaDir, const std::string& relati
         sendJson(res, refusal("Not found"), 404);
         return;
     }
-    res.set_content_provider(static_cast<size_t>(size), contentTypeFor(file).c_str(),
+    res.set_content_provider(static_cast<size_t>(size), mediaTypeFor(file).c_str(),
                              [in](size_t offset, size_t length, httplib::DataSink& sink) {
                                  std::array<char, 64 * 1024> buffer{};
                                  in->clear();
@@ -338,7 +353,7 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         const Endpoint* endpoint = router_.find(name);
         Body body;
         if (req.is_multipart_form_data())
-            readMultipart(reader, media_, endpoint && endpoint->takesFiles, body);
+            readMultipart(reader, media_, endpoint && endpoint->takesFiles, uploadLimits(), body);
         else
             readPlain(reader, body);
         if (!endpoint) {
@@ -347,6 +362,14 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         }
         if (body.tooLarge || res.status == 413) {
             sendJson(res, refusal("Request too large"), 413);
+            return;
+        }
+        if (body.fileTooLarge) {
+            sendJson(res, refusal("File too large"), 413);
+            return;
+        }
+        if (body.noSpace) {
+            sendJson(res, refusal("The server is out of disk space; try again later"), 507);
             return;
         }
         if (body.failed) {
@@ -371,6 +394,17 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
     });
     http_->Get(R"(/API/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         serveMedia(mediaDir_, req.matches[1], res);
+    });
+    // httplib inflates a compressed body as it reads it, so every limit above,
+    // counted on the bytes received, would let a small request unpack into
+    // gigabytes. The client never compresses; such a request is refused
+    // before its body is read, and the connection closed.
+    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Content-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_header("Connection", "close");
+        sendJson(res, refusal("Compressed request bodies are not accepted"), 415);
+        return httplib::Server::HandlerResponse::Handled;
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty())
@@ -403,6 +437,18 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
 }
 
 BackendServer::~BackendServer() { stop(); }
+
+void BackendServer::setUploadLimits(const UploadLimits& limits)
+{
+    std::lock_guard lock(limitsMutex_);
+    limits_ = limits;
+}
+
+UploadLimits BackendServer::uploadLimits() const
+{
+    std::lock_guard lock(limitsMutex_);
+    return limits_;
+}
 
 int BackendServer::bind(const std::string& host, int port)
 {

@@ -5,8 +5,10 @@
 #include "store.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,15 @@ namespace party {
 struct TlsFiles {
     std::filesystem::path certificate;
     std::filesystem::path key;
+};
+
+// What one upload may take. Each file part is counted on the bytes written to
+// disk, and no part is written while the disk's free space is under the floor.
+struct UploadLimits {
+    std::uintmax_t picture = std::uintmax_t{64} << 20;
+    // A file part named "video".
+    std::uintmax_t video = std::uintmax_t{512} << 20;
+    std::uintmax_t freeSpaceFloor = std::uintmax_t{256} << 20;
 };
 
 // The HTTP front: "/API/<name>.php" goes to the router, any other path under
@@ -38,6 +49,9 @@ public:
     // Safe from any thread, also before serve() has started.
     void stop();
     bool isTls() const { return tls_; }
+    // Takes effect from the next request; safe while serving.
+    void setUploadLimits(const UploadLimits& limits);
+    UploadLimits uploadLimits() const;
     bool isRunning() const;
 
 private:
@@ -51,6 +65,8 @@ private:
     std::atomic<bool> serving_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> stopRequested_{false};
+    mutable std::mutex limitsMutex_;
+    UploadLimits limits_;
 };
 
 } // namespace party

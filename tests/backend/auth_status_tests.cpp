@@ -3,7 +3,13 @@
 #include "passwords.h"
 #include "seed.h"
 
+#include <sodium.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace party::test {
 namespace {
@@ -94,6 +100,30 @@ TEST_F(AuthTest, PasswordsAreStoredAsArgon2idHashesOnly) {
     EXPECT_EQ(rows, 3);
     // Same password, different salts.
     EXPECT_EQ(login(kDemoMobile, kDemoPassword)["success"], true);
+}
+
+// Each argon2id run holds its memory cost until it ends: a burst of
+// registrations and logins runs at most one per core at a time, the rest wait.
+TEST(PasswordHashingTest, BurstRunsAtMostOnePerCoreAtATime) {
+    const std::size_t slots = passwordHashingSlots();
+    const PasswordCost cost{crypto_pwhash_OPSLIMIT_MIN, std::size_t{16} << 20};
+    const std::string hash = hashPassword("demo1234", cost);
+    std::latch start(static_cast<std::ptrdiff_t>(slots * 3));
+    std::vector<std::thread> burst;
+    std::atomic<int> verified{0};
+    for (std::size_t i = 0; i < slots * 3; ++i)
+        burst.emplace_back([&, i] {
+            start.arrive_and_wait();
+            if (i % 2 == 0)
+                hashPassword("s3cret", cost);
+            else if (verifyPassword(hash, "demo1234"))
+                ++verified;
+        });
+    for (auto& t : burst)
+        t.join();
+    EXPECT_EQ(verified, static_cast<int>(slots * 3 / 2));
+    EXPECT_GE(passwordHashingPeak(), 1u);
+    EXPECT_LE(passwordHashingPeak(), slots);
 }
 
 class StatusTest : public BackendTest {};

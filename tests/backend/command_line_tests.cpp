@@ -87,4 +87,30 @@ TEST_F(CommandLineTest, PlainHttpIsServedOnLoopbackOnly) {
     }
 }
 
+// The demo accounts' passwords are published: demo data never leaves the
+// machine, even over HTTPS (the refusal comes before the certificate is read).
+TEST_F(CommandLineTest, DemoIsServedOnLoopbackOnly) {
+    struct Case {
+        const char* host;
+        bool served;
+    };
+    const Case cases[] = {{"127.0.0.1", true}, {"0.0.0.0", false}, {"192.168.1.20", false}, {"::", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        std::vector<std::string> arguments{"--host", c.host,        "--port", "0",
+                                           "--data", dir_.string(), "--demo"};
+        if (!c.served)
+            arguments.insert(arguments.end(),
+                             {"--cert", (dir_ / "cert.pem").string(), "--key", (dir_ / "key.pem").string()});
+        const Outcome o = runBackend(arguments);
+        if (c.served) {
+            EXPECT_EQ(o.exitCode, -1) << o.output;
+        } else {
+            EXPECT_EQ(o.exitCode, 2) << o.output;
+            EXPECT_NE(o.output.find("refusing --demo"), std::string::npos) << o.output;
+            EXPECT_EQ(o.output.find("listening on"), std::string::npos) << o.output;
+        }
+    }
+}
+
 } // namespace

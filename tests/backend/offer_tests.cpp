@@ -3,6 +3,7 @@
 #include "seed.h"
 
 #include <fstream>
+#include <limits>
 #include <regex>
 
 namespace party::test {
@@ -110,8 +111,14 @@ TEST_F(OfferTest, ClientFileNamesNeverBecomePaths) {
         {"/etc/passwd", ""},
         {"a/b/../../../y.gif", ".gif"},
         {".hidden", ""},
-        {"name.tar.gz", ".gz"},
+        {"name.tar.gz", ""},
         {"photo.jpeg;rm -rf", ""},
+        {"drawing.svg", ""},
+        {"page.HTML", ""},
+        {"run.exe", ""},
+        {"still.webp", ".webp"},
+        {"scan.TIFF", ".tiff"},
+        {"clip.mpg", ".mpg"},
         {"clip.superlongext", ""},
         {"", ""},
     };
@@ -193,6 +200,60 @@ TEST_F(OfferTest, SchemeOffersCarryFullAddressesAndCannotBeDeletedByAParty) {
     }
     EXPECT_EQ(videos, 1);
     EXPECT_EQ(get("admin_offer_fetch.php")["offers"].size(), 2u);
+}
+
+// Each file part is held to its cap on the bytes actually written: the
+// request's own length says nothing about how its parts divide it.
+TEST_F(OfferTest, UploadsAreCappedPerFileOnTheBytesWritten) {
+    UploadLimits limits;
+    limits.picture = 1000;
+    limits.video = 4000;
+    server_->setUploadLimits(limits);
+    const size_t before = storedFiles("offer").size() + storedFiles("video").size();
+    struct Case {
+        const char* field;
+        size_t size;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"image", 1000, true},  {"image", 1001, false},           {"video", 4000, true},
+        {"video", 4001, false}, {"image", 300 * 1024 + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " of " + std::to_string(c.size));
+        auto parts = offerParts("Capped");
+        parts.push_back({c.field, std::string(c.size, 'x'), "file.mp4", "application/octet-stream"});
+        httplib::Client fresh("127.0.0.1", port_);
+        const auto result = fresh.Post("/API/offer_insert.php", parts);
+        ASSERT_TRUE(result);
+        const Json answer = parseAnswer(result);
+        EXPECT_EQ(answer["success"], c.kept) << answer.dump();
+        if (!c.kept) {
+            EXPECT_EQ(result->status, 413);
+            EXPECT_EQ(answer["message"], "File too large");
+        }
+        EXPECT_TRUE(storedFiles("../.incoming").empty()) << "upload leftovers";
+    }
+    EXPECT_EQ(storedFiles("offer").size() + storedFiles("video").size(), before + 2);
+}
+
+// Under the free-space floor no file part is written; requests without files
+// go on as before.
+TEST_F(OfferTest, UploadsAreRefusedUnderTheFreeSpaceFloor) {
+    UploadLimits limits;
+    limits.freeSpaceFloor = std::numeric_limits<std::uintmax_t>::max();
+    server_->setUploadLimits(limits);
+    const auto before = storedFiles("offer");
+    auto parts = offerParts("No room");
+    parts.push_back({"image", kPicture, "poster.png", "application/octet-stream"});
+    const auto result = client_->Post("/API/offer_insert.php", parts);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 507);
+    EXPECT_EQ(parseAnswer(result)["message"], "The server is out of disk space; try again later");
+    EXPECT_EQ(storedFiles("offer"), before);
+    EXPECT_TRUE(storedFiles("../.incoming").empty());
+
+    EXPECT_EQ(postMultipart("offer_insert", offerParts("Text only"))["success"], true);
 }
 
 } // namespace

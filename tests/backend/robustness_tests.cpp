@@ -162,6 +162,8 @@ TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused) {
     EXPECT_EQ(ok->status, 200);
     EXPECT_EQ(ok->body, picture);
     EXPECT_EQ(ok->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(ok->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(ok->get_header_value("Content-Security-Policy"), "sandbox");
 
     const char* const attacks[] = {
         "/API/../secret.txt",
@@ -182,6 +184,78 @@ TEST_F(RobustnessTest, MediaIsServedAndPathTraversalRefused) {
         EXPECT_NE(result->status, 200);
         EXPECT_EQ(result->body.find("outside the media folder"), std::string::npos);
         EXPECT_EQ(result->body.find("SQLite format"), std::string::npos);
+    }
+}
+
+// A stored file is served as the type of an allowed extension or as plain
+// bytes: nothing a browser would render as a document or run, and never sniffed.
+TEST_F(RobustnessTest, MediaIsServedAsItsAllowedTypeOnly) {
+    struct Case {
+        const char* name;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"a.png", "image/png"},
+        {"a.JPG", "image/jpeg"},
+        {"a.webp", "image/webp"},
+        {"a.mkv", "video/x-matroska"},
+        {"a.mpg", "video/mpeg"},
+        {"a.svg", "application/octet-stream"},
+        {"a.html", "application/octet-stream"},
+        {"a.txt", "application/octet-stream"},
+        {"noextension", "application/octet-stream"},
+    };
+    std::filesystem::create_directories(dir_ / "media/uploads/offer");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "media/uploads/offer" / c.name) << "<svg onload=alert(1)>";
+        const auto result = client_->Get((std::string("/API/uploads/offer/") + c.name).c_str());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+        EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
+        EXPECT_EQ(result->get_header_value("Content-Security-Policy"), "sandbox");
+    }
+}
+
+// A compressed body would be inflated past every size limit, which count the
+// bytes received: it is refused unread, whatever its coding or kind.
+TEST_F(RobustnessTest, CompressedBodiesAreRefused) {
+    struct Case {
+        const char* encoding;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"gzip", "application/json"},
+        {"deflate", "application/x-www-form-urlencoded"},
+        {"br", "multipart/form-data; boundary=xyz"},
+        {"identity", "application/json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        httplib::Client fresh("127.0.0.1", port_);
+        const httplib::Headers headers{{"Content-Encoding", c.encoding}};
+        const auto result =
+            fresh.Post("/API/party_login.php", headers, std::string(64, '\x1f'), c.contentType);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 415);
+        EXPECT_EQ(parseAnswer(result)["message"], "Compressed request bodies are not accepted");
+    }
+    EXPECT_EQ(login("9876543210", "demo1234")["success"], true);
+}
+
+// Password hashes and registration documents are the server's user's only.
+TEST_F(RobustnessTest, DatabaseAndMediaAreReadableByTheirOwnerOnly) {
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(mode(dir_ / "party.db"), perms::owner_read | perms::owner_write);
+    EXPECT_EQ(mode(dir_ / "media"), perms::owner_all);
+    for (const char* side : {"party.db-wal", "party.db-shm"}) {
+        if (std::filesystem::exists(dir_ / side)) {
+            EXPECT_EQ(mode(dir_ / side) & (perms::group_all | perms::others_all), perms::none) << side;
+        }
     }
 }
 
