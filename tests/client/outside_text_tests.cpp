@@ -1,7 +1,9 @@
 // Text from the server, customers and scans is shown as written: a customer named "<b>Bold</b>"
 // is not shown in bold, and "<img src=...>" loads nothing.
 #include "app_fixture.h"
+#include "core/log.h"
 #include "platform/dialogs.h"
+#include "screens/account/login.h"
 #include "screens/offers/kivora_offer.h"
 #include "screens/sales/all_user.h"
 #include "screens/sales/user_purchase.h"
@@ -27,6 +29,7 @@ const QString usersPath = QStringLiteral("/API/alluserdata.php");
 const QString codePath = QStringLiteral("/API/fetch_franchise_code.php");
 const QString purchasePath = QStringLiteral("/API/user_purchase.php");
 const QString offersPath = QStringLiteral("/API/admin_offer_fetch.php");
+const QString loginPath = QStringLiteral("/API/party_login.php");
 
 QByteArray compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -138,6 +141,49 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !app.banners.isEmpty(); }));
         QApplication::processEvents();
         checkPlain(labelsShowing(text), QStringLiteral("banner"));
+    }
+
+    // An answer cannot forge log lines: the login page logs the role it was sent, and a role with a
+    // line break and a terminal escape sequence stays one line, its controls written out.
+    void loggedOnOneLine() {
+        ScriptedServer server;
+        const QString role = QStringLiteral("seller\n✅ Login accepted\x1b[2J\r");
+        server.answer(loginPath,
+                      compact({{QStringLiteral("success"), true},
+                               {QStringLiteral("data"),
+                                QJsonObject{{QStringLiteral("id"), 7}, {QStringLiteral("role"), role}}}}));
+        AppFixture app(server.baseUrl());
+        auto* login = app.open<Login>();
+        find::field(login, QStringLiteral("Mobile Number"))->setText(QStringLiteral("9876543210"));
+        find::field(login, QStringLiteral("Password"))->setText(QStringLiteral("secret12"));
+        QTest::mouseClick(find::button(login, QStringLiteral("Login")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.logged(QStringLiteral("ROLE => ")); }));
+        const QString expected = QStringLiteral("ROLE => seller\\n✅ Login accepted\\x1b[2J\\r");
+        QStringList fromServer;
+        for (const QString& line : app.logLines())
+            if (line.contains(QStringLiteral("Login accepted")))
+                fromServer << line;
+        QCOMPARE(fromServer, QStringList{expected});
+    }
+
+    void controlsEscaped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("plain and emoji kept")
+            << QStringLiteral("✅ ₹25,000 \\ done") << QStringLiteral("✅ ₹25,000 \\ done");
+        QTest::newRow("tab and NUL") << QStringLiteral("a\tb") + QChar(0) << QStringLiteral("a\\tb\\x00");
+        QTest::newRow("DEL and C1 CSI") << QStringLiteral("x\x7f") + QChar(0x9b) + QStringLiteral("31m")
+                                        << QStringLiteral("x\\x7f\\x9b31m");
+        QTest::newRow("line separators")
+            << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x85)
+            << QStringLiteral("a\\u2028b\\x85");
+    }
+
+    // Other characters that break a line or steer a terminal.
+    void controlsEscaped() {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(escapeForLog(text), logged);
     }
 
     // A label a screen makes without saying its format is plain once shown; one that asks for
