@@ -56,7 +56,7 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, 
     no->setProperty("link", true);
     yes->setProperty(destructive ? "link" : "primary", true);
     if (destructive)
-        yes->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::error.name()));
+        yes->setProperty("tone", QStringLiteral("destructive"));
     no->setAccessibleName(cancel);
     yes->setAccessibleName(accept);
     // Enter must not delete: a destructive question defaults to its safe answer.

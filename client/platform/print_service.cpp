@@ -42,7 +42,6 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setPageSpacing(12);
     m_view->setAccessibleName(QStringLiteral("Preview"));
-    m_view->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::divider.name()));
 
     auto* save = new QPushButton(QStringLiteral("Save PDF"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);

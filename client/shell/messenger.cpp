@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -22,6 +24,27 @@ QString readable(const QString& text) {
         --end; // never split a character such as an emoji in two
     return text.left(end) + QChar(0x2026);
 }
+// A titled banner in the colour its caller chose, with rounded corners, painted rather than styled so
+// that any colour of the theme needs no style sheet of its own.
+class BannerFrame : public QFrame {
+public:
+    BannerFrame(const QColor& colour, QWidget* parent)
+        : QFrame(parent)
+        , m_colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+
+private:
+    QColor m_colour;
+};
+
 } // namespace
 
 Messenger::Messenger(QWidget& host, QObject* parent)
@@ -56,18 +79,13 @@ void Messenger::showNext() {
     label->setWordWrap(true);
     label->setAccessibleName(label->text());
     label->setAccessibleDescription(QStringLiteral("message"));
-    QString background = AppTheme::snackbar.name();
-    if (next.look == Look::Success)
-        background = AppTheme::success.name();
-    else if (next.look == Look::Failure)
-        background = AppTheme::error.name();
-    else if (next.look == Look::Brand)
-        background = AppTheme::brand.name();
-    const QString radius = next.look == Look::Default ? QStringLiteral("0") : QStringLiteral("8px");
-    label->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %3; padding: 14px 18px; border-radius: %2;"
-                       " font-size: 11pt; }")
-            .arg(background, radius, AppTheme::onColour.name()));
+    static const QHash<Look, QString> looks{{Look::Default, QString()},
+                                            {Look::Floating, QStringLiteral("floating")},
+                                            {Look::Success, QStringLiteral("success")},
+                                            {Look::Failure, QStringLiteral("error")},
+                                            {Look::Brand, QStringLiteral("brand")}};
+    label->setProperty("role", QStringLiteral("snack"));
+    label->setProperty("look", looks.value(next.look));
     m_snack = label;
     place();
     label->show();
@@ -79,11 +97,8 @@ void Messenger::showNext() {
 void Messenger::showBanner(const QString& title, const QString& message, const QColor& background, Edge edge,
                            int milliseconds) {
     closeBanner();
-    auto* banner = new QFrame(&m_host);
+    auto* banner = new BannerFrame(background, &m_host);
     banner->setObjectName(QStringLiteral("titledBanner"));
-    banner->setStyleSheet(QStringLiteral("QFrame#titledBanner { background: %1; border-radius: 12px; }"
-                                         " QLabel { color: %2; }")
-                              .arg(background.name(), AppTheme::onColour.name()));
     auto* layout = new QVBoxLayout(banner);
     layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(2);

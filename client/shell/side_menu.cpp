@@ -71,13 +71,6 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     , m_status(QStringLiteral("Loading...")) {
     setObjectName(QStringLiteral("sideMenu"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#sideMenu { background: %1; }"
-                                 " QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                                 " QScrollBar::handle:vertical { background: %2; border-radius: 3px;"
-                                 " min-height: 24px; }"
-                                 " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                 " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                      .arg(AppTheme::brand.name(), AppTheme::css(AppTheme::onColour, 0.25)));
     setFixedWidth(280);
     setAccessibleName(QStringLiteral("Side menu"));
 
@@ -108,7 +101,7 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     }
     auto* divider = new QFrame(entries);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::css(AppTheme::onColour, 0.24)));
+    divider->setProperty("role", QStringLiteral("menuDivider"));
     list->addSpacing(8);
     list->addWidget(divider);
     list->addSpacing(8);
@@ -127,8 +120,7 @@ QWidget* SideMenu::_buildHeader() {
     layout->setSpacing(12);
     auto* circle = new QLabel(header);
     circle->setFixedSize(84, 84);
-    circle->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 42px;").arg(AppTheme::surface.name()));
+    circle->setProperty("role", QStringLiteral("menuLogo"));
     circle->setPixmap(AppTheme::logo(60));
     circle->setAlignment(Qt::AlignCenter);
     circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
@@ -137,10 +129,11 @@ QWidget* SideMenu::_buildHeader() {
     QFont titleFont = AppTheme::font(15, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
+    title->setProperty("role", QStringLiteral("menuTitle"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     m_chip = new QLabel(header);
     m_chip->setTextFormat(Qt::PlainText);
+    m_chip->setProperty("role", QStringLiteral("statusChip"));
     m_chip->setFont(AppTheme::font(9, QFont::Bold));
     layout->addWidget(m_chip, 0, Qt::AlignHCenter);
     showStatus(m_status);
@@ -149,15 +142,13 @@ QWidget* SideMenu::_buildHeader() {
 
 void SideMenu::showStatus(const QString& status) {
     m_status = status;
-    QString colour = AppTheme::idle.name();
-    if (status == QStringLiteral("Active"))
-        colour = AppTheme::success.name();
-    else if (status == QStringLiteral("Deactive"))
-        colour = AppTheme::errorDeep.name();
+    const QString tone = status == QStringLiteral("Active")     ? QStringLiteral("success")
+                         : status == QStringLiteral("Deactive") ? QStringLiteral("error")
+                                                                : QString();
     m_chip->setText(QStringLiteral("Party Status: ") + status);
     m_chip->setAccessibleName(m_chip->text());
-    m_chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 5px 12px;")
-                              .arg(colour, AppTheme::onColour.name()));
+    m_chip->setProperty("tone", tone);
+    AppTheme::repolish(m_chip);
     Q_EMIT statusChanged(status);
 }
 

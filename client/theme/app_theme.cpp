@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -103,6 +104,51 @@ QWidget#titleBar QLabel { color: white; font-size: 15pt; font-weight: 600; }
 QWidget#titleBar QToolButton { border: none; color: white; background: transparent; border-radius: 18px; }
 QWidget#titleBar QToolButton:hover { background: rgba(255,255,255,0.15); }
 
+QWidget#sideMenu { background: #0A4D3C; }
+QWidget#sideMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QWidget#sideMenu QScrollBar::handle:vertical { background: rgba(255,255,255,0.25); border-radius: 3px; min-height: 24px; }
+QWidget#sideMenu QScrollBar::add-line, QWidget#sideMenu QScrollBar::sub-line { height: 0; }
+QWidget#sideMenu QScrollBar::add-page, QWidget#sideMenu QScrollBar::sub-page { background: transparent; }
+QWidget#sideMenu QFrame[role="menuDivider"] { background: rgba(255,255,255,0.24); }
+QWidget#sideMenu QLabel[role="menuLogo"] { background: white; border-radius: 42px; }
+QWidget#sideMenu QLabel[role="menuTitle"] { color: white; }
+QWidget#sideMenu QLabel[role="statusChip"] { background: #9E9E9E; color: white; border-radius: 12px; padding: 5px 12px; }
+QWidget#sideMenu QLabel[role="statusChip"][tone="success"] { background: #2E7D32; }
+QWidget#sideMenu QLabel[role="statusChip"][tone="error"] { background: #C62828; }
+
+QLabel[role="snack"] { background: #323232; color: white; padding: 14px 18px; font-size: 11pt; }
+QLabel[role="snack"][look="floating"] { border-radius: 8px; }
+QLabel[role="snack"][look="error"] { background: #D32F2F; border-radius: 8px; }
+QLabel[role="snack"][look="success"] { background: #2E7D32; border-radius: 8px; }
+QLabel[role="snack"][look="brand"] { background: #0A4D3C; border-radius: 8px; }
+QFrame#titledBanner QLabel { color: white; }
+
+QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0A4D3C, stop:1 #1D9A6C); }
+QFrame#headlineCard QLabel { color: white; }
+QFrame#headlineCard QLabel[role="headlineCaption"] { color: rgba(255,255,255,0.85); }
+QFrame#headlineCard QLabel[role="headlineNote"] { color: rgba(255,255,255,0.8); }
+
+QFrame#videoBox { background: #EEF5F2; border-radius: 12px; }
+QFrame#videoAddress { background: white; border: 1px solid #E4E7EC; border-radius: 8px; }
+QLabel[role="videoBadge"] { background: #0A4D3C; color: white; border-radius: 16px; }
+QFrame#detailStrip { background: #F5F5F5; border-radius: 12px; }
+QLabel[role="loadingText"] { color: #0A4D3C; }
+
+QFrame#pictureViewer { background: rgba(31,41,51,0.78); border-radius: 12px; }
+QFrame#viewerBar { background: rgba(31,41,51,0.92); border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QFrame#pictureViewer QToolButton { border: none; border-radius: 18px; padding: 6px; }
+QFrame#pictureViewer QToolButton:hover, QFrame#pictureViewer QToolButton:focus { background: rgba(255,255,255,0.16); }
+QFrame#pictureViewer QScrollBar:horizontal { height: 10px; background: transparent; }
+QFrame#pictureViewer QScrollBar:vertical { width: 10px; background: transparent; }
+QFrame#pictureViewer QScrollBar::handle { background: rgba(255,255,255,0.47); border-radius: 5px; min-width: 32px; min-height: 32px; }
+QFrame#pictureViewer QScrollBar::add-line, QFrame#pictureViewer QScrollBar::sub-line { width: 0; height: 0; }
+QFrame#pictureViewer QScrollBar::add-page, QFrame#pictureViewer QScrollBar::sub-page { background: none; }
+QFrame#pictureViewer QLabel[role="viewerTitle"] { color: white; }
+QFrame#viewerFailed { background: #F5F5F5; border-radius: 12px; }
+
+QPushButton[link="true"][tone="destructive"] { color: #D32F2F; font-weight: bold; }
+QPdfView { background: #E4E7EC; }
+
 QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
 )";
 
@@ -124,6 +170,12 @@ public:
             label->setTextFormat(Qt::PlainText);
     }
 };
+
+void AppTheme::repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
 
 // The resources live in the static library; a linker may drop their self-registration.
 static void loadResources() {

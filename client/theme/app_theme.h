@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The one light theme of the application: Fusion with our own palette and one style sheet, so the
 // platform's dark mode never darkens the window and it looks the same on Windows and Linux.
@@ -91,6 +92,9 @@ public:
         colour.setAlpha(alpha);
         return colour;
     }
+
+    // Applies the style sheet again after a property that selects a look (role, tone) changed.
+    static void repolish(QWidget* widget);
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);

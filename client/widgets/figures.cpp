@@ -5,24 +5,51 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// An icon label on a rounded fill of any colour, painted under the glyph.
+class FilledIconLabel : public QLabel {
+public:
+    FilledIconLabel(const QColor& fill, int radius, QWidget* parent)
+        : QLabel(parent)
+        , m_fill(fill)
+        , m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_fill);
+            painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+    int m_radius;
+};
+
+} // namespace
 
 namespace figures {
 
+QLabel* filledIcon(const QString& icon, int glyph, const QColor& colour, const QColor& fill, int box,
+                   int radius, QWidget* parent) {
+    auto* label = new FilledIconLabel(fill, radius, parent);
+    icons::show(label, icon, glyph, colour);
+    label->setFixedSize(box, box);
+    return label;
+}
+
 QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round,
                    QWidget* parent) {
-    QLabel* label = icons::label(icon, glyph, colour, parent);
-    QColor tint = colour;
-    tint.setAlpha(32);
-    label->setFixedSize(box, box);
-    // Replaces the icon label's own style sheet, so it names the icon font again.
-    label->setStyleSheet(
-        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2; "
-                       "background: %3; border-radius: %4px; }")
-            .arg(glyph)
-            .arg(colour.name(), tint.name(QColor::HexArgb))
-            .arg(round ? box / 2 : 12));
-    return label;
+    return filledIcon(icon, glyph, colour, AppTheme::faded(colour, 32), box, round ? box / 2 : 12, parent);
 }
 
 QLabel* pageTitle(const QString& text, QWidget* parent) {
@@ -62,15 +89,11 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     , m_note(new QLabel(note, this)) {
     setObjectName(QStringLiteral("headlineCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, "
-                       "x2:1, y2:1, stop:0 %1, stop:1 %2); } QLabel { color: %3; }")
-            .arg(AppTheme::brand.name(), AppTheme::secondary.name(), AppTheme::onColour.name()));
     QFont captionFont = AppTheme::font(10, QFont::DemiBold);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_caption->setFont(captionFont);
-    m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.85)));
-    m_note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    m_caption->setProperty("role", QStringLiteral("headlineCaption"));
+    m_note->setProperty("role", QStringLiteral("headlineNote"));
     m_note->setWordWrap(true);
     m_figure->setTextFormat(Qt::PlainText);
     m_figure->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -13,6 +13,10 @@ namespace figures {
 QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph, bool round,
                    QWidget* parent = nullptr);
 
+// A Material icon of `glyph` pixels in `colour` on a `box`-square fill with corners of `radius`.
+QLabel* filledIcon(const QString& icon, int glyph, const QColor& colour, const QColor& fill, int box,
+                   int radius, QWidget* parent = nullptr);
+
 // The large title that opens a screen's content in the wide layout.
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 

@@ -12,12 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
 FormField::FormField(const QString& label, const QString& hint, const QString& leadingIcon, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
@@ -80,7 +74,7 @@ void FormField::setError(const QString& message) {
     m_error->setVisible(!message.isEmpty());
     m_input->setProperty("invalid", !message.isEmpty());
     m_input->setAccessibleDescription(message);
-    repolish(m_input);
+    AppTheme::repolish(m_input);
 }
 
 QString FormField::error() const {

@@ -80,6 +80,3 @@ public:
 private:
     QHash<QString, FormField*> m_fields;
 };
-
-// Re-applies the style sheet after a dynamic property changed (invalid, selected, ...).
-void repolish(QWidget* widget);

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,9 +23,11 @@ QWidget* detailItem(const OfferCard::Detail& detail) {
     auto* shown = new QLabel(detail.value, item);
     shown->setTextFormat(Qt::PlainText);
     shown->setFont(AppTheme::font(12, QFont::Bold));
-    shown->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg((detail.valueColour.isValid() ? detail.valueColour : AppTheme::ink).name()));
+    // The value's own colour (an offer's status) comes through the palette: the style sheet leaves a
+    // label's text colour alone.
+    QPalette ink = shown->palette();
+    ink.setColor(QPalette::WindowText, detail.valueColour.isValid() ? detail.valueColour : AppTheme::ink);
+    shown->setPalette(ink);
     shown->setAlignment(Qt::AlignCenter);
     shown->setWordWrap(true);
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
@@ -60,20 +63,11 @@ QLabel* OfferCard::limitedLabel(const QString& text, int lines, QWidget* parent)
 void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const QFont& urlFont) {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("videoBox"));
-    box->setStyleSheet(
-        QStringLiteral("QFrame#videoBox { background: %1; border-radius: 12px; }"
-                       "QFrame#videoAddress { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(AppTheme::brandTint.name(), AppTheme::surface.name(), AppTheme::divider.name()));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(12, 12, 12, 12);
     auto* heading = new QHBoxLayout;
-    auto* badge = icons::label(QStringLiteral("videocam"), 18, AppTheme::surface, box);
-    badge->setFixedSize(32, 32);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(
-        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: 18px; color: %1; "
-                       "background: %2; border-radius: 16px; }")
-            .arg(AppTheme::surface.name(), AppTheme::brand.name()));
+    auto* badge =
+        figures::filledIcon(QStringLiteral("videocam"), 18, AppTheme::surface, AppTheme::brand, 32, 16, box);
     heading->addWidget(badge);
     auto* headingText = new QLabel(texts.heading, box);
     headingText->setFont(AppTheme::font(12, QFont::Bold));
@@ -113,8 +107,6 @@ void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const 
 void OfferCard::addDetails(const QList<Detail>& details) {
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("detailStrip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#detailStrip { background: %1; border-radius: 12px; }")
-                             .arg(AppTheme::pageGrey.name()));
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(8, 10, 8, 10);
     for (const Detail& detail : details)
@@ -152,7 +144,7 @@ QWidget* OfferCardList::loadingView() {
     layout->addStretch();
     layout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
     auto* text = new QLabel(QStringLiteral("Loading Offers..."), loading);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    text->setProperty("role", QStringLiteral("loadingText"));
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch();
     return loading;

@@ -28,11 +28,6 @@ constexpr double zoomStep = 1.25; // one key press, button press or wheel notch
 constexpr int edge = 10;          // the window shows around the viewer by this much
 constexpr int wheelNotch = 120;   // angle delta of one wheel notch
 
-QString translucent(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour.name(QColor::HexArgb);
-}
-
 } // namespace
 
 PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, const QString& title,
@@ -54,20 +49,6 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     outer->setContentsMargins(edge, edge, edge, edge);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("pictureViewer"));
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#pictureViewer { background: %1; border-radius: 12px; }"
-                       "QFrame#viewerBar { background: %2; border-top-left-radius: 12px; "
-                       "border-top-right-radius: 12px; }"
-                       "QToolButton { border: none; border-radius: 18px; padding: 6px; }"
-                       "QToolButton:hover, QToolButton:focus { background: %3; }"
-                       "QScrollBar:horizontal { height: 10px; background: transparent; }"
-                       "QScrollBar:vertical { width: 10px; background: transparent; }"
-                       "QScrollBar::handle { background: %4; border-radius: 5px; min-width: 32px; "
-                       "min-height: 32px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(translucent(AppTheme::ink, 200), translucent(AppTheme::ink, 235),
-                 translucent(AppTheme::surface, 40), translucent(AppTheme::surface, 120)));
     outer->addWidget(frame);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +62,7 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     auto* heading = new QLabel(title, bar);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(AppTheme::font(14, QFont::DemiBold));
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::surface.name()));
+    heading->setProperty("role", QStringLiteral("viewerTitle"));
     barLayout->addWidget(heading, 1);
     m_zoomOut = barButton(QStringLiteral("zoom_out"), QStringLiteral("Zoom out"));
     m_zoomIn = barButton(QStringLiteral("zoom_in"), QStringLiteral("Zoom in"));
@@ -111,8 +92,6 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_picture->setCornerRadius(0);
     m_picture->setAccessibleName(title);
     m_scroll->setWidget(m_picture);
@@ -122,8 +101,6 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     // Failed: a light grey area with the broken-picture sign.
     auto* failed = new QFrame;
     failed->setObjectName(QStringLiteral("viewerFailed"));
-    failed->setStyleSheet(QStringLiteral("QFrame#viewerFailed { background: %1; border-radius: 12px; }")
-                              .arg(AppTheme::pageGrey.name()));
     auto* failedLayout = new QVBoxLayout(failed);
     failedLayout->addStretch();
     failedLayout->addWidget(icons::label(QStringLiteral("broken_image"), 64, AppTheme::faint, failed), 0,
