@@ -39,6 +39,13 @@ AppContext::AppContext(const AppSettings& settings)
     auto* reload = new QShortcut(QKeySequence(QKeySequence::Refresh), m_window.get());
     reload->setContext(Qt::WindowShortcut);
     QObject::connect(reload, &QShortcut::activated, m_navigator.get(), &Navigator::refreshTop);
+    // The page actions' keys, also held here at the window for the page on top (see F5 above).
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(QKeySequence::Print)}) {
+        auto* shortcut = new QShortcut(key, m_window.get());
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, m_navigator.get(),
+                         [navigator = m_navigator.get(), key] { navigator->triggerTop(key); });
+    }
 }
 
 void AppContext::setClock(std::unique_ptr<Clock> clock) {

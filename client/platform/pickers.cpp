@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -41,6 +43,43 @@ QCoro::Task<QString> Pickers::pickFile(Kind kind) {
             chosen = guard->selectedFiles().constFirst();
         guard->deleteLater();
     }
+    co_return chosen;
+}
+
+namespace {
+const QString saveFolderKey = QStringLiteral("export/lastFolder");
+}
+
+QString Pickers::lastSaveFolder() {
+    const QString folder = QSettings().value(saveFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QCoro::Task<QString> Pickers::pickSaveFile(QString fileName, QString filter) {
+    const QString proposed = lastSaveFolder() + QLatin1Char('/') + fileName;
+    auto* dialog = new QFileDialog(&m_window, QStringLiteral("Save as"), proposed, filter);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(proposed);
+    QPointer<QFileDialog> guard(dialog);
+    Q_EMIT presented(dialog);
+    QString chosen;
+    if (m_nextSaveFile) {
+        delete dialog;
+        chosen = *std::exchange(m_nextSaveFile, std::nullopt);
+    } else {
+        dialog->open();
+        const int result = co_await qCoro(dialog, &QDialog::finished);
+        if (guard) {
+            if (result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
+                chosen = guard->selectedFiles().constFirst();
+            guard->deleteLater();
+        }
+    }
+    if (!chosen.isEmpty())
+        QSettings().setValue(saveFolderKey, QFileInfo(chosen).absolutePath());
     co_return chosen;
 }
 

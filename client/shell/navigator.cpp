@@ -1,7 +1,11 @@
 #include "shell/navigator.h"
 
 #include "shell/messenger.h"
+#include "shell/scaffold.h"
 #include "widgets/pull_refresh.h"
+
+#include <QAction>
+#include <QKeySequence>
 
 #include <QStackedWidget>
 
@@ -68,6 +72,19 @@ bool Navigator::refreshTop() {
             pull = each;
     pull->trigger();
     return true;
+}
+
+bool Navigator::triggerTop(const QKeySequence& key) {
+    QWidget* page = top();
+    if (!page)
+        return false;
+    for (Scaffold* scaffold : page->findChildren<Scaffold*>())
+        for (QAction* action : scaffold->pageActions())
+            if (action->shortcut() == key && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+    return false;
 }
 
 void Navigator::backToFirst() {

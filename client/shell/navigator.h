@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeySequence;
 class QStackedWidget;
 class QWidget;
 class Messenger;
@@ -27,6 +28,9 @@ public:
     // Reload (F5): the page on top reloads as its pull-down refresh would, whatever has the focus, and
     // also while it shows an empty or failed list instead of its pull area. Returns whether it can.
     bool refreshTop();
+    // A page action's key (Ctrl+E, Ctrl+P): runs the action of the page on top that has this key,
+    // whatever has the focus in the window. Returns whether the page has one and it ran.
+    bool triggerTop(const QKeySequence& key);
     // Pop everything above the bottom page.
     void backToFirst();
 

@@ -4,14 +4,19 @@
 #include "shell/navigator.h"
 #include "shell/side_menu.h"
 #include "shell/title_bar.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/spinner.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,9 +97,16 @@ QVBoxLayout* Scaffold::body(const BodyOptions& options) {
     else
         m_bodyFrame = m_bodyLayout;
     if (!options.wideTitle.isEmpty()) {
-        m_wideTitle = figures::pageTitle(options.wideTitle, column);
-        m_wideTitle->setVisible(m_wide);
-        m_bodyLayout->addWidget(m_wideTitle);
+        m_wideHeader = new QWidget(column);
+        auto* header = new QHBoxLayout(m_wideHeader);
+        header->setContentsMargins(0, 0, 0, 0);
+        header->setSpacing(12);
+        m_wideTitle = figures::pageTitle(options.wideTitle, m_wideHeader);
+        header->addWidget(m_wideTitle, 1);
+        for (QAction* action : std::as_const(m_pageActions))
+            header->addWidget(pageActionButton(action, m_wideHeader), 0, Qt::AlignVCenter);
+        m_wideHeader->setVisible(m_wide);
+        m_bodyLayout->addWidget(m_wideHeader);
     }
     scroll->setWidget(content);
     if (options.refreshable) {
@@ -188,8 +200,43 @@ void Scaffold::setWide(bool wide) {
     if (m_menu)
         m_menu->setVisible(wide);
     m_titleBar->setVisible(!wide);
-    if (m_wideTitle)
-        m_wideTitle->setVisible(wide);
+    if (m_wideHeader)
+        m_wideHeader->setVisible(wide);
     if (m_bodyFrame)
         m_bodyFrame->setContentsMargins(wide ? m_bodyOptions.wideMargins : m_bodyOptions.compactMargins);
+}
+
+QAction* Scaffold::addPageAction(const QString& text, const QString& icon, const QKeySequence& key) {
+    auto* action = new QAction(icons::icon(icon, AppTheme::ink), text, this);
+    // Shown in the menu as a hint; the key itself is the window's (see Navigator::triggerTop), so
+    // it only acts here while the menu has the focus, never twice.
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    m_pageActions << action;
+    m_titleBar->addOverflowAction(action);
+    if (m_wideHeader)
+        static_cast<QHBoxLayout*>(m_wideHeader->layout())
+            ->addWidget(pageActionButton(action, m_wideHeader), 0, Qt::AlignVCenter);
+    return action;
+}
+
+QToolButton* Scaffold::pageActionButton(QAction* action, QWidget* parent) {
+    // Not the action's own button (setDefaultAction): that would bind the action's key to the
+    // button as well, and a focused button would then meet the window's key twice, which Qt treats as
+    // ambiguous and runs neither.
+    auto* button = new QToolButton(parent);
+    button->setText(action->text());
+    button->setIcon(action->icon());
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("role", QStringLiteral("pageAction"));
+    button->setAccessibleName(action->text());
+    button->setToolTip(action->text() + QStringLiteral(" (") +
+                       action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    button->setEnabled(action->isEnabled());
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
+    return button;
 }

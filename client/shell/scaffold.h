@@ -6,7 +6,10 @@
 
 class AppContext;
 class PullToRefresh;
+class QAction;
+class QKeySequence;
 class QLabel;
+class QToolButton;
 class QStackedWidget;
 class QVBoxLayout;
 class SideMenu;
@@ -70,6 +73,16 @@ public:
     // The page's background colour, where the theme's page colour is not the one wanted.
     void setBackground(const QColor& colour);
     SideMenu* sideMenu() const { return m_menu; }
+    TitleBar* titleBar() const { return m_titleBar; }
+
+    // An action of the page, such as "Export CSV": an entry of the compact title bar's overflow
+    // menu, and a button beside the wide layout's title (beside the body's own title on its own; a
+    // screen with a header of its own places `pageActionButton`). Its key works whatever has the focus
+    // in the window, through the window's shortcut and Navigator::triggerTop.
+    QAction* addPageAction(const QString& text, const QString& icon, const QKeySequence& key);
+    const QList<QAction*>& pageActions() const { return m_pageActions; }
+    // A wide-header button that runs `action`, named by its text.
+    static QToolButton* pageActionButton(QAction* action, QWidget* parent = nullptr);
 
 private:
     void showState(ContentState state, const QString& text = {});
@@ -91,5 +104,7 @@ private:
     QVBoxLayout* m_bodyLayout = nullptr;
     QLayout* m_bodyFrame = nullptr; // carries the margins: the body layout, or the row around a narrow column
     QLabel* m_wideTitle = nullptr;
+    QWidget* m_wideHeader = nullptr; // the wide title and the page actions' buttons
+    QList<QAction*> m_pageActions;
     BodyOptions m_bodyOptions;
 };

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent)
@@ -33,6 +34,31 @@ TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* 
     label->setAccessibleName(title);
     layout->addWidget(label, 1, centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // Balance the back arrow so a centred title sits in the middle of the bar.
-    if (centred && backArrow)
+    if (centred && backArrow) {
         layout->addSpacing(buttonSize);
+        m_balanced = true;
+    }
+}
+
+void TitleBar::addOverflowAction(QAction* action) {
+    if (!m_menu) {
+        auto* row = static_cast<QHBoxLayout*>(layout());
+        // The button takes the place of the spacer that balanced the back arrow.
+        if (m_balanced)
+            delete row->takeAt(row->count() - 1);
+        m_menu = new QMenu(this);
+        m_overflow = new QToolButton(this);
+        m_overflow->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::onColour));
+        m_overflow->setIconSize(QSize(24, 24));
+        m_overflow->setFixedSize(40, 40);
+        m_overflow->setAccessibleName(QStringLiteral("More options"));
+        m_overflow->setToolTip(QStringLiteral("More options"));
+        m_overflow->setCursor(Qt::PointingHandCursor);
+        m_overflow->setPopupMode(QToolButton::InstantPopup);
+        // The dots say there is a menu; the style's arrow beside them would say it twice.
+        m_overflow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+        m_overflow->setMenu(m_menu);
+        row->addWidget(m_overflow);
+    }
+    m_menu->addAction(action);
 }

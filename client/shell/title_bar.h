@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
 
 // The compact layout's title bar: brand colour, white title, an optional back arrow.
 class TitleBar : public QWidget {
@@ -10,6 +13,17 @@ class TitleBar : public QWidget {
 public:
     TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent = nullptr);
 
+    // Adds an entry to the bar's overflow menu ("More options", the vertical dots at the right
+    // end), which appears with its first entry. Any page action that has no room in the bar goes here.
+    void addOverflowAction(QAction* action);
+    QToolButton* overflowButton() const { return m_overflow; }
+    QMenu* overflowMenu() const { return m_menu; }
+
 Q_SIGNALS:
     void backRequested();
+
+private:
+    QToolButton* m_overflow = nullptr;
+    QMenu* m_menu = nullptr;
+    bool m_balanced = false; // a spacer mirrors the back arrow so a centred title stays centred
 };

@@ -19,6 +19,25 @@ void RecordTableModel::setRecords(std::shared_ptr<const Json> records, QList<int
     endResetModel();
 }
 
+csv::Table RecordTableModel::exportTable(const QList<int>& columns) const {
+    csv::Table table;
+    QList<Column> chosen;
+    for (int column : columns) {
+        chosen << m_columns.at(column);
+        table.headers << m_columns.at(column).header;
+    }
+    table.rowCount = m_shown.size();
+    table.text = [chosen, records = m_records, shown = m_shown](qsizetype row, int column) {
+        const Json& record = (*records)[size_t(shown[row])];
+        const Column& each = chosen[column];
+        QVariant value = each.data(record, ExportRole);
+        if (!value.isValid())
+            value = each.data(record, Qt::DisplayRole);
+        return value.toString();
+    };
+    return table;
+}
+
 const Json& RecordTableModel::record(int row) const {
     static const Json none;
     const int index = recordIndex(row);

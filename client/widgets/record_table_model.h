@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/csv.h"
 #include "core/json.h"
 
 #include <QAbstractTableModel>
@@ -28,6 +29,14 @@ public:
 
     // The records and the indices of those to show, in order.
     void setRecords(std::shared_ptr<const Json> records, QList<int> shown);
+
+    // The role a column answers with its cell as a file export writes it (an amount without the
+    // rupee sign); a column without it is exported as it shows.
+    static constexpr int ExportRole = Qt::UserRole + 64;
+
+    // The shown rows of `columns`, headers and texts, as a snapshot that a later search or reload
+    // does not change.
+    csv::Table exportTable(const QList<int>& columns) const;
 
     const Json& record(int row) const;
     int recordIndex(int row) const { return m_shown.value(row, -1); }

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "platform/dialogs.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/messenger.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
@@ -13,6 +14,7 @@
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +51,8 @@ QList<RecordTableModel::Column> saleColumns() {
              case Qt::DisplayRole:
              case Qt::AccessibleTextRole:
                  return QString(QStringLiteral("₹ ") + json::text(json::at(record, "amount")));
+             case RecordTableModel::ExportRole:
+                 return json::text(json::at(record, "amount"));
              case Qt::ForegroundRole:
                  return AppTheme::brand;
              case Qt::FontRole:
@@ -259,6 +264,10 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_title->setFont(AppTheme::font(22, QFont::Bold));
     m_title->setProperty("role", QStringLiteral("pageTitle"));
     header->addWidget(m_title, 1, Qt::AlignVCenter);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    m_export = Scaffold::pageActionButton(exportAction);
+    header->addWidget(m_export, 0, Qt::AlignVCenter);
     header->addWidget(m_summary);
     m_column->addLayout(header);
     m_column->addWidget(m_search);
@@ -295,6 +304,11 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
             [this] { m_model->setRecords(m_state->records(), m_state->shown()); });
     connect(action, &RowActionDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
     connect(cardDelegate, &SaleCardDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
+    connect(exportAction, &QAction::triggered, this, [this] {
+        listexport::exportCsv(
+            m_context, QStringLiteral("sales-history"),
+            m_model->exportTable({BillColumn, NameColumn, MobileColumn, AmountColumn, DateColumn}));
+    });
     setFocusProxy(m_search);
     render();
     m_state->getUserId();
@@ -336,6 +350,7 @@ void OurPurchase::applyWidthClass(WidthClass widthClass) {
     m_scaffold->setWide(wideLayout);
     m_title->setVisible(wideLayout);
     m_summary->setVisible(wideLayout);
+    m_export->setVisible(wideLayout);
     const int margin = wideLayout ? 32 : 14;
     m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 24 : 0);
     render();

@@ -17,6 +17,7 @@ class QLabel;
 class QListView;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
 class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
@@ -88,6 +89,7 @@ private:
     QVBoxLayout* m_column;
     QLabel* m_title;
     QWidget* m_summary;
+    QToolButton* m_export = nullptr;
     QLabel* m_total;
     SearchField* m_search;
     QStackedWidget* m_body;
