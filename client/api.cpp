@@ -104,20 +104,24 @@ QByteArray Api::encodeFields(const ApiFields& fields) {
     return encoded;
 }
 
+QString Api::addressProblem(const QString& url) {
+    const QUrl parsed = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return QStringLiteral("Invalid backend address: %1").arg(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && isLoopback(parsed.host())))
+        return QStringLiteral("The backend must be reached over https: %1").arg(parsed.toDisplayString());
+    return {};
+}
+
 std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) const {
     const QUrl parsed = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
     if (m_base.isEmpty() && !url.startsWith(QStringLiteral("http"))) {
         *error = QStringLiteral("No backend address is set (PARTY_BASE_URL)");
         return std::nullopt;
     }
-    if (!parsed.isValid() || parsed.host().isEmpty()) {
-        *error = QStringLiteral("Invalid backend address: %1").arg(url);
-        return std::nullopt;
-    }
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme != QStringLiteral("https") &&
-        !(scheme == QStringLiteral("http") && isLoopback(parsed.host()))) {
-        *error = QStringLiteral("The backend must be reached over https: %1").arg(parsed.toDisplayString());
+    if (QString problem = addressProblem(url); !problem.isEmpty()) {
+        *error = std::move(problem);
         return std::nullopt;
     }
     QNetworkRequest request(parsed);

@@ -74,6 +74,10 @@ public:
     // For tests against a local TLS server signed by their own CA.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
 
+    // Why `url` may not be used to reach the backend, or an empty text when it may: a valid address
+    // with a host, over https, or over plain http to a loopback host only.
+    static QString addressProblem(const QString& url);
+
     static QByteArray encodeFields(const ApiFields& fields);
     static ApiReply decode(int status, const QByteArray& contentType, const QByteArray& body);
 

@@ -4,7 +4,12 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (const auto status = answerWithoutWindow(argc, argv))
+        return *status;
     QApplication app(argc, argv);
-    const auto context = startApplication(app);
+    const CommandLine commandLine = readCommandLine(QApplication::arguments());
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    const auto context = startApplication(app, commandLine);
     return QApplication::exec();
 }

@@ -6,15 +6,22 @@
 #include "shell/navigator.h"
 #include "shell/screens.h"
 #include "theme/app_theme.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 QStringList registerPlatformServices(const QList<PlatformService>& services) {
@@ -76,17 +83,137 @@ QList<PlatformService> desktopServices() {
     };
 }
 
-std::unique_ptr<AppContext> startApplication(QApplication& app) {
-    QApplication::setOrganizationName(QStringLiteral("PartyFranchise"));
-    QApplication::setApplicationName(QStringLiteral("Party Franchise"));
+void setApplicationIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("PartyFranchise"));
+    QCoreApplication::setApplicationName(programName());
+    QCoreApplication::setApplicationVersion(applicationVersion());
+    // The window system matches the window to the installed desktop entry (its icon and name) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PARTY_DESKTOP_ID));
+}
+
+QString programName() {
+    return QStringLiteral("Party Franchise");
+}
+
+QString applicationVersion() {
+    return QStringLiteral(PARTY_VERSION);
+}
+
+namespace {
+
+// A window is painted in one pass, so quitting is queued behind the first paint event of that pass.
+class QuitAfterPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption quitAfterFirstPaint{QStringLiteral("quit-after-first-paint"),
+                                           QStringLiteral("End once the window is painted.")};
+    QCommandLineOption baseUrl{QStringLiteral("base-url"),
+                               QStringLiteral("Backend address for this run, instead of the backend/baseUrl "
+                                              "setting: https, or http on a loopback address."),
+                               QStringLiteral("URL")};
+
+    Parser()
+        : help(parser.addHelpOption())
+        , version(parser.addVersionOption()) {
+        parser.setApplicationDescription(
+            QStringLiteral("The back-office desktop client of a reward-points scheme."));
+        parser.addOption(baseUrl);
+        quitAfterFirstPaint.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(quitAfterFirstPaint);
+    }
+
+    // Status 0 for help and version, after they are printed; nothing when the program goes on.
+    std::optional<int> answered() const {
+        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+            print(stdout, parser.helpText());
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            print(stdout, QStringLiteral("party-franchise %1\n").arg(applicationVersion()));
+            return 0;
+        }
+        return std::nullopt;
+    }
+
+    CommandLine mistake(const QString& problem) const {
+        print(stderr, problem + QStringLiteral("\n\n") + parser.helpText());
+        return {{}, 2};
+    }
+};
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments) {
+    setApplicationIdentity();
+    Parser options;
+    if (!options.parser.parse(arguments))
+        return options.mistake(options.parser.errorText());
+    if (const auto status = options.answered())
+        return {{}, status};
+    if (!options.parser.positionalArguments().isEmpty())
+        return options.mistake(
+            QStringLiteral("Unexpected argument: %1").arg(options.parser.positionalArguments().constFirst()));
+    CommandLine commandLine;
+    commandLine.quitAfterFirstPaint = options.parser.isSet(options.quitAfterFirstPaint);
+    if (options.parser.isSet(options.baseUrl)) {
+        commandLine.baseUrl = options.parser.value(options.baseUrl).trimmed();
+        if (const QString problem = Api::addressProblem(commandLine.baseUrl); !problem.isEmpty())
+            return options.mistake(QStringLiteral("--base-url: ") + problem);
+    }
+    return commandLine;
+}
+
+std::optional<int> answerWithoutWindow(int argc, char* argv[]) {
+    // Most starts name no option at all: they pay for no second application object.
+    const auto asksForText = [](const char* argument) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argument, option) == 0)
+                return true;
+        return false;
+    };
+    if (std::none_of(argv + 1, argv + argc, asksForText))
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    setApplicationIdentity();
+    Parser options;
+    if (!options.parser.parse(QCoreApplication::arguments()))
+        return std::nullopt;
+    return options.answered();
+}
+
+std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine) {
+    setApplicationIdentity();
     accessibility::installGuards();
     registerPlatformServices(desktopServices());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::lightTheme(app);
 
-    auto context = std::make_unique<AppContext>(AppSettings::load());
+    AppSettings settings = AppSettings::load();
+    if (!commandLine.baseUrl.isEmpty())
+        settings.baseUrl = commandLine.baseUrl;
+    auto context = std::make_unique<AppContext>(settings);
     context->navigator().push(context->screens().login());
     context->window().resize(1280, 800);
+    if (commandLine.quitAfterFirstPaint)
+        app.installEventFilter(new QuitAfterPaint(&app));
     context->window().show();
     return context;
 }

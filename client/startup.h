@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppContext;
 class QApplication;
@@ -22,6 +23,31 @@ QStringList registerPlatformServices(const QList<PlatformService>& services);
 // The services of a desktop start: file-open dialog, image picker, storage directories, preferences store.
 QList<PlatformService> desktopServices();
 
+// What the command line asked for.
+struct CommandLine {
+    QString baseUrl;             // --base-url: the backend for this run only; empty: the setting
+    std::optional<int> exitCode; // set: the program ends at once with this status (help, version, mistake)
+    // --quit-after-first-paint (not in the help): the program ends once its window is painted, so a
+    // package check can prove an installed copy starts and draws its login page, headless.
+    bool quitAfterFirstPaint = false;
+};
+
+// The program's names (under which its settings are filed), version and desktop entry.
+void setApplicationIdentity();
+QString programName();
+QString applicationVersion();
+
+// Reads the options in `arguments` (the program first, Qt's own options already taken out).
+// --help and --version print to standard output and end with status 0; an unknown option, a stray
+// argument or a --base-url that the backend rules refuse prints the problem and the help to
+// standard error and ends with status 2.
+CommandLine readCommandLine(const QStringList& arguments);
+
+// --help and --version answered before any window system is started, so they also work where
+// there is no display. Nothing when the command line asks for more than that, or is not clean
+// before Qt has taken out its own options: the full start reads it then.
+std::optional<int> answerWithoutWindow(int argc, char* argv[]);
+
 // Everything the program does before its event loop, in order: platform services, locale, theme,
 // then the window with the login page as the first and only page.
-std::unique_ptr<AppContext> startApplication(QApplication& app);
+std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine = {});

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "backend_process.h"
+#include "platform/dialogs.h"
 #include "screens/account/login.h"
 #include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
@@ -8,7 +9,11 @@
 #include "shell/title_bar.h"
 #include "widgets/pull_refresh.h"
 
+#include <QDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 const QStringList statusPaths = {
@@ -172,6 +177,52 @@ private Q_SLOTS:
         QVERIFY(!visibleMenu(dashboard));
         app.resize(1920);
         QVERIFY(visibleMenu(dashboard));
+    }
+
+    void aboutAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        for (const int width : {400, 800, 801, 1920, 1921})
+            QTest::addRow("%d px", width) << width;
+    }
+
+    // One "More options" button beside the title, whichever layout shows; its "About" names the
+    // program, its version, the Qt it runs on, the backend in use and what it ships under which licence.
+    void aboutAtEveryWidth() {
+        QFETCH(int, width);
+        ScriptedServer server;
+        AppFixture app(server.baseUrl(), {width, 700});
+        auto* dashboard = app.open<Franchisedashboard>();
+        QList<QToolButton*> shown;
+        for (auto* button : dashboard->findChildren<QToolButton*>())
+            if (button->accessibleName() == QStringLiteral("More options") && button->isVisibleTo(dashboard))
+                shown << button;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0]->menu());
+        QAction* about = nullptr;
+        for (QAction* action : shown[0]->menu()->actions())
+            if (action->text() == QStringLiteral("About"))
+                about = action;
+        QVERIFY(about);
+
+        QStringList texts;
+        QString licences;
+        int dialogWidth = 0;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* dialog) {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                texts << label->text();
+            licences = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+            dialogWidth = dialog->width();
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        about->trigger();
+        QVERIFY(texts.contains(QStringLiteral("Party Franchise")));
+        QVERIFY(texts.contains(QStringLiteral("Version " PARTY_EXPECTED_VERSION)));
+        QVERIFY(texts.contains(QString::fromLatin1(qVersion())));
+        QVERIFY(texts.contains(server.baseUrl()));
+        for (const char* shipped :
+             {"QCoro", "libharu", "QtKeychain", "LGPL-3.0", "SIL OPEN FONT LICENSE", "Apache-2.0"})
+            QVERIFY2(licences.contains(QString::fromLatin1(shipped)), shipped);
+        QVERIFY(dialogWidth <= width);
     }
 
     void tilesFollowTheDestinationTable() {

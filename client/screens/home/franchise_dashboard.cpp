@@ -1,21 +1,25 @@
 #include "screens/home/franchise_dashboard.h"
 
 #include "app_context.h"
+#include "shell/app_menu.h"
 #include "shell/destinations.h"
 #include "shell/navigator.h"
 #include "shell/scaffold.h"
 #include "shell/screens.h"
+#include "shell/title_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/pull_refresh.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 DashboardTile::DashboardTile(const QString& icon, const QString& label, QWidget* parent)
@@ -88,17 +92,32 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     content->setLayout(m_contentLayout);
-    auto* heading = new QLabel(QStringLiteral("Quick Actions"), content);
-    heading->setFont(AppTheme::font(18, QFont::Bold));
-    heading->setProperty("role", QStringLiteral("ink"));
-    m_contentLayout->addWidget(heading);
-    m_contentLayout->addSpacing(12);
     m_grid->setSpacing(16);
     m_contentLayout->addLayout(m_grid);
     m_contentLayout->addStretch();
     scroll->setWidget(content);
     m_refresh->setContent(scroll);
-    m_scaffold->setContent(m_refresh);
+
+    // The heading stays above the scrolling grid, so the program's menu (About) beside it is in
+    // sight even when a narrow wide window makes the grid scroll sideways. In the compact layout the
+    // menu is the title bar's own.
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("Quick Actions"), page);
+    heading->setFont(AppTheme::font(18, QFont::Bold));
+    heading->setProperty("role", QStringLiteral("ink"));
+    const QList<QAction*> programActions = appMenuActions(context, this);
+    for (QAction* action : programActions)
+        m_scaffold->titleBar()->addOverflowAction(action);
+    m_wideMenu = overflowButton(programActions, page);
+    m_headingRow = new QHBoxLayout;
+    m_headingRow->addWidget(heading, 1, Qt::AlignVCenter);
+    m_headingRow->addWidget(m_wideMenu, 0, Qt::AlignVCenter);
+    column->addLayout(m_headingRow);
+    column->addWidget(m_refresh, 1);
+    m_scaffold->setContent(page);
 
     for (const Destination& destination : destinations::all()) {
         if (destination.index == destinations::dashboard)
@@ -136,7 +155,9 @@ void Franchisedashboard::placeTiles(int columns) {
 void Franchisedashboard::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
+    m_wideMenu->setVisible(wideLayout);
     const int margin = wideLayout ? 40 : 18;
-    m_contentLayout->setContentsMargins(margin, margin, margin, margin);
+    m_headingRow->setContentsMargins(margin, margin, margin, 0);
+    m_contentLayout->setContentsMargins(margin, 12, margin, margin);
     placeTiles(wideLayout ? 4 : 2);
 }

@@ -8,6 +8,8 @@
 class AppContext;
 class PullToRefresh;
 class QGridLayout;
+class QHBoxLayout;
+class QToolButton;
 class QVBoxLayout;
 class Scaffold;
 
@@ -53,4 +55,6 @@ private:
     QVBoxLayout* m_contentLayout;
     QGridLayout* m_grid;
     QList<DashboardTile*> m_tiles;
+    QHBoxLayout* m_headingRow = nullptr; // above the scrolling grid; its margins follow the content's
+    QToolButton* m_wideMenu = nullptr; // the program's menu beside the wide title; the title bar has its own
 };

@@ -1,0 +1,37 @@
+#include "shell/app_menu.h"
+
+#include "app_context.h"
+#include "platform/dialogs.h"
+#include "shell/about_box.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+QList<QAction*> appMenuActions(AppContext& context, QObject* parent) {
+    auto* about =
+        new QAction(icons::icon(QStringLiteral("info"), AppTheme::ink), QStringLiteral("About"), parent);
+    QObject::connect(about, &QAction::triggered, parent,
+                     [&context] { context.dialogs().ask(aboutBox(context)); });
+    return {about};
+}
+
+QToolButton* overflowButton(const QList<QAction*>& actions, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::inkSoft, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(40, 40);
+    button->setAutoRaise(true);
+    button->setAccessibleName(QStringLiteral("More options"));
+    button->setToolTip(QStringLiteral("More options"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setPopupMode(QToolButton::InstantPopup);
+    // The dots say there is a menu; the style's arrow beside them would say it twice.
+    button->setProperty("role", QStringLiteral("menuButton"));
+    auto* menu = new QMenu(button);
+    menu->addActions(actions);
+    button->setMenu(menu);
+    return button;
+}
