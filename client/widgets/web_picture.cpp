@@ -1,12 +1,11 @@
 #include "widgets/web_picture.h"
 
+#include "core/picture_decoding.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/spinner.h"
 
-#include <QBuffer>
 #include <QCache>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,15 +30,7 @@ int costOf(const QPixmap& pixmap) {
 
 // Runs off the user-interface thread: a large picture takes a moment to decode.
 QImage decode(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > WebPicture::maxSide || size.height() > WebPicture::maxSide))
-        reader.setScaledSize(size.scaled(WebPicture::maxSide, WebPicture::maxSide, Qt::KeepAspectRatio));
-    return reader.read();
+    return pictures::decode(bytes, WebPicture::maxSide);
 }
 
 } // namespace

@@ -85,14 +85,48 @@ void fillSubParty(QWidget* page, const QString& name, const QString& mobile, con
 }
 
 // Bytes of a real PNG picture, as a server would send it.
-QByteArray pngBytes(int side, const QColor& colour) {
+QByteArray pictureBytes(int side, const QColor& colour, const char* format) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngBytes(int side, const QColor& colour) {
+    return pictureBytes(side, colour, "PNG");
+}
+
+// The CRC-32 that closes every PNG chunk.
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+    return out;
+}
+
+// A well-formed PNG header claiming a picture of `side` x `side` pixels, with a few bytes of data
+// after it: a decoder that believed the header would ask for gigabytes.
+QByteArray pngClaiming(quint32 side) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        png += bigEndian(quint32(data.size())) + type + data + bigEndian(pngCrc(type + data));
+    };
+    chunk("IHDR", bigEndian(side) + bigEndian(side) + QByteArray("\x08\x06\x00\x00\x00", 5)); // 8-bit RGBA
+    chunk("IDAT", QByteArray(16, '\x55'));
+    return png;
 }
 
 QStringList cardNames(const SubFranchise* page) {
@@ -807,21 +841,53 @@ private Q_SLOTS:
     }
 
     // The header's logo: a picture that loads fills the circle; one that fails gives way to the
-    // shop-front sign and is logged with its address.
+    // shop-front sign and is logged with its address. Only the upload formats are decoded, known by
+    // their first bytes whatever type the server names, and a header's size is believed only up to
+    // a cap.
     void profileLogo_data() {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("loads") << 200 << true;
-        QTest::newRow("missing on the server") << 404 << false;
+        const QByteArray png = pngBytes(30, Qt::yellow);
+        const QByteArray jpeg = pictureBytes(64, Qt::yellow, "JPEG");
+        QTest::newRow("loads") << 200 << png << QByteArray("image/png") << true;
+        QTest::newRow("missing on the server") << 404 << png << QByteArray("image/png") << false;
+        QTest::newRow("JPEG named PNG") << 200 << jpeg << QByteArray("image/png") << true;
+        // Qt writes no GIF: the smallest one, a single pixel.
+        const QByteArray gif = QByteArray::fromHex(
+            "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+        QTest::newRow("GIF") << 200 << gif << QByteArray("image/gif") << true;
+        QTest::newRow("BMP") << 200 << pictureBytes(30, Qt::red, "BMP") << QByteArray("image/bmp") << true;
+        QTest::newRow("WebP") << 200 << pictureBytes(30, Qt::red, "WEBP") << QByteArray("image/webp") << true;
+        QTest::newRow("TIFF") << 200 << pictureBytes(30, Qt::red, "TIFF") << QByteArray("image/tiff") << true;
+        QTest::newRow("SVG") << 200
+                             << QByteArray(
+                                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30">)"
+                                    R"(<rect width="30" height="30" fill="red"/></svg>)")
+                             << QByteArray("image/svg+xml") << false;
+        QTest::newRow("icon of another plugin")
+            << 200 << pictureBytes(30, Qt::red, "ICO") << QByteArray("image/png") << false;
+        QTest::newRow("PNG claiming 60,000 px a side")
+            << 200 << pngClaiming(60000) << QByteArray("image/png") << false;
+        QTest::newRow("PNG claiming 8,001 px a side")
+            << 200 << pngClaiming(8001) << QByteArray("image/png") << false;
+        QTest::newRow("JPEG cut after its header")
+            << 200 << jpeg.left(200) << QByteArray("image/jpeg") << false;
+        // Cut in its data it shows what arrived, as a browser does; the rest is grey.
+        QTest::newRow("JPEG cut in its data")
+            << 200 << jpeg.left(jpeg.size() - 40) << QByteArray("image/jpeg") << true;
     }
     void profileLogo() {
         QFETCH(int, status);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, type);
         QFETCH(bool, loads);
         WebPicture::clearCache();
         ScriptedServer server;
         server.answer(profilePath,
                       R"({"success":true,"franchise":{"logo":"/uploads/shop.png"},"wallet":[]})");
-        ScriptedServer::Answer picture{pngBytes(30, Qt::yellow), "image/png"};
+        ScriptedServer::Answer picture{bytes, type};
         picture.status = status;
         server.answer(QStringLiteral("/API/uploads/shop.png"), picture);
         AppFixture app(server.baseUrl(), {600, 900});
