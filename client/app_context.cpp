@@ -33,6 +33,8 @@ AppContext::AppContext(const AppSettings& settings)
     , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger))
     , m_screens(std::make_unique<Screens>(*this)) {
     m_api->setTimeout(std::chrono::seconds(settings.timeoutSeconds));
+    // The mail settings are read again whenever the recovery screen opens: no restart after a change.
+    m_otpSender->setSettingsSource([] { return AppSettings::load().smtp; });
     auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     back->setContext(Qt::WindowShortcut);
     QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);

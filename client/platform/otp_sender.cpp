@@ -102,6 +102,16 @@ OtpSender::OtpSender(SmtpSettings settings, const Clock& clock, QObject* parent)
 
 OtpSender::~OtpSender() = default;
 
+void OtpSender::reloadSettings() {
+    if (m_source)
+        m_settings = m_source();
+}
+
+void OtpSender::setSettings(SmtpSettings settings) {
+    m_settings = std::move(settings);
+    m_source = nullptr;
+}
+
 QCoro::Task<QString> OtpSender::password() const {
     if (!m_settings.password.isEmpty() || m_settings.keychainService.isEmpty())
         co_return m_settings.password;
@@ -130,7 +140,7 @@ QCoro::Task<bool> OtpSender::sendOtp(QString email) {
 
     // The new code replaces the old one before anything can fail: an earlier mail never counts again.
     m_code = QString::number(QRandomGenerator::system()->bounded(100000, 1000000));
-    m_acceptedAt.reset();
+    m_acceptedAtMs.reset();
     const quint64 generation = ++m_generation;
 
     email = email.trimmed();
@@ -172,13 +182,13 @@ QCoro::Task<bool> OtpSender::sendOtp(QString email) {
         co_return false;
     }
     if (generation == m_generation)
-        m_acceptedAt = m_clock->now();
+        m_acceptedAtMs = m_clock->monotonicMs();
     logLine(QStringLiteral("✅ OTP mail accepted by the server"));
     co_return true;
 }
 
 bool OtpSender::hasCode() const {
-    return m_acceptedAt && m_clock->now() < m_acceptedAt->addMSecs(validityMs);
+    return m_acceptedAtMs && m_clock->monotonicMs() - *m_acceptedAtMs < validityMs;
 }
 
 bool OtpSender::verifyOtp(const QString& typed) const {

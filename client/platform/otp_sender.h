@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -27,8 +28,9 @@ class Clock;
 // host, the user or the password unset it answers false at once without contacting anybody. An address that
 // is not plain ASCII, or holds anything that could end a header line or add a recipient, is refused.
 //
-// A code verifies for five minutes after its message was accepted, timed by the Clock, and only
-// until the next send. `verifyOtp` trims the typed text and compares it exactly.
+// A code verifies for five minutes after its message was accepted, timed on the Clock's monotonic
+// clock (setting the computer's clock changes nothing), and only until the next send. `verifyOtp` trims the
+// typed text and compares it exactly.
 //
 // The code and the password are never logged. Screens await `sendOtp` like any request: guard with
 // a QPointer, the sender itself outlives every screen.
@@ -46,8 +48,14 @@ public:
     // True while a code has been mailed and has neither expired nor been superseded.
     bool hasCode() const;
 
-    // Screens may apply the configuration again when they open; tests point it at their server.
-    void setSettings(SmtpSettings settings) { m_settings = std::move(settings); }
+    // Where reloadSettings() reads the configuration (the program's: the settings store and the
+    // environment), so a changed mail server needs no restart.
+    void setSettingsSource(std::function<SmtpSettings()> source) { m_source = std::move(source); }
+    // Reads the configuration again from the source, when there is one; the recovery screen calls it
+    // each time it opens.
+    void reloadSettings();
+    // Uses these settings from now on, without a source to read them again (tests: their server).
+    void setSettings(SmtpSettings settings);
     const SmtpSettings& settings() const { return m_settings; }
     void setClock(const Clock& clock) { m_clock = &clock; }
 
@@ -55,8 +63,9 @@ private:
     QCoro::Task<QString> password() const;
 
     SmtpSettings m_settings;
+    std::function<SmtpSettings()> m_source;
     const Clock* m_clock;
-    QString m_code;                        // the current code, even while its message is on the way
-    std::optional<QDateTime> m_acceptedAt; // when the server took the message carrying m_code
-    quint64 m_generation = 0;              // one per send, so a late answer never revives an old code
+    QString m_code;                       // the current code, even while its message is on the way
+    std::optional<qint64> m_acceptedAtMs; // when the server took the message carrying m_code (monotonic)
+    quint64 m_generation = 0;             // one per send, so a late answer never revives an old code
 };

@@ -15,10 +15,18 @@
 
 namespace {
 
+// The computer's clock (`at`, which its user may set) and the monotonic clock move apart;
+// advance() moves both, as time passing does.
 class MovedClock : public Clock {
 public:
     QDateTime at{QDate(2026, 12, 15), QTime(9, 0), Qt::UTC};
+    qint64 elapsedMs = 0;
     QDateTime now() const override { return at; }
+    qint64 monotonicMs() const override { return elapsedMs; }
+    void advance(qint64 ms) {
+        at = at.addMSecs(ms);
+        elapsedMs += ms;
+    }
 };
 
 const QString shop = QStringLiteral("shop@example.test");
@@ -133,21 +141,27 @@ private Q_SLOTS:
         QCOMPARE(sender.verifyOtp(typed), accepted);
     }
 
+    // Five minutes as they pass, whatever the computer's clock is set to meanwhile.
     void expiry_data() {
         QTest::addColumn<qint64>("afterMs");
+        QTest::addColumn<qint64>("clockSetMs");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("at once") << qint64(0) << true;
-        QTest::newRow("4:59") << qint64(299'000) << true;
-        QTest::newRow("5:00") << qint64(300'000) << false;
-        QTest::newRow("5:01") << qint64(301'000) << false;
+        QTest::newRow("at once") << qint64(0) << qint64(0) << true;
+        QTest::newRow("4:59") << qint64(299'000) << qint64(0) << true;
+        QTest::newRow("5:00") << qint64(300'000) << qint64(0) << false;
+        QTest::newRow("5:01") << qint64(301'000) << qint64(0) << false;
+        QTest::newRow("5:01, clock set back a day") << qint64(301'000) << qint64(-86'400'000) << false;
+        QTest::newRow("0:10, clock set an hour on") << qint64(10'000) << qint64(3'600'000) << true;
     }
     void expiry() {
         QFETCH(qint64, afterMs);
+        QFETCH(qint64, clockSetMs);
         QFETCH(bool, accepted);
         OtpSender sender(m_server->settings(), m_clock);
         const QString code = sentCode(sender);
         QVERIFY(!code.isEmpty());
-        m_clock.at = m_clock.at.addMSecs(afterMs);
+        m_clock.advance(afterMs);
+        m_clock.at = m_clock.at.addMSecs(clockSetMs);
         QCOMPARE(sender.verifyOtp(code), accepted);
         QCOMPARE(sender.hasCode(), accepted);
     }
@@ -163,9 +177,9 @@ private Q_SLOTS:
         QVERIFY(!sender.verifyOtp(first));
         QVERIFY(sender.verifyOtp(second));
         // The newer code's five minutes count from its own mail.
-        m_clock.at = m_clock.at.addSecs(200);
+        m_clock.advance(200'000);
         const QString third = sentCode(sender);
-        m_clock.at = m_clock.at.addSecs(200);
+        m_clock.advance(200'000);
         QVERIFY(sender.verifyOtp(third));
     }
 

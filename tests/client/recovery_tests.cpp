@@ -22,10 +22,18 @@ namespace {
 const QString resetPath = QStringLiteral("/API/forgot_password_franchise.php");
 const QString shop = QStringLiteral("shop@example.test");
 
+// The computer's clock (`at`, which its user may set) and the monotonic clock move apart;
+// advance() moves both, as time passing does.
 class MovedClock : public Clock {
 public:
     QDateTime at{QDate(2026, 12, 15), QTime(9, 0), Qt::UTC};
+    qint64 elapsedMs = 0;
     QDateTime now() const override { return at; }
+    qint64 monotonicMs() const override { return elapsedMs; }
+    void advance(qint64 ms) {
+        at = at.addMSecs(ms);
+        elapsedMs += ms;
+    }
 };
 
 QString codeIn(const QJsonObject& message) {
@@ -118,10 +126,10 @@ private Q_SLOTS:
         QVERIFY(!find::button(page, QStringLiteral("Resend OTP")));
         QVERIFY(find::field(page, QStringLiteral("Enter OTP")));
         QVERIFY(find::button(page, QStringLiteral("Verify OTP")));
-        clock->at = clock->at.addSecs(1);
+        clock->advance(1000);
         QVERIFY(app.waitFor([&] { return countdown->text() == QStringLiteral("Resend in 99 sec"); }));
         QCOMPARE(countdown->accessibleName(), QStringLiteral("Resend in 99 sec"));
-        clock->at = clock->at.addSecs(99);
+        clock->advance(99'000);
         QVERIFY(app.waitFor([&] { return find::shows(page, QStringLiteral("Didn't receive OTP?")); }));
         QVERIFY(!countdown->isVisibleTo(page));
         QCOMPARE(page->state().countdown(), 0);
@@ -153,6 +161,62 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return gone.isNull(); }));
         for (const QString& line : app.logLines())
             QVERIFY2(!line.contains(code) && !line.contains(firstCode), "a code reached the log");
+    }
+
+    // The countdown counts seconds as they pass, rounded to the nearest: a tick a little early still
+    // takes its second off, 0 comes at 100 s, and setting the computer's clock moves nothing.
+    void countdownCountsElapsedSeconds() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {400, 800});
+        MovedClock* clock = useMovedClock(app);
+        app.context().otpSender().setSettings(m_smtp->settings());
+        auto* page = app.open<FranchiseFP>();
+        type(find::field(page, QStringLiteral("Enter Email")), shop);
+        type(find::field(page, QStringLiteral("Enter Registered Mobile Number")),
+             QStringLiteral("9876543210"));
+        click(page, QStringLiteral("Send OTP"));
+        QVERIFY(app.waitFor([&] { return page->state().otpSent() && !page->state().busy(); }));
+        QCOMPARE(page->state().countdown(), 100);
+        struct Step {
+            qint64 elapsedMs;
+            qint64 clockSetMs; // the computer's clock set on (or back) meanwhile
+            int shown;
+        };
+        const Step steps[] = {
+            {990, 0, 99},
+            {1'490, 0, 99},
+            {1'510, 0, 98},
+            {30'000, -3'600'000, 70},
+            {31'000, 86'400'000, 69},
+            {99'400, 0, 1},
+            {99'990, 0, 0},
+        };
+        for (const Step& step : steps) {
+            clock->at = clock->at.addMSecs(step.elapsedMs - clock->elapsedMs + step.clockSetMs);
+            clock->elapsedMs = step.elapsedMs;
+            QVERIFY2(
+                app.waitFor([&] { return page->state().countdown() == step.shown; }),
+                qPrintable(
+                    QStringLiteral("at %1 ms shows %2").arg(step.elapsedMs).arg(page->state().countdown())));
+        }
+        QVERIFY(find::button(page, QStringLiteral("Resend OTP")));
+    }
+
+    // The mail settings are read each time the screen opens: a changed server, user or sender needs
+    // no restart.
+    void mailSettingsAreReadAtEachOpening() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {400, 800});
+        for (const QString& host : {QStringLiteral("first.mail.test"), QStringLiteral("second.mail.test")}) {
+            qputenv("PARTY_SMTP_HOST", host.toUtf8());
+            qputenv("PARTY_SMTP_USER", ("codes@" + host).toUtf8());
+            qputenv("PARTY_SMTP_SENDER", ("shop@" + host).toUtf8());
+            app.open<FranchiseFP>();
+            const SmtpSettings& used = app.context().otpSender().settings();
+            QCOMPARE(used.host, host);
+            QCOMPARE(used.user, QStringLiteral("codes@") + host);
+            QCOMPARE(used.senderAddress(), QStringLiteral("shop@") + host);
+        }
+        for (const char* variable : {"PARTY_SMTP_HOST", "PARTY_SMTP_USER", "PARTY_SMTP_SENDER"})
+            qunsetenv(variable);
     }
 
     void sendChecks_data() {

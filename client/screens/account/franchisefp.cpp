@@ -29,7 +29,10 @@ const QString verifyLabel = QStringLiteral("Verify OTP");
 
 UserfpState::UserfpState(AppContext& context, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_context(context) {
+    // A mail server, user or sender changed since the last visit counts from this visit on.
+    m_context.otpSender().reloadSettings();
+}
 
 void UserfpState::setBusy(bool busy) {
     m_busy = busy;
@@ -90,9 +93,12 @@ void UserfpState::verifyOtp(const QString& mobile, const QString& code) {
 
 void UserfpState::startTimer() {
     m_countdown = resendSeconds;
-    m_countdownStart = m_context.clock().now();
+    m_countdownStartMs = m_context.clock().monotonicMs();
     if (!m_timer) {
         m_timer = new QTimer(this);
+        // A coarse timer may fire a few per cent early or late; a precise one keeps each tick near its
+        // second, so every number shows for about one second.
+        m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setInterval(1000);
         connect(m_timer, &QTimer::timeout, this, &UserfpState::tick);
     }
@@ -101,7 +107,10 @@ void UserfpState::startTimer() {
 }
 
 void UserfpState::tick() {
-    const qint64 elapsed = m_countdownStart.secsTo(m_context.clock().now());
+    // Rounded to the nearest second: a tick a little early still counts its second, and 0 comes at
+    // 100 s, not a second later.
+    const qint64 elapsedMs = m_context.clock().monotonicMs() - m_countdownStartMs;
+    const qint64 elapsed = (elapsedMs + 500) / 1000;
     m_countdown = int(std::clamp<qint64>(resendSeconds - elapsed, 0, resendSeconds));
     if (m_countdown == 0)
         m_timer->stop();

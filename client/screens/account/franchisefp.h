@@ -2,7 +2,6 @@
 
 #include "widgets/responsive_page.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -49,8 +48,9 @@ private:
     bool m_otpSent = false;
     bool m_busy = false;
     int m_countdown = resendSeconds;
-    // The countdown is read off the clock at each tick, so a late tick never makes it run slow.
-    QDateTime m_countdownStart;
+    // The countdown is read off the monotonic clock at each tick, so a late tick never makes it run
+    // slow and setting the computer's clock does not move it.
+    qint64 m_countdownStartMs = 0;
     QTimer* m_timer = nullptr;
 };
 
