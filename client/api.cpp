@@ -134,11 +134,13 @@ std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) 
     return request;
 }
 
-ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray& body) {
+ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray& body,
+                     AnswerText answerText) {
     ApiReply reply;
     reply.status = status;
     reply.body = body;
-    reply.text = isUtf8(contentType) ? QString::fromUtf8(body) : QString::fromLatin1(body);
+    const bool utf8 = answerText == AnswerText::Utf8 || isUtf8(contentType);
+    reply.text = utf8 ? QString::fromUtf8(body) : QString::fromLatin1(body);
     std::optional<Json> parsed = json::parse(reply.text.toStdString());
     if (parsed) {
         reply.json = std::move(*parsed);
@@ -212,14 +214,14 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
     co_return result;
 }
 
-QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending) {
+QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending, AnswerText answerText) {
     const MediaReply raw = co_await receive(pending, {});
     if (raw.failed()) {
         ApiReply reply = failure(raw.error);
         reply.cancelled = raw.cancelled;
         co_return reply;
     }
-    co_return decode(raw.status, raw.contentType, raw.body);
+    co_return decode(raw.status, raw.contentType, raw.body, answerText);
 }
 
 MediaLoader Api::mediaLoader() {
@@ -270,7 +272,8 @@ QCoro::Task<ApiReply> Api::get(QString name, ApiFields query) {
     co_return co_await finish(m_network.get(*request));
 }
 
-QCoro::Task<ApiReply> Api::postMultipart(QString name, ApiFields fields, QList<ApiFile> files) {
+QCoro::Task<ApiReply> Api::postMultipart(QString name, ApiFields fields, QList<ApiFile> files,
+                                         AnswerText answerText) {
     QString error;
     auto request = this->request(getUrl(name), &error);
     if (!request)
@@ -302,5 +305,5 @@ QCoro::Task<ApiReply> Api::postMultipart(QString name, ApiFields fields, QList<A
     }
     QNetworkReply* reply = m_network.post(*request, multipart);
     multipart->setParent(reply);
-    co_return co_await finish(reply);
+    co_return co_await finish(reply, answerText);
 }

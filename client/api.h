@@ -36,6 +36,11 @@ struct ApiReply {
 
 using ApiFields = QList<std::pair<QString, QString>>;
 
+// How an answer's bytes become text: by its content type (UTF-8 for JSON or charset=utf-8, else
+// Latin-1), or always as UTF-8 for the endpoints whose answers are known to be UTF-8 whatever their
+// server says.
+enum class AnswerText { ByContentType, Utf8 };
+
 struct ApiFile {
     QString field;
     QString path;
@@ -63,7 +68,8 @@ public:
     QCoro::Task<ApiReply> postJson(QString name, Json body);
     QCoro::Task<ApiReply> postForm(QString name, ApiFields fields);
     QCoro::Task<ApiReply> get(QString name, ApiFields query = {});
-    QCoro::Task<ApiReply> postMultipart(QString name, ApiFields fields, QList<ApiFile> files);
+    QCoro::Task<ApiReply> postMultipart(QString name, ApiFields fields, QList<ApiFile> files,
+                                        AnswerText answerText = AnswerText::ByContentType);
     // GETs a file (a picture) under the same rules as every request: address checks, same-origin
     // redirects, size cap and inactivity time-out. `progress` hears (received, total; -1 unknown).
     using Progress = MediaLoader::Progress;
@@ -79,11 +85,12 @@ public:
     static QString addressProblem(const QString& url);
 
     static QByteArray encodeFields(const ApiFields& fields);
-    static ApiReply decode(int status, const QByteArray& contentType, const QByteArray& body);
+    static ApiReply decode(int status, const QByteArray& contentType, const QByteArray& body,
+                           AnswerText answerText = AnswerText::ByContentType);
 
 private:
     std::optional<QNetworkRequest> request(const QString& url, QString* error) const;
-    QCoro::Task<ApiReply> finish(QNetworkReply* reply);
+    QCoro::Task<ApiReply> finish(QNetworkReply* reply, AnswerText answerText = AnswerText::ByContentType);
     QCoro::Task<MediaReply> receive(QNetworkReply* reply, Progress progress);
 
     QString m_base;

@@ -235,7 +235,11 @@ private Q_SLOTS:
     void subPartyChecksAndRefusal() {
         ScriptedServer server;
         server.answer(commissionPath, R"({"success":false})");
-        server.answer(addSubPath, R"({"success":false,"message":"Mobile number already registered"})");
+        // The refusal's message is read as UTF-8 whatever type the server names.
+        server.answer(
+            addSubPath,
+            ScriptedServer::Answer{R"({"success":false,"message":"Mobile number already registered — शाखा"})",
+                                   "text/html"});
         AppFixture app(server.baseUrl(), {600, 900});
         auto* page = app.open<AddSubFranchise>();
         QVERIFY(app.waitFor([&] { return server.count(commissionPath) == 1; }));
@@ -264,7 +268,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(find::button(page, QStringLiteral("Add Sub Party")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return app.snacks.size() == 2; }));
-        QCOMPARE(app.snacks.last(), QStringLiteral("❌ Mobile number already registered"));
+        QCOMPARE(app.snacks.last(), QStringLiteral("❌ Mobile number already registered — शाखा"));
         QCOMPARE(find::field(page, QStringLiteral("Party Name"))->text(), QStringLiteral("Shop"));
         QCOMPARE(page->logo().path(), logo);
     }

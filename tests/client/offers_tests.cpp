@@ -310,8 +310,11 @@ private Q_SLOTS:
         QTemporaryDir files;
         const QString picturePath = writeFile(files, QStringLiteral("a.png"), png(4, 4));
         ScriptedServer server;
-        // Only the JSON boolean counts: the text "true" is a refusal.
-        server.answer(insertPath, QByteArray(R"({"success":"true","message":"Title is required"})"));
+        // Only the JSON boolean counts: the text "true" is a refusal. Its message is read as UTF-8
+        // whatever type the server names.
+        server.answer(insertPath,
+                      ScriptedServer::Answer{R"({"success":"true","message":"Title is required — ₹ off"})",
+                                             "text/html"});
         AppFixture app(server.baseUrl(), {1280, 900});
         auto* page = app.open<FranchiseOfferCreate>();
         find::field(page, QStringLiteral("Offer Title"))->setText(QStringLiteral("  Diwali "));
@@ -336,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(request.parts[5].body, QByteArray("2025-03-01"));
         // No party in the session: "N/A" goes as the party.
         QCOMPARE(request.parts[6].body, QByteArray("N/A"));
-        QCOMPARE(app.snacks, QStringList{QStringLiteral("Title is required")});
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Title is required — ₹ off")});
         QCOMPARE(find::field(page, QStringLiteral("Offer Title"))->text(), QStringLiteral("  Diwali "));
         QCOMPARE(page->pictureField().path(), picturePath);
         QVERIFY(!page->state().busy());

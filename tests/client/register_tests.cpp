@@ -106,8 +106,9 @@ void fillAll(AppFixture& app, const RegisterPage& form, const Pictures& pictures
 // A form filled in completely, every picture chosen, before a server that answers its upload with
 // `answer`.
 struct FilledForm {
-    explicit FilledForm(const QByteArray& answer) {
-        server.answer(addPath, answer);
+    explicit FilledForm(const QByteArray& answer,
+                        const QByteArray& type = "application/json; charset=utf-8") {
+        server.answer(addPath, ScriptedServer::Answer{answer, type});
         fillAll(app, form, pictures);
     }
     ScriptedServer server;
@@ -263,20 +264,28 @@ private Q_SLOTS:
 
     void refusalsKeepTheForm_data() {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("no message") << QByteArray(R"({"success":false})") << "Registration failed";
-        QTest::newRow("message") << QByteArray(R"({"success":false,"message":"Party code already in use"})")
-                                 << "Party code already in use";
-        QTest::newRow("success as text") << QByteArray(R"({"success":"true"})") << "Registration failed";
-        QTest::newRow("success as 1") << QByteArray(R"({"success":1,"message":"ok"})") << "ok";
-        QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << "Error: ";
-        QTest::newRow("message not text")
-            << QByteArray(R"({"success":false,"message":{"code":3}})") << "Error: ";
+        const auto row = [](const char* tag, const QByteArray& answer, const char* snack,
+                            const QByteArray& type = "application/json; charset=utf-8") {
+            QTest::newRow(tag) << answer << type << QString::fromUtf8(snack);
+        };
+        row("no message", R"({"success":false})", "Registration failed");
+        row("message", R"({"success":false,"message":"Party code already in use"})",
+            "Party code already in use");
+        row("success as text", R"({"success":"true"})", "Registration failed");
+        row("success as 1", R"({"success":1,"message":"ok"})", "ok");
+        row("not JSON", "<html>oops</html>", "Error: ");
+        row("message not text", R"({"success":false,"message":{"code":3}})", "Error: ");
+        // The answer is read as UTF-8 whatever type the server names.
+        row("UTF-8 named HTML", R"({"success":false,"message":"Deposit of ₹5,000 pending — call us"})",
+            "Deposit of ₹5,000 pending — call us", "text/html");
     }
     void refusalsKeepTheForm() {
         QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, type);
         QFETCH(QString, snack);
-        FilledForm filled(answer);
+        FilledForm filled(answer, type);
         const RegisterPage& form = filled.form;
         AppFixture& app = filled.app;
         QTest::mouseClick(form.submit, Qt::LeftButton);

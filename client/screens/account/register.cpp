@@ -193,8 +193,8 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
     for (const RegisterPicture& picture : pictures())
         files.append({picture.name, m_pictures.value(picture.name)});
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("addfranchise.php"),
-                                                                  std::move(parts), std::move(files));
+    const ApiReply reply = co_await m_context.api().postMultipart(
+        QStringLiteral("addfranchise.php"), std::move(parts), std::move(files), AnswerText::Utf8);
     if (!self)
         co_return;
 

@@ -133,8 +133,8 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
         QPointer self(this);
         QList<ApiFile> files;
         files.append(ApiFile{QStringLiteral("logo"), logo});
-        const ApiReply reply =
-            co_await m_context.api().postMultipart(QStringLiteral("addsubfranchise.php"), *parts, files);
+        const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("addsubfranchise.php"),
+                                                                      *parts, files, AnswerText::Utf8);
         if (!self)
             co_return;
         if (reply.failed()) {

@@ -67,8 +67,8 @@ QCoro::Task<> AdminOfferState::submitOffer() {
     if (!m_video.isEmpty())
         files.append(ApiFile{QStringLiteral("video"), m_video});
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postMultipart(QStringLiteral("offer_insert.php"), fields, files);
+    const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("offer_insert.php"), fields,
+                                                                  files, AnswerText::Utf8);
     if (!self)
         co_return;
     m_busy = false;
