@@ -161,6 +161,36 @@ private Q_SLOTS:
         QCOMPARE(page->state().form().partyCode, QStringLiteral("KIV1002"));
     }
 
+    // Scanners that end with Enter and a blank (or a tab) a few milliseconds later: the blank neither
+    // joins the scan nor holds its reading back; a blank inside a line stays.
+    void aBlankAfterTheFinalEnterDoesNotHoldTheScan_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<Qt::Key>("trailing");
+        QTest::addColumn<QStringList>("form");
+        const QString labelled =
+            QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-B 7\n"
+                           "Party Code:-KIV1001\nBuying Item:-Gold");
+        const QStringList filled{"9811000001", "25000", "B 7", "KIV1001", "Gold"};
+        QTest::newRow("labelled, space") << labelled << Qt::Key_Space << filled;
+        QTest::newRow("labelled, tab") << labelled << Qt::Key_Tab << filled;
+        QTest::newRow("party code, space")
+            << QStringLiteral("KIV 1002") << Qt::Key_Space << QStringList{"", "", "", "KIV 1002", ""};
+    }
+    void aBlankAfterTheFinalEnterDoesNotHoldTheScan() {
+        QFETCH(QString, code);
+        QFETCH(Qt::Key, trailing);
+        QFETCH(QStringList, form);
+        ScriptedServer server;
+        AppFixture app(server.baseUrl());
+        auto* page = app.open<SellByQR>();
+        QVERIFY(app.waitFor([&] { return page->scanField()->hasFocus(); }));
+        scan(page->scanField(), code, 0);
+        QTest::keyClick(page->scanField(), trailing, Qt::NoModifier, 5);
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        QCOMPARE(formOf(page->state()), form);
+        QVERIFY(page->scanField()->text().isEmpty());
+    }
+
     void pastedMultiLineTextIsReadOnEnter() {
         ScriptedServer server;
         AppFixture app(server.baseUrl());

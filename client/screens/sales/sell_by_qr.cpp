@@ -157,7 +157,15 @@ ScanField::ScanField(QWidget* parent)
 }
 
 void ScanField::keyPressEvent(QKeyEvent* event) {
-    // Any key after an Enter shows that Enter was a line break inside the scan.
+    // Some scanners end a scan with Enter and a blank: blanks after an Enter are dropped and leave
+    // the scan to complete. A next line's first letter still comes within the quiet time.
+    const bool blank =
+        !event->text().isEmpty() && event->text().trimmed().isEmpty() && event->modifiers() == Qt::NoModifier;
+    if (blank && m_quiet->isActive()) {
+        event->accept();
+        return;
+    }
+    // Any other key after an Enter shows that Enter was a line break inside the scan.
     m_quiet->stop();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!text().isEmpty()) {
