@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -19,7 +20,7 @@ Pickers::Pickers(QWidget& window, QObject* parent)
 QString Pickers::filter(Kind kind) {
     return kind == Kind::Image
                ? QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
-               : QStringLiteral("Videos (*.mp4 *.mov *.avi *.mkv *.webm *.3gp)");
+               : QStringLiteral("Videos (*.mov *.wmv *.mkv *.mp4 *.webm *.avi *.mpeg *.mpg)");
 }
 
 QCoro::Task<QString> Pickers::pickFile(Kind kind) {
@@ -92,6 +93,22 @@ QCoro::Task<std::optional<QDate>> Pickers::pickDate(QDate initial, QDate first, 
     calendar->setSelectedDate(initial);
     calendar->setGridVisible(false);
     calendar->setAccessibleName(QStringLiteral("Date"));
+    // Qt leaves the calendar's navigation arrows without names, and its month button opens its menu
+    // only on a mouse press (not through assistive technology's action): name them and let a press
+    // open the month list.
+    const std::pair<const char*, QString> arrows[] = {
+        {"qt_calendar_prevmonth", QStringLiteral("Previous month")},
+        {"qt_calendar_nextmonth", QStringLiteral("Next month")}};
+    for (const auto& [objectName, name] : arrows)
+        if (auto* arrow = calendar->findChild<QToolButton*>(QLatin1String(objectName))) {
+            arrow->setAccessibleName(name);
+            arrow->setToolTip(name);
+        }
+    if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        month && month->menu()) {
+        month->setPopupMode(QToolButton::DelayedPopup);
+        connect(month, &QToolButton::clicked, month, &QToolButton::showMenu);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

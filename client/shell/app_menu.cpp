@@ -5,6 +5,7 @@
 #include "shell/about_box.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/menu_button.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,11 +28,8 @@ QToolButton* overflowButton(const QList<QAction*>& actions, QWidget* parent) {
     button->setAccessibleName(QStringLiteral("More options"));
     button->setToolTip(QStringLiteral("More options"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setPopupMode(QToolButton::InstantPopup);
-    // The dots say there is a menu; the style's arrow beside them would say it twice.
-    button->setProperty("role", QStringLiteral("menuButton"));
     auto* menu = new QMenu(button);
     menu->addActions(actions);
-    button->setMenu(menu);
+    menubutton::openOnPress(button, menu);
     return button;
 }

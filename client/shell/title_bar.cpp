@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/menu_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +55,7 @@ void TitleBar::addOverflowAction(QAction* action) {
         m_overflow->setAccessibleName(QStringLiteral("More options"));
         m_overflow->setToolTip(QStringLiteral("More options"));
         m_overflow->setCursor(Qt::PointingHandCursor);
-        m_overflow->setPopupMode(QToolButton::InstantPopup);
-        // The dots say there is a menu; the style's arrow beside them would say it twice.
-        m_overflow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-        m_overflow->setMenu(m_menu);
+        menubutton::openOnPress(m_overflow, m_menu);
         row->addWidget(m_overflow);
     }
     m_menu->addAction(action);

@@ -130,7 +130,6 @@ QFrame#headlineCard QLabel[role="headlineNote"] { color: rgba(255,255,255,0.8); 
 
 QFrame#videoBox { background: #EEF5F2; border-radius: 12px; }
 QFrame#videoAddress { background: white; border: 1px solid #E4E7EC; border-radius: 8px; }
-QLabel[role="videoBadge"] { background: #0A4D3C; color: white; border-radius: 16px; }
 QFrame#detailStrip { background: #F5F5F5; border-radius: 12px; }
 QLabel[role="loadingText"] { color: #0A4D3C; }
 

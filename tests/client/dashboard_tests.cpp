@@ -197,12 +197,14 @@ private Q_SLOTS:
             if (button->accessibleName() == QStringLiteral("More options") && button->isVisibleTo(dashboard))
                 shown << button;
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown[0]->menu());
+        QMenu* menu = openMenu(shown[0]);
+        QVERIFY(menu);
         QAction* about = nullptr;
-        for (QAction* action : shown[0]->menu()->actions())
+        for (QAction* action : menu->actions())
             if (action->text() == QStringLiteral("About"))
                 about = action;
         QVERIFY(about);
+        menu->close();
 
         QStringList texts;
         QString licences;

@@ -110,7 +110,7 @@ bool exportPage(AppFixture& app, QWidget* page, const QString& how, const QStrin
                 QTest::keyClick(menu, Qt::Key_Down);
                 QTest::keyClick(menu, Qt::Key_Return);
             });
-            more->showMenu();
+            more->click();
         } else {
             QAbstractButton* button = find::button(page, QStringLiteral("Export CSV"));
             if (!button || !button->isVisible())

@@ -818,7 +818,8 @@ private Q_SLOTS:
         QCOMPARE(page->logo().state(), WebPicture::State::Empty);
         QCOMPARE(server.requests().size(), 1); // a "null" logo asks for nothing
         QVERIFY(find::button(page, QStringLiteral("Logout")));
-        QVERIFY(!find::button(page, QStringLiteral("View Aadhar Card"))); // no picture: not a button
+        // A document row is named with the number it shows; one without a picture is no button.
+        QVERIFY(!find::button(page, QStringLiteral("View Aadhar Card, 1234")));
 
         // A failed reload keeps the page as it was.
         page->findChild<PullToRefresh*>()->trigger();
@@ -828,7 +829,7 @@ private Q_SLOTS:
         QVERIFY(find::shows(page, QStringLiteral("Corner")));
 
         PresentedDialogs dialogs(app.context().dialogs());
-        QTest::mouseClick(find::button(page, QStringLiteral("View PAN Card")), Qt::LeftButton);
+        QTest::mouseClick(find::button(page, QStringLiteral("View PAN Card, ABCDE1234F")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !dialogs.shown.isEmpty(); }));
         auto* viewer = qobject_cast<PictureViewer*>(dialogs.shown.first().data());
         QVERIFY(viewer);

@@ -74,13 +74,15 @@ QStringList partNames(const ScriptedServer::Request& request) {
     return names;
 }
 
-// Chooses "Delete" in the card menu of the offer whose title is shown, with the dialog answered.
+// Chooses "Delete" in the card menu of the offer whose title is shown, with the dialog answered. The
+// menu opens as a screen reader opens it: through the button's press action.
 bool chooseDelete(QWidget* page) {
-    auto* more = qobject_cast<QToolButton*>(find::button(page, QStringLiteral("More options")));
-    if (!more || !more->menu())
+    QMenu* menu = openMenu(find::button(page, QStringLiteral("More options")));
+    if (!menu)
         return false;
-    for (QAction* action : more->menu()->actions())
+    for (QAction* action : menu->actions())
         if (action->text() == QStringLiteral("Delete")) {
+            menu->close();
             action->trigger();
             return true;
         }

@@ -6,8 +6,11 @@
 #include "shell/navigator.h"
 #include "theme/app_theme.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoroTask>
+#include <QMenu>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -178,4 +181,15 @@ bool clickCell(QAbstractItemView* view, int row, const QString& header) {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     return true;
+}
+
+QMenu* openMenu(QAbstractButton* button) {
+    QAccessibleInterface* iface = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return nullptr;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        return nullptr;
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }

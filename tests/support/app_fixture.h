@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QMenu;
 class ScriptedServer;
 
 // A real AppContext with its window offscreen, pointed at a loopback server, with a session store
@@ -74,6 +75,10 @@ bool shows(QWidget* root, const QString& text);
 int column(const QAbstractItemView* view, const QString& header);
 
 } // namespace find
+
+// Opens the menu of a menu button as a screen reader does, through the button's accessible press
+// action, and returns the menu once it shows; null when the button offers no press or no menu opens.
+QMenu* openMenu(QAbstractButton* button);
 
 // Clicks the middle of a cell, found by row and column header, as a user would.
 [[nodiscard]] bool clickCell(QAbstractItemView* view, int row, const QString& header);

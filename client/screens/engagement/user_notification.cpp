@@ -147,6 +147,13 @@ void SendNotification::resizeEvent(QResizeEvent* event) {
 
 bool SendNotification::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_drawer) {
+        // Esc belongs to the open drawer, not to the window's Back: claiming it before the shortcut
+        // fires lets the key arrive here as a key press.
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
         const bool outside = event->type() == QEvent::MouseButtonPress;
         const bool escape =
             event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;

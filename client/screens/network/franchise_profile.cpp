@@ -463,8 +463,11 @@ void FranchiseProfile::fillDocuments() {
                               Qt::AlignVCenter);
             for (QLabel* label : row->findChildren<QLabel*>())
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            button->setAccessibleName(QStringLiteral("View ") + document.title);
-            button->setAccessibleDescription(document.number);
+            // Named with what it shows, so that the number on it is heard too.
+            QString name = QStringLiteral("View ") + document.title;
+            if (!document.number.isEmpty())
+                name += QStringLiteral(", ") + document.number;
+            button->setAccessibleName(name);
             button->setCursor(Qt::PointingHandCursor);
             button->setMinimumHeight(layout->sizeHint().height());
             connect(button, &QPushButton::clicked, this,

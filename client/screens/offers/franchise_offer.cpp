@@ -13,6 +13,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/floating_button.h"
+#include "widgets/menu_button.h"
 #include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
@@ -270,14 +271,11 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     more->setToolTip(QStringLiteral("More options"));
     more->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::inkSoft, 22));
     more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    // The three dots say there is a menu; the style's arrow beside them would say it twice.
-    more->setProperty("role", QStringLiteral("menuButton"));
     more->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(more);
     QAction* remove =
         menu->addAction(icons::icon(QStringLiteral("delete"), AppTheme::error, 20), QStringLiteral("Delete"));
-    more->setMenu(menu);
+    menubutton::openOnPress(more, menu);
     const QString id = json::text(json::at(record, "id"));
     const QString deleteTitle = json::textOr(record, "title", QStringLiteral("this offer"));
     connect(remove, &QAction::triggered, this, [this, id, deleteTitle] { confirmDelete(id, deleteTitle); });
