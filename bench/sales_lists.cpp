@@ -3,11 +3,16 @@
 //    the painted frame, against a plain substring loop over the same 100,000 names;
 //  - sales history: from the answer to the first painted table, against decoding the same body and
 //    showing it in a bare QTableView;
+//  - export: the 100,000 customers written as a CSV file, by the writer alone and by the whole
+//    export as the user runs it (save dialog answered, written in steps through the event loop);
 //  - peak memory of the process.
 //   sales_lists PARTY_BACKEND   (starts it with --bench-data 100000,50000 on a temporary folder)
 #include "app_context.h"
+#include "core/csv.h"
+#include "platform/pickers.h"
 #include "screens/sales/all_user.h"
 #include "screens/sales/our_purchases.h"
+#include "shell/list_export.h"
 #include "shell/navigator.h"
 #include "theme/app_theme.h"
 #include "widgets/search_field.h"
@@ -15,6 +20,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
@@ -213,6 +219,37 @@ void history(AppContext& context) {
 
 } // namespace
 
+// Goal: 100,000 rows in well under a second, the window answering between steps.
+void exportRows(AppContext& context) {
+    const ApiReply fetched = QCoro::waitFor(context.api().get(QStringLiteral("alluserdata.php")));
+    auto users = std::make_shared<const Json>(json::at(fetched.json, "data"));
+    csv::Table table;
+    table.headers = {QStringLiteral("USER NAME"), QStringLiteral("MOBILE"), QStringLiteral("ID")};
+    table.rowCount = qsizetype(users->size());
+    table.text = [users](qsizetype row, int column) {
+        static const char* keys[] = {"name", "mobile", "id"};
+        return json::text(json::at((*users)[size_t(row)], keys[column]));
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("customers.csv"));
+    const double writer = timed(
+        5, [] {},
+        [&] {
+            csv::Writer out(table, path);
+            out.open();
+            while (!out.finished())
+                out.writeRows(4000);
+            out.commit();
+        });
+    const double whole = timed(
+        5, [&] { context.pickers().setNextSaveFile(path); },
+        [&] { QCoro::waitFor(listexport::exportCsv(context, QStringLiteral("customers"), table)); });
+    std::printf(
+        "export: %lld rows, %.1f MB file; writer %.1f ms, whole export through the event loop %.1f ms: "
+        "goal well under 1000 ms\n",
+        static_cast<long long>(table.rowCount), QFileInfo(path).size() / 1e6, writer, whole);
+}
+
 int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: sales_lists PARTY_BACKEND\n");
@@ -245,6 +282,7 @@ int main(int argc, char* argv[]) {
         context.window().show();
         customers(context);
         history(context);
+        exportRows(context);
     }
     backend.terminate();
     backend.waitForFinished(10000);

@@ -18,6 +18,19 @@ void appendRow(QString& out, const Table& table, qsizetype row) {
 
 } // namespace
 
+Table rowsOf(QStringList headers, QList<QStringList> rows) {
+    Table table;
+    table.headers = std::move(headers);
+    table.rowCount = rows.size();
+    table.text = [rows = std::move(rows)](qsizetype row, int column) { return rows[row].value(column); };
+    return table;
+}
+
+QString withoutRupee(const QString& shown) {
+    static const QString rupee = QStringLiteral("₹");
+    return shown.startsWith(rupee) ? shown.mid(rupee.size()).trimmed() : shown;
+}
+
 bool isPlainNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype size = text.size();

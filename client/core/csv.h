@@ -22,6 +22,11 @@ struct Table {
     std::function<QString(qsizetype row, int column)> text;
 };
 
+// A table of texts already worked out (a page of figure cards: one row, a caption per column).
+Table rowsOf(QStringList headers, QList<QStringList> rows);
+// A shown amount as a file holds it: "₹ 1250.00" becomes "1250.00"; other texts stay as they are.
+QString withoutRupee(const QString& shown);
+
 // An optional sign, digits, an optional decimal part: written as it is, even with a leading minus.
 bool isPlainNumber(QStringView text);
 // One cell as it goes into the file: a text that a spreadsheet would read as a formula gets a

@@ -20,14 +20,19 @@ void RecordTableModel::setRecords(std::shared_ptr<const Json> records, QList<int
 }
 
 csv::Table RecordTableModel::exportTable(const QList<int>& columns) const {
+    return exportTable(columns, m_records, m_shown);
+}
+
+csv::Table RecordTableModel::exportTable(const QList<int>& columns, std::shared_ptr<const Json> records,
+                                         QList<int> shown) const {
     csv::Table table;
     QList<Column> chosen;
     for (int column : columns) {
         chosen << m_columns.at(column);
         table.headers << m_columns.at(column).header;
     }
-    table.rowCount = m_shown.size();
-    table.text = [chosen, records = m_records, shown = m_shown](qsizetype row, int column) {
+    table.rowCount = shown.size();
+    table.text = [chosen, records = std::move(records), shown = std::move(shown)](qsizetype row, int column) {
         const Json& record = (*records)[size_t(shown[row])];
         const Column& each = chosen[column];
         QVariant value = each.data(record, ExportRole);

@@ -37,6 +37,9 @@ public:
     // The shown rows of `columns`, headers and texts, as a snapshot that a later search or reload
     // does not change.
     csv::Table exportTable(const QList<int>& columns) const;
+    // The same for records this model does not hold (a page whose other layout shows them).
+    csv::Table exportTable(const QList<int>& columns, std::shared_ptr<const Json> records,
+                           QList<int> shown) const;
 
     const Json& record(int row) const;
     int recordIndex(int row) const { return m_shown.value(row, -1); }

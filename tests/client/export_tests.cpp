@@ -1,11 +1,15 @@
 #include "app_fixture.h"
+#include "backend_process.h"
 #include "core/csv.h"
 #include "platform/pickers.h"
 #include "screens/sales/our_purchases.h"
 #include "scripted_server.h"
+#include "shell/destinations.h"
 #include "shell/scaffold.h"
+#include "shell/screens.h"
 #include "shell/title_bar.h"
 #include "widgets/search_field.h"
+#include "widgets/spinner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -323,6 +327,77 @@ private Q_SLOTS:
         QCOMPARE(app.snacks.size(), shown);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{});
+    }
+
+    // Every list page exports what it shows, under its table's headings or its cards' captions,
+    // against the demo backend, in the layout of the width given.
+    void everyPage_data() {
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<int>("minimumRows");
+        QTest::newRow("customer list") << destinations::sellManually << 1280 << "customers"
+                                       << QStringList{"USER NAME", "MOBILE", "ID"} << 0;
+        QTest::newRow("customer wallet, compact")
+            << destinations::customerWallet << 600 << "customer-wallet"
+            << QStringList{"USER NAME", "MOBILE", "PURCHASE", "RECEIVE", "AVAILABLE"} << 1;
+        QTest::newRow("customer wallet")
+            << destinations::customerWallet << 1280 << "customer-wallet"
+            << QStringList{"USER NAME", "MOBILE", "PURCHASE", "RECEIVE", "AVAILABLE"} << 1;
+        QTest::newRow("points history")
+            << destinations::kivoraPoints << 1280 << "points-history"
+            << QStringList{"Sr.", "Receive Points", "Withdraw Points", "Date"} << 1;
+        QTest::newRow("balance sheet")
+            << destinations::balanceSheet << 600 << "balance-sheet"
+            << QStringList{"TOTAL PARTY SALES", "Total Received",  "Total Given",
+                           "Total Members",     "Total Purchase",  "Total Received",
+                           "Member Points",     "Withdraw Points", "Available Points"}
+            << 1;
+        QTest::newRow("sales report")
+            << destinations::salesReport << 1280 << "sales-report" << QStringList{"Item", "Amount"} << 35;
+        QTest::newRow("sub-parties") << destinations::subParty << 1280 << "sub-parties"
+                                     << QStringList{"Name",    "Code", "Address", "City",
+                                                    "Pincode", "GST",  "Mobile"}
+                                     << 0;
+        QTest::newRow("celebrations")
+            << destinations::celebrations << 600 << "birthdays" << QStringList{"Name", "Mobile", "Date"} << 0;
+    }
+    void everyPage() {
+        QFETCH(int, destination);
+        QFETCH(int, width);
+        QFETCH(QString, stem);
+        QFETCH(QStringList, header);
+        QFETCH(int, minimumRows);
+        BackendProcess backend;
+        AppFixture app(backend.baseUrl(), {width, 800});
+        QVERIFY(app.logInAsDemoParty());
+        app.context().setClock(std::make_unique<FixedClock>());
+        QWidget* page = app.context().screens().destination(destination);
+        app.show(page);
+        QVERIFY(app.waitFor([&] {
+            const QList<Spinner*> spinners = page->findChildren<Spinner*>();
+            return std::none_of(spinners.begin(), spinners.end(), [](Spinner* s) { return s->isVisible(); });
+        }));
+        QTest::qWait(100); // the answers after the first (balance sheet) settle
+        QString proposed;
+        connect(&app.context().pickers(), &Pickers::presented, this, [&](QDialog* dialog) {
+            proposed = QFileInfo(static_cast<QFileDialog*>(dialog)->selectedFiles().value(0)).fileName();
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.csv"));
+        QVERIFY(exportPage(app, page, QStringLiteral("Ctrl+E"), path));
+        QCOMPARE(proposed, stem + QStringLiteral("-2026-12-15.csv"));
+        const Rows rows = readBack(path);
+        QCOMPARE(rows.value(0), header);
+        QVERIFY2(rows.size() - 1 >= minimumRows, qPrintable(QString::number(rows.size())));
+        for (const QStringList& row : rows)
+            QCOMPARE(row.size(), header.size());
+        for (const QStringList& row : rows.mid(1))
+            for (const QString& cell : row)
+                QVERIFY2(!cell.contains(QStringLiteral("₹")), qPrintable(cell));
+        QVERIFY(exportPage(app, page, width > 800 ? QStringLiteral("button") : QStringLiteral("menu"), path));
+        QCOMPARE(readBack(path), rows);
     }
 
     void fileNames() {

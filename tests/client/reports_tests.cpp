@@ -2,14 +2,20 @@
 // party-backend's demo party, where their figures must agree.
 #include "app_fixture.h"
 #include "backend_process.h"
+#include "core/sales_series.h"
 #include "screens/wallet/admin_amount.h"
 #include "screens/wallet/balance_sheet.h"
 #include "screens/wallet/our_users.h"
 #include "screens/wallet/report.h"
 #include "scripted_server.h"
+#include "widgets/bar_chart.h"
 #include "widgets/pull_refresh.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QCoroTask>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -34,6 +40,24 @@ QString valueAfter(QWidget* page, const QString& label, int skip = 0) {
         if (texts[i] == label && seen++ == skip)
             return texts[i + 1];
     return {};
+}
+
+// Noon of 15 December 2026, local time.
+const QDateTime reportNow(QDate(2026, 12, 15), QTime(12, 0));
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return reportNow; }
+};
+
+using Sums = QList<std::pair<QString, double>>; // bucket start (ISO) and sum, only the non-zero ones
+
+Sums nonZero(const salesseries::Series& series) {
+    Sums sums;
+    for (const salesseries::Bucket& bucket : series.buckets)
+        if (bucket.sum != 0)
+            sums << std::pair{bucket.start.toString(Qt::ISODate), bucket.sum};
+    return sums;
 }
 
 } // namespace
@@ -214,6 +238,116 @@ private Q_SLOTS:
         QCOMPARE(server.requests(reportPath).value(1).query, QStringLiteral("franchise_id=0"));
     }
 
+    // The chart's sums: by the local date of "created_at", over a window that ends now, every
+    // period present; what cannot be placed or read is left out, unreadable amounts counted.
+    void salesOverTime_data() {
+        QTest::addColumn<QByteArray>("sales");
+        QTest::addColumn<bool>("months");
+        QTest::addColumn<Sums>("sums");
+        QTest::addColumn<int>("unreadable");
+        QTest::newRow("local midnight divides days")
+            << QByteArray(R"([{"amount":10,"created_at":"2026-12-14 23:59:59"},)"
+                          R"({"amount":"5.5","created_at":"2026-12-15T00:00:00"},)"
+                          R"({"amount":1,"created_at":"2026-12-15 00:00:00"}])")
+            << false << Sums{{"2026-12-14", 10}, {"2026-12-15", 6.5}} << 0;
+        QTest::newRow("a sale in the future is not counted")
+            << QByteArray(R"([{"amount":10,"created_at":"2026-12-15 12:00:01"},)"
+                          R"({"amount":3,"created_at":"2026-12-15 11:59:59"},)"
+                          R"({"amount":7,"created_at":"2027-01-01"}])")
+            << false << Sums{{"2026-12-15", 3}} << 0;
+        QTest::newRow("unreadable amounts are counted, not summed")
+            << QByteArray(R"([{"amount":"abc","created_at":"2026-12-10 10:00:00"},)"
+                          R"({"created_at":"2026-12-10 10:00:00"},)"
+                          R"({"amount":null,"created_at":"2026-12-10 10:00:00"},)"
+                          R"({"amount":"nan","created_at":"2026-12-10 10:00:00"},)"
+                          R"({"amount":"4","created_at":"2026-12-10 10:00:00"},)"
+                          R"({"amount":"abc","created_at":"2025-01-01 10:00:00"},)"
+                          R"({"amount":9,"created_at":"yesterday"}])")
+            << false << Sums{{"2026-12-10", 4}} << 4;
+        QTest::newRow("30 days with gaps, the first and the last")
+            << QByteArray(R"([{"amount":1,"created_at":"2026-11-15 23:00:00"},)"
+                          R"({"amount":2,"created_at":"2026-11-16 00:00:00"},)"
+                          R"({"amount":3,"created_at":"2026-12-01 08:00:00"},)"
+                          R"({"amount":4,"created_at":"2026-12-15 08:00:00"}])")
+            << false << Sums{{"2026-11-16", 2}, {"2026-12-01", 3}, {"2026-12-15", 4}} << 0;
+        QTest::newRow("12 months, across the year")
+            << QByteArray(R"([{"amount":1,"created_at":"2025-12-31 23:59:59"},)"
+                          R"({"amount":2,"created_at":"2026-01-01"},)"
+                          R"({"amount":3,"created_at":"2026-01-31 10:00:00"},)"
+                          R"({"amount":4.25,"created_at":"2026-12-15 08:00:00"}])")
+            << true << Sums{{"2026-01-01", 5}, {"2026-12-01", 4.25}} << 0;
+        QTest::newRow("not a list") << QByteArray(R"({"amount":1})") << false << Sums{} << 0;
+    }
+    void salesOverTime() {
+        QFETCH(QByteArray, sales);
+        QFETCH(bool, months);
+        QFETCH(Sums, sums);
+        QFETCH(int, unreadable);
+        const auto period = months ? salesseries::Period::Month : salesseries::Period::Day;
+        const salesseries::Series series = salesseries::sum(
+            json::parse(std::string_view(sales.constData(), size_t(sales.size()))).value_or(Json()), period,
+            reportNow);
+        QCOMPARE(series.buckets.size(), months ? 12 : 30);
+        QCOMPARE(series.buckets.first().start, months ? QDate(2026, 1, 1) : QDate(2026, 11, 16));
+        QCOMPARE(series.buckets.last().start, months ? QDate(2026, 12, 1) : QDate(2026, 12, 15));
+        QCOMPARE(nonZero(series), sums);
+        QCOMPARE(series.unreadable, unreadable);
+    }
+
+    // The chart under the figures: per day or per month, as a table, by keyboard, and bar by bar
+    // on the accessibility bus; left out, silently, when the sales cannot be read.
+    void salesChart() {
+        ScriptedServer server;
+        server.answer(reportPath, R"({"success":true,"data":{"overall_sales":10}})");
+        server.answer(salesPath,
+                      R"({"success":true,"data":[{"amount":2500,"created_at":"2026-12-15 09:00:00"},)"
+                      R"({"amount":"1,250","created_at":"2026-12-14 09:00:00"},)"
+                      R"({"amount":"100.5","created_at":"2026-12-14 10:00:00"}]})");
+        server.answer(salesPath, html); // the reload below
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().setClock(std::make_unique<FixedClock>());
+        auto* page = app.open<Report>();
+        QVERIFY(app.waitFor([&] { return page->chartCard()->isVisibleTo(page); }));
+        QCOMPARE(server.requests(salesPath).value(0).fields(),
+                 (QList<std::pair<QString, QString>>{{"franchise_id", "0"}}));
+        BarChart* chart = page->chart();
+        QCOMPARE(chart->bars().size(), 30);
+        QVERIFY(find::shows(page, QStringLiteral("1 sale without a readable amount left out")));
+
+        chart->setFocus();
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(chart);
+        QCOMPARE(access->childCount(), 30);
+        QCOMPARE(access->child(29)->text(QAccessible::Name), QStringLiteral("15 Dec 2026, ₹ 2500.00"));
+        QCOMPARE(access->child(30), nullptr);
+        QCOMPARE(access->child(-1), nullptr);
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(chart->currentBar(), 28);
+        QCOMPARE(chart->barText(28), QStringLiteral("14 Dec 2026, ₹ 100.50"));
+        QVERIFY(access->child(28)->state().focused);
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(chart->currentBar(), 0);
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(chart->currentBar(), 0);
+
+        find::button(page, QStringLiteral("Per month"))->toggle();
+        QCOMPARE(chart->bars().size(), 12);
+        QCOMPARE(chart->barText(11), QStringLiteral("December 2026, ₹ 2600.50"));
+        QCOMPARE(access->childCount(), 12);
+        QCOMPARE(access->child(12), nullptr);
+
+        auto* asTable = page->findChild<QCheckBox*>();
+        asTable->toggle();
+        QVERIFY(page->chartTable()->isVisibleTo(page));
+        QCOMPARE(page->chartTable()->rowCount(), 12);
+        QCOMPARE(page->chartTable()->item(11, 1)->text(), QStringLiteral("₹ 2600.50"));
+
+        // A failed reload of the sales leaves the chart out and the figures as they are.
+        page->refresher().trigger();
+        QVERIFY(app.waitFor([&] { return !page->chartCard()->isVisibleTo(page); }));
+        QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), QStringLiteral("₹ 10.00"));
+        QVERIFY(!find::shows(page, QStringLiteral("Failed to load data")));
+    }
+
     // Closed with their requests in flight, the screens drop the late answers.
     void lateAnswersAreDropped() {
         ScriptedServer server;
@@ -226,9 +360,10 @@ private Q_SLOTS:
         app.open<Report>();
         QVERIFY(app.waitFor([&] { return server.count(reportPath) == 1; }));
         QVERIFY(app.leaveWithAnswerInFlight(server, reportPath));
+        // The report also asks for the sales of its chart.
         QCOMPARE(server.count(summaryPath) + server.count(walletPath) + server.count(salesPath) +
                      server.count(reportPath),
-                 4);
+                 5);
     }
 
     // The demo party's screens agree: the report's overall revenue is the balance sheet's sales, the

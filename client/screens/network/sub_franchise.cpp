@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "platform/dialogs.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
 #include "shell/scaffold.h"
@@ -15,6 +16,7 @@
 #include "widgets/spinner.h"
 #include "widgets/web_picture.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -171,6 +173,31 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     QPushButton* add = actionHeader(m_header, QStringLiteral("Sub Party Management"), QStringLiteral("add"),
                                     QStringLiteral("Add Sub Party"));
     connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    auto* headerRow = static_cast<QHBoxLayout*>(m_header->layout());
+    headerRow->insertWidget(headerRow->indexOf(add), Scaffold::pageActionButton(exportAction, m_header));
+    connect(exportAction, &QAction::triggered, this, [this, &context] {
+        // The cards' lines, one column each, their captions as headers ("City: " holds city and state).
+        QStringList headers{QStringLiteral("Name")};
+        QList<QStringList> rows;
+        for (const Json& record : m_state->franchises()) {
+            const SubPartyCard card = SubFranchiseState::cardOf(record);
+            QStringList row{card.name};
+            for (const QString& line : card.lines) {
+                const qsizetype colon = line.indexOf(QStringLiteral(": "));
+                if (rows.isEmpty())
+                    headers << line.left(colon);
+                row << line.mid(colon + 2);
+            }
+            rows << row;
+        }
+        if (rows.isEmpty())
+            headers << QStringList{QStringLiteral("Code"), QStringLiteral("Address"),
+                                   QStringLiteral("City"), QStringLiteral("Pincode"),
+                                   QStringLiteral("GST"),  QStringLiteral("Mobile")};
+        listexport::exportCsv(context, QStringLiteral("sub-parties"), csv::rowsOf(headers, rows));
+    });
     column->addWidget(m_header);
 
     // Loading and empty stand inside the pulled column, so both can be pulled to reload.

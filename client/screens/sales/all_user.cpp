@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/log.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/navigator.h"
 #include "shell/scaffold.h"
 #include "shell/screens.h"
@@ -13,6 +14,7 @@
 #include "widgets/search_field.h"
 #include "widgets/spinner.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -174,7 +177,15 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_title->setFont(AppTheme::font(20, QFont::Bold));
     m_title->setProperty("role", QStringLiteral("pageTitle"));
     headerRow->addWidget(m_title, 1);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    m_export = Scaffold::pageActionButton(exportAction, m_header);
+    headerRow->addWidget(m_export);
     headerRow->addWidget(m_search);
+    connect(exportAction, &QAction::triggered, this, [this] {
+        listexport::exportCsv(m_context, QStringLiteral("customers"),
+                              m_model->exportTable({NameColumn, MobileColumn, IdColumn}));
+    });
     m_column->addWidget(m_header);
     m_column->addWidget(m_body, 1);
 
@@ -248,6 +259,7 @@ void AllUser::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
     m_title->setVisible(wideLayout);
+    m_export->setVisible(wideLayout);
     m_search->setMinimumWidth(wideLayout ? 400 : 0);
     m_search->setMaximumWidth(wideLayout ? 400 : QWIDGETSIZE_MAX);
     const int margin = wideLayout ? 32 : 14;

@@ -18,6 +18,7 @@ class QLabel;
 class QListView;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
 class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
@@ -78,6 +79,7 @@ private:
     RecordTableModel* m_model;
     QWidget* m_header;
     QLabel* m_title;
+    QToolButton* m_export = nullptr;
     SearchField* m_search;
     QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_body;

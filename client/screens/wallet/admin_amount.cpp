@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "platform/print_service.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -15,6 +16,7 @@
 #include "widgets/record_table_model.h"
 #include "widgets/row_button.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -221,6 +223,17 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
                                           .wideMargins = {32, 28, 32, 16},
                                           .compactMargins = {16, 0, 16, 16}});
     body->setSpacing(0);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    connect(exportAction, &QAction::triggered, this, [this] {
+        csv::Table table =
+            m_model->exportTable({0, 1, 2, 3}, m_state->records(), allIndices(*m_state->records()));
+        // "Sr." is the row's place in the list, which the view works out rather than the column.
+        table.text = [text = std::move(table.text)](qsizetype row, int column) {
+            return column == 0 ? QString::number(row + 1) : text(row, column);
+        };
+        listexport::exportCsv(m_context, QStringLiteral("points-history"), std::move(table));
+    });
     m_empty->setParent(m_scaffold->bodyWidget());
     m_filled->setParent(m_scaffold->bodyWidget());
     body->addWidget(m_empty, 1);

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -11,6 +12,7 @@
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -133,6 +135,23 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
         m_scaffold->body({.wideTitle = QStringLiteral("Financial Balance Sheet"), .refreshable = true});
     m_salesCard->setParent(m_scaffold->bodyWidget());
     body->setSpacing(16);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    connect(exportAction, &QAction::triggered, this, [this, &context] {
+        // One row: every figure as its card shows it, under its caption, top to bottom.
+        QStringList headers{QStringLiteral("TOTAL PARTY SALES"), QStringLiteral("Total Received"),
+                            QStringLiteral("Total Given")};
+        QStringList values{csv::withoutRupee(m_salesCard->figure()),
+                           csv::withoutRupee(m_values.value(QStringLiteral("received"))->text()),
+                           csv::withoutRupee(m_values.value(QStringLiteral("given"))->text())};
+        for (const char* label : {"Total Members", "Total Purchase", "Total Received", "Member Points",
+                                  "Withdraw Points", "Available Points"}) {
+            headers << QString::fromLatin1(label);
+            values << csv::withoutRupee(
+                m_values.value(QStringLiteral("analytics.") + QLatin1String(label))->text());
+        }
+        listexport::exportCsv(context, QStringLiteral("balance-sheet"), csv::rowsOf(headers, {values}));
+    });
     body->addWidget(m_salesCard);
     body->addWidget(figures::sectionHeading(QStringLiteral("account_balance_wallet"),
                                             QStringLiteral("Party Points Summary")));

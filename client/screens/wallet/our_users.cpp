@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/points_statement.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/navigator.h"
 #include "shell/scaffold.h"
 #include "shell/screens.h"
@@ -16,6 +17,7 @@
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -312,7 +315,16 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_columnLayout->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(m_wideTitle, 1);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    m_export = Scaffold::pageActionButton(exportAction);
+    header->addWidget(m_export);
     header->addWidget(m_search);
+    // From the table's columns in both layouts: the compact list's model holds no amounts.
+    connect(exportAction, &QAction::triggered, this, [this] {
+        listexport::exportCsv(m_context, QStringLiteral("customer-wallet"),
+                              m_tableModel->exportTable({0, 1, 2, 3, 4}, m_state->users(), m_state->shown()));
+    });
     m_columnLayout->addLayout(header);
     m_columnLayout->addWidget(m_body, 1);
 
@@ -392,6 +404,7 @@ void Our_Users::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_scaffold->setWide(wideLayout);
     m_wideTitle->setVisible(wideLayout);
+    m_export->setVisible(wideLayout);
     if (wideLayout) {
         m_search->setFixedWidth(400);
     } else {

@@ -20,6 +20,7 @@ class PullToRefresh;
 class QLabel;
 class QListView;
 class QStackedWidget;
+class QToolButton;
 class QTreeView;
 class QVBoxLayout;
 class RecordTableModel;
@@ -117,6 +118,7 @@ private:
     Our_UsersState* m_state;
     Scaffold* m_scaffold;
     QLabel* m_wideTitle;
+    QToolButton* m_export = nullptr;
     SearchField* m_search;
     QStackedWidget* m_body;
     QVBoxLayout* m_columnLayout = nullptr;

@@ -3,16 +3,28 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "core/sales_series.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
+#include "widgets/bar_chart.h"
 #include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
 
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +64,9 @@ public:
         m_label = label;
     }
 
+    const QString& label() const { return m_label; }
+    QString figure() const { return m_value->text(); }
+
     void showFigure(const Json& data) {
         m_value->setText(rupeeFigure(data, m_key.toLatin1().constData(), format::wholeNumber));
         m_value->setAccessibleName(m_label + QLatin1Char(' ') + m_value->text());
@@ -89,6 +104,37 @@ ReportState::ReportState(AppContext& context, QObject* parent)
 void ReportState::getUserId() {
     m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
     fetchReport();
+    fetchHistory();
+}
+
+QCoro::Task<> ReportState::fetchHistory() {
+    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId}};
+    QPointer self(this);
+    ApiReply reply =
+        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    if (!self)
+        co_return;
+    if (reply.success() && json::at(reply.json, "data").is_array()) {
+        m_history = std::make_shared<const Json>(std::move(reply.json["data"]));
+    } else {
+        // Said only in the log: the report's one message is about its own figures.
+        logLine(QStringLiteral("Error fetching sales for the chart: ") +
+                (reply.failed() ? reply.error : reply.message(QStringLiteral("no sales list"))));
+        m_history.reset();
+    }
+    Q_EMIT changed();
+}
+
+void ReportState::setPeriod(salesseries::Period period) {
+    if (period == m_period)
+        return;
+    m_period = period;
+    Q_EMIT changed();
+}
+
+salesseries::Series ReportState::series() const {
+    return m_history ? salesseries::sum(*m_history, m_period, m_context.clock().now())
+                     : salesseries::Series();
 }
 
 QCoro::Task<> ReportState::fetchReport() {
@@ -127,6 +173,7 @@ Report::Report(AppContext& context, QWidget* parent)
     body->addWidget(m_overall);
     m_grid->setSpacing(16);
     body->addLayout(m_grid);
+    body->addWidget(_buildChartCard());
     body->addStretch();
     m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), AppTheme::accentBlue,
                             QStringLiteral("Today's Sales")),
@@ -140,7 +187,14 @@ Report::Report(AppContext& context, QWidget* parent)
         tile->setParent(content);
     placeTiles(2);
 
+    m_exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                               Qt::CTRL | Qt::Key_E);
+    connect(m_exportAction, &QAction::triggered, this, [this, &context] {
+        listexport::exportCsv(context, QStringLiteral("sales-report"), exportTable());
+    });
+
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &ReportState::fetchReport);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &ReportState::fetchHistory);
     connect(m_state, &ReportState::changed, this, &Report::render);
     render();
     m_state->getUserId();
@@ -167,6 +221,7 @@ void Report::render() {
         return;
     }
     const std::optional<Json>& figures = m_state->figures();
+    m_exportAction->setEnabled(figures.has_value());
     if (!figures) {
         m_scaffold->showFailed(QStringLiteral("Failed to load data"));
         return;
@@ -175,6 +230,117 @@ void Report::render() {
     for (StatTile* tile : m_tiles)
         tile->showFigure(*figures);
     m_scaffold->showContent();
+    renderChart();
+}
+
+QWidget* Report::_buildChartCard() {
+    m_chartCard = new Card;
+    auto* layout = new QVBoxLayout(m_chartCard);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* title = figures::plainLabel(QStringLiteral("Sales over time"), m_chartCard);
+    title->setFont(AppTheme::font(14, QFont::Bold));
+    title->setProperty("role", QStringLiteral("ink"));
+    top->addWidget(title, 1);
+    m_perDay = new QPushButton(QStringLiteral("Per day"), m_chartCard);
+    m_perMonth = new QPushButton(QStringLiteral("Per month"), m_chartCard);
+    auto* periods = new QButtonGroup(m_chartCard);
+    for (QPushButton* button : {m_perDay, m_perMonth}) {
+        button->setCheckable(true);
+        button->setAccessibleName(button->text());
+        button->setCursor(Qt::PointingHandCursor);
+        button->setProperty("role", QStringLiteral("segment"));
+        periods->addButton(button);
+        top->addWidget(button);
+    }
+    m_perDay->setChecked(true);
+    // On toggled, not clicked: assistive technology's Toggle action never clicks.
+    connect(m_perMonth, &QPushButton::toggled, m_state, [this](bool month) {
+        m_state->setPeriod(month ? salesseries::Period::Month : salesseries::Period::Day);
+    });
+    m_asTable = new QCheckBox(QStringLiteral("Show as table"), m_chartCard);
+    m_asTable->setAccessibleName(m_asTable->text());
+    top->addSpacing(8);
+    top->addWidget(m_asTable);
+    layout->addLayout(top);
+
+    m_chart = new BarChart;
+    m_chart->setAccessibleName(QStringLiteral("Sales over time"));
+    m_chartScroll = new QScrollArea(m_chartCard);
+    m_chartScroll->setWidget(m_chart);
+    m_chartScroll->setWidgetResizable(true);
+    m_chartScroll->setFrameShape(QFrame::NoFrame);
+    m_chartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chartScroll->setFixedHeight(260);
+    m_chartScroll->setFocusPolicy(Qt::NoFocus);
+    // The focused bar stays in view when the compact layout scrolls the chart sideways.
+    connect(m_chart, &BarChart::currentBarChanged, m_chartScroll, [this](int index) {
+        const QRect bar = m_chart->barRect(index);
+        m_chartScroll->ensureVisible(bar.center().x(), bar.center().y(), bar.width() + 24, 0);
+    });
+    m_chartTable = new QTableWidget(0, 2, m_chartCard);
+    m_chartTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Sales")});
+    m_chartTable->setAccessibleName(QStringLiteral("Sales over time"));
+    m_chartTable->verticalHeader()->setVisible(false);
+    m_chartTable->horizontalHeader()->setStretchLastSection(true);
+    m_chartTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_chartTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_chartTable->setFixedHeight(260);
+    m_chartViews = new QStackedWidget(m_chartCard);
+    m_chartViews->addWidget(m_chartScroll);
+    m_chartViews->addWidget(m_chartTable);
+    layout->addWidget(m_chartViews);
+    connect(m_asTable, &QCheckBox::toggled, m_chartViews,
+            [this](bool table) { m_chartViews->setCurrentIndex(table ? 1 : 0); });
+    m_chartNote = figures::plainLabel(QString(), m_chartCard);
+    m_chartNote->setProperty("role", QStringLiteral("muted"));
+    m_chartNote->setWordWrap(true);
+    layout->addWidget(m_chartNote);
+    m_chartCard->setVisible(false);
+    return m_chartCard;
+}
+
+void Report::renderChart() {
+    m_chartCard->setVisible(m_state->history() != nullptr);
+    if (!m_state->history())
+        return;
+    const salesseries::Period period = m_state->period();
+    const salesseries::Series series = m_state->series();
+    QList<BarChart::Bar> bars;
+    m_chartTable->setRowCount(int(series.buckets.size()));
+    int row = 0;
+    for (const salesseries::Bucket& bucket : series.buckets) {
+        const QString amount = QStringLiteral("₹ ") + format::twoDecimals(bucket.sum);
+        bars << BarChart::Bar{salesseries::shortLabel(bucket, period), salesseries::longLabel(bucket, period),
+                              bucket.sum, amount};
+        m_chartTable->setItem(row, 0, new QTableWidgetItem(salesseries::longLabel(bucket, period)));
+        auto* sum = new QTableWidgetItem(amount);
+        sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_chartTable->setItem(row, 1, sum);
+        ++row;
+    }
+    m_chart->setBars(std::move(bars));
+    const QString note = salesseries::unreadableNote(series.unreadable);
+    m_chartNote->setText(note);
+    m_chartNote->setAccessibleName(note);
+    m_chartNote->setVisible(!note.isEmpty());
+}
+
+csv::Table Report::exportTable() const {
+    // Two columns: each card's caption and figure, then each bar of the chart as it stands.
+    QList<QStringList> rows{{QStringLiteral("OVERALL REVENUE"), csv::withoutRupee(m_overall->figure())}};
+    for (const StatTile* tile : std::as_const(m_tiles))
+        rows << QStringList{tile->label(), csv::withoutRupee(tile->figure())};
+    if (m_state->history()) {
+        const salesseries::Period period = m_state->period();
+        const salesseries::Series series = m_state->series();
+        for (const salesseries::Bucket& bucket : series.buckets)
+            rows << QStringList{QStringLiteral("Sales, ") + salesseries::longLabel(bucket, period),
+                                format::twoDecimals(bucket.sum)};
+    }
+    return csv::rowsOf({QStringLiteral("Item"), QStringLiteral("Amount")}, rows);
 }
 
 void Report::applyWidthClass(WidthClass widthClass) {

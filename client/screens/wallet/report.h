@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/csv.h"
 #include "core/json.h"
+#include "core/sales_series.h"
 #include "widgets/responsive_page.h"
 
 #include <QList>
@@ -9,13 +11,22 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class AppContext;
+class BarChart;
 class HeadlineCard;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTableWidget;
 class PullToRefresh;
 class QGridLayout;
 class Scaffold;
+class QAction;
 class StatTile;
 
 class ReportState : public QObject {
@@ -27,8 +38,17 @@ public:
     // The "data" object of the last good answer; absent before one and after an answer without data.
     const std::optional<Json>& figures() const { return m_figures; }
 
+    // The party's sales, for the chart; absent until read and after a failed read (the chart is then
+    // left out, and the figures above it do not depend on it).
+    const std::shared_ptr<const Json>& history() const { return m_history; }
+    salesseries::Period period() const { return m_period; }
+    void setPeriod(salesseries::Period period);
+    // The chart's sums as of the context's clock.
+    salesseries::Series series() const;
+
     void getUserId();
     QCoro::Task<> fetchReport();
+    QCoro::Task<> fetchHistory();
 
 Q_SIGNALS:
     void changed();
@@ -37,6 +57,8 @@ private:
     AppContext& m_context;
     QString m_partyId = QStringLiteral("0");
     const QString m_reportUrl;
+    std::shared_ptr<const Json> m_history;
+    salesseries::Period m_period = salesseries::Period::Day;
     bool m_loading = true;
     std::optional<Json> m_figures;
 };
@@ -48,6 +70,9 @@ public:
     explicit Report(AppContext& context, QWidget* parent = nullptr);
 
     ReportState& state() const { return *m_state; }
+    BarChart* chart() const { return m_chart; }
+    QWidget* chartCard() const { return m_chartCard; }
+    QTableWidget* chartTable() const { return m_chartTable; }
     PullToRefresh& refresher() const;
 
 protected:
@@ -56,10 +81,23 @@ protected:
 private:
     void placeTiles(int columns);
     void render();
+    QWidget* _buildChartCard();
+    void renderChart();
+    csv::Table exportTable() const;
 
     ReportState* m_state;
     Scaffold* m_scaffold;
     HeadlineCard* m_overall;
     QGridLayout* m_grid;
     QList<StatTile*> m_tiles;
+    QAction* m_exportAction = nullptr;
+    QWidget* m_chartCard = nullptr;
+    BarChart* m_chart = nullptr;
+    QScrollArea* m_chartScroll = nullptr;
+    QTableWidget* m_chartTable = nullptr;
+    QStackedWidget* m_chartViews = nullptr;
+    QLabel* m_chartNote = nullptr;
+    QPushButton* m_perDay = nullptr;
+    QPushButton* m_perMonth = nullptr;
+    QCheckBox* m_asTable = nullptr;
 };

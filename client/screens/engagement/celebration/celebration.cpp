@@ -8,6 +8,7 @@
 #include "screens/engagement/celebration/greeting_dialog.h"
 #include "screens/engagement/celebration/pill_button.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/messenger.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
@@ -17,6 +18,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/spinner.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -204,6 +206,21 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     QVBoxLayout* body = m_scaffold->body({QStringLiteral("Celebrations Dashboard"), true});
     body->setSpacing(16);
     body->addWidget(_buildHeader());
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+                                                      Qt::CTRL | Qt::Key_E);
+    connect(exportAction, &QAction::triggered, this, [this, &context] {
+        // The tab in view, as its cards show each customer.
+        const bool birthdays = m_tabs->currentIndex() == 0;
+        QList<QStringList> rows;
+        for (const Json& record : birthdays ? m_state->birthdays() : m_state->anniversaries())
+            rows << QStringList{
+                json::textOr(record, "name", QStringLiteral("Unknown")),
+                json::textOr(record, "mobile", QStringLiteral("-")),
+                json::textOr(record, birthdays ? "dob" : "annivesary_date", QStringLiteral("-"))};
+        listexport::exportCsv(
+            context, birthdays ? QStringLiteral("birthdays") : QStringLiteral("anniversaries"),
+            csv::rowsOf({QStringLiteral("Name"), QStringLiteral("Mobile"), QStringLiteral("Date")}, rows));
+    });
 
     auto* loading = Spinner::centred();
     loading->setMinimumHeight(200);
