@@ -10,6 +10,7 @@
 #include "scripted_server.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
+#include "shell/side_menu.h"
 #include "theme/app_theme.h"
 #include "widgets/date_field.h"
 #include "widgets/picture_field.h"
@@ -19,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -306,6 +308,54 @@ private Q_SLOTS:
         }
         QCOMPARE(app.snacks, QStringList{QStringLiteral("Offer added successfully")});
         QVERIFY(page->pictureField().isEmpty() && page->videoField().isEmpty());
+    }
+
+    // The form stands on top of the offers list at every width: its title bar with the back arrow
+    // and no side menu. Its date pickers open on today whatever date is shown, the video filter offers
+    // the upload types, and a picked video shows the green icon over the bold "Video selected".
+    void offerFormAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("tablet 600") << 600;
+        QTest::newRow("desktop 1280") << 1280;
+        QTest::newRow("4K 1921") << 1921;
+    }
+    void offerFormAtEveryWidth() {
+        QFETCH(int, width);
+        QTemporaryDir files;
+        ScriptedServer server;
+        AppFixture app(server.baseUrl(), {width, 900});
+        auto* page = app.open<FranchiseOfferCreate>();
+        QAbstractButton* back = find::button(page, QStringLiteral("Back"));
+        QVERIFY(back && back->isVisible());
+        QVERIFY(find::shows(page, QStringLiteral("Create Offer")));
+        for (QWidget* menu : page->findChildren<SideMenu*>())
+            QVERIFY(!menu->isVisible());
+
+        QList<QDate> opened;
+        connect(&app.context().pickers(), &Pickers::presented, page, [&](QDialog* dialog) {
+            if (auto* calendar = dialog->findChild<QCalendarWidget*>())
+                opened << calendar->selectedDate();
+        });
+        const QDate today = app.context().clock().now().date();
+        app.context().pickers().setNextDate(QDate(2025, 3, 5));
+        page->startDate().click();
+        QVERIFY(app.waitFor([&] { return page->startDate().text() == QStringLiteral("2025-03-05"); }));
+        app.context().pickers().setNextDate(std::nullopt);
+        page->startDate().click();
+        QVERIFY(app.waitFor([&] { return opened.size() == 2; }));
+        QCOMPARE(opened, (QList<QDate>{today, today}));
+        QCOMPARE(page->startDate().text(), QStringLiteral("2025-03-05"));
+
+        QCOMPARE(Pickers::filter(Pickers::Kind::Video),
+                 QStringLiteral("Videos (*.mov *.wmv *.mkv *.mp4 *.webm *.avi *.mpeg *.mpg)"));
+        app.context().pickers().setNextFile(writeFile(files, QStringLiteral("promo.mpg"), "video"));
+        QCoro::waitFor(page->videoField().choose());
+        QPushButton* box = page->videoField().button();
+        QCOMPARE(box->accessibleName(), QStringLiteral("Video selected"));
+        QLabel* selected = find::label(box, QStringLiteral("Video selected"));
+        QVERIFY(selected && selected->isVisible());
+        QVERIFY(selected->font().bold());
+        QVERIFY(box->text().isEmpty()); // the words stand under the icon, not beside it
     }
 
     void uploadTextsAndRefusal() {
