@@ -250,7 +250,11 @@ void BarChart::paintEvent(QPaintEvent*) {
         const bool lastLabel = i == m_bars.size() - 1;
         if ((m_bars.size() - 1 - i) % every == 0 || lastLabel || current) {
             painter.setPen(current ? AppTheme::ink : AppTheme::muted);
-            const QRect label(int(plot.left() + pitch * i + pitch / 2) - 40, plot.bottom() + 6, 80, 16);
+            // Kept inside the widget: the last day's label would otherwise hang past its edge.
+            const int centre = int(plot.left() + pitch * i + pitch / 2);
+            const int labelWidth = metrics.horizontalAdvance(m_bars[i].label) + 4;
+            const int left = std::clamp(centre - labelWidth / 2, 0, std::max(0, width() - labelWidth));
+            const QRect label(left, plot.bottom() + 6, labelWidth, 16);
             painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_bars[i].label);
         }
     }
