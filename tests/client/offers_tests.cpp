@@ -18,6 +18,7 @@
 #include "widgets/web_picture.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QCalendarWidget>
@@ -592,7 +593,7 @@ private Q_SLOTS:
             "{\"title\":\"Festive\",\"description\":\"For all\",\"image\":\"uploads/offer/missing.png\","
             "\"video\":\"https://v.example.test/f.mp4\","
             R"("start_date":"2025-03-05","end_date":"2025-03-31 10:00:00","created_at":"2025-03-01 14:20:00"},)"
-            R"({"title":null,"image":"","start_date":"5/3/2025"}]})";
+            R"({"title":null,"image":"","start_date":"5/3/2025","created_at":null}]})"; // null: no "Created"
         server.answer(networkPath, offers);
         ScriptedServer::Answer broken{QByteArray("<html>down</html>")};
         broken.status = 502;

@@ -175,7 +175,8 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
          {},
          QStringLiteral("End Date")},
     };
-    if (record.is_object() && record.contains("created_at")) {
+    // A null "created_at" says no more than a missing one: no "Created" item.
+    if (record.is_object() && record.contains("created_at") && !record["created_at"].is_null()) {
         const QString created = json::text(record["created_at"]);
         const qsizetype blank = created.indexOf(QLatin1Char(' '));
         details.append({QStringLiteral("schedule"),
