@@ -3,7 +3,8 @@
 //   party-snapshot --base URL [--user-id ID] [--page LABEL] [--width W] [--height H] [--wait MS] --out
 //   FILE.png
 // LABEL is a side-menu label ("Dashboard", "Kivora Points", ...), "Register", "Terms & Conditions",
-// "Manual Sale" (the sale form), one of the password screens, or "Login" (the default).
+// "Manual Sale" (the sale form), "Create Offer", "Add Sub Party", one of the password screens, or
+// "Login" (the default).
 #include "app_context.h"
 #include "shell/destinations.h"
 #include "shell/navigator.h"
@@ -53,6 +54,10 @@ int main(int argc, char* argv[]) {
         page = context.screens().resetPassword(QStringLiteral("9876543210"));
     } else if (label == QStringLiteral("Change Password")) {
         page = context.screens().changePassword();
+    } else if (label == QStringLiteral("Create Offer")) {
+        page = context.screens().offerCreate();
+    } else if (label == QStringLiteral("Add Sub Party")) {
+        page = context.screens().addSubParty();
     } else if (label == QStringLiteral("Manual Sale")) {
         // The sale form as the customer list opens it, for the first demo customer.
         page = context.screens().purchaseForm(QStringLiteral("1"), QStringLiteral("Demo Customer"),

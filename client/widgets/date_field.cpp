@@ -43,7 +43,8 @@ void DateField::setCaption(const QString& caption) {
 
 void DateField::pick() {
     [](QPointer<DateField> self) -> QCoro::Task<> {
-        const QDate initial = self->m_date.isValid() ? self->m_date : self->m_clock.now().date();
+        const QDate initial =
+            self->m_date.isValid() && !self->m_opensOnToday ? self->m_date : self->m_clock.now().date();
         const std::optional<QDate> chosen =
             co_await self->m_pickers.pickDate(initial, self->m_first, self->m_last);
         if (self && chosen)

@@ -18,6 +18,8 @@ public:
     void setDate(QDate date);
     // Text shown while no date is set.
     void setPlaceholder(const QString& text);
+    // The picker opens on today even while a date is shown (forms whose dates are usually near now).
+    void setOpensOnToday(bool today) { m_opensOnToday = today; }
     // What the date is ("Start Date"): the accessible name, followed by the text shown, so that a
     // screen reader hears the picked date ("Start Date: 2025-03-05").
     void setCaption(const QString& caption);
@@ -37,4 +39,5 @@ private:
     QString m_placeholder;
     QString m_caption;
     QDate m_date;
+    bool m_opensOnToday = false;
 };

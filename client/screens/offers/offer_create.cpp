@@ -103,7 +103,10 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     , m_submit(new QStackedWidget)
     , m_submitButton(new QPushButton(QStringLiteral("Add Offer"))) {
     setAccessibleName(QStringLiteral("Create Offer"));
-    QVBoxLayout* body = m_scaffold->body({QStringLiteral("Create Offer")});
+    // Always the compact frame (see applyWidthClass); on a wide window the form keeps a readable width.
+    Scaffold::BodyOptions options;
+    options.maxWidth = 760;
+    QVBoxLayout* body = m_scaffold->body(options);
     body->setSpacing(14);
 
     m_description->setTabChangesFocus(true);
@@ -112,10 +115,24 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     m_minPurchase->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_start->setCaption(QStringLiteral("Start Date"));
     m_end->setCaption(QStringLiteral("End Date"));
+    m_start->setOpensOnToday(true);
+    m_end->setOpensOnToday(true);
     for (PictureField* box : {m_picture, m_video}) {
         box->setPreviewHeight(150);
         box->button()->setMinimumHeight(150);
     }
+    // A picked video is not previewed: the green video-file icon over the bold "Video selected".
+    m_videoMark = new QWidget(m_video->button());
+    m_videoMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* markLayout = new QVBoxLayout(m_videoMark);
+    markLayout->setSpacing(6);
+    markLayout->addWidget(icons::label(QStringLiteral("video_file"), 40, AppTheme::success, m_videoMark), 0,
+                          Qt::AlignHCenter);
+    auto* markText = new QLabel(QStringLiteral("Video selected"), m_videoMark);
+    markText->setFont(AppTheme::font(14, QFont::Bold));
+    markLayout->addWidget(markText, 0, Qt::AlignHCenter);
+    auto* videoLayout = new QVBoxLayout(m_video->button());
+    videoLayout->addWidget(m_videoMark, 0, Qt::AlignCenter);
     body->addWidget(m_title);
     body->addWidget(new FormField(QStringLiteral("Description"), m_description));
     body->addWidget(m_discount);
@@ -162,12 +179,13 @@ void FranchiseOfferCreate::showBoxes() {
     // The boxes speak the form's own words rather than the slot's generic ones.
     if (m_picture->isEmpty())
         m_picture->button()->setText(QStringLiteral("Tap to select image"));
+    m_videoMark->setVisible(!m_video->isEmpty());
     if (m_video->isEmpty()) {
         m_video->button()->setText(QStringLiteral("Tap to select Video"));
     } else {
-        m_video->button()->setIcon(icons::icon(QStringLiteral("video_file"), AppTheme::success, 40));
-        m_video->button()->setIconSize(QSize(40, 40));
-        m_video->button()->setText(QStringLiteral("Video selected"));
+        m_video->button()->setIcon({});
+        m_video->button()->setText({});
+        m_video->button()->setAccessibleName(QStringLiteral("Video selected"));
     }
 }
 
@@ -229,5 +247,7 @@ void FranchiseOfferCreate::render() {
 }
 
 void FranchiseOfferCreate::applyWidthClass(WidthClass) {
-    m_scaffold->setWide(wide());
+    // A form opened on top of the offers list: the title bar with its way back at every width, and
+    // no side menu, even in the desktop class.
+    m_scaffold->setWide(false);
 }

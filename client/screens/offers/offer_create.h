@@ -93,6 +93,7 @@ private:
     DateField* m_end;
     PictureField* m_picture;
     PictureField* m_video;
+    QWidget* m_videoMark = nullptr;
     QStackedWidget* m_submit;
     QPushButton* m_submitButton;
 };
