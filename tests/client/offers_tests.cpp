@@ -18,7 +18,6 @@
 #include "widgets/web_picture.h"
 
 #include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QCalendarWidget>
