@@ -63,7 +63,6 @@ QLabel* pageTitle(const QString& text, QWidget* parent) {
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(text);
     return label;
 }
 

@@ -20,7 +20,8 @@ QLabel* filledIcon(const QString& icon, int glyph, const QColor& colour, const Q
 // The large title that opens a screen's content in the wide layout.
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 
-// A label that shows `text` as written, never as markup, and is read as what it shows.
+// A label that shows `text` as written, never as markup; with no name of its own it is read as what
+// it shows.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 
 // A section heading with its icon.

@@ -51,14 +51,8 @@ constexpr std::array<Caption, 9> captions = {{{"name", "Franchise Name"},
                                               {"pannumber", "PAN Number"},
                                               {"aadharnumber", "Aadhar Number"}}};
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
-    QLabel* label = plainLabel(text, parent);
+    QLabel* label = figures::plainLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::surface.name()));
     return label;
 }
@@ -73,9 +67,9 @@ QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QC
     row->addWidget(icons::label(icon, iconSize, colour, tile), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* shown = plainLabel(line, tile);
+    QLabel* shown = figures::plainLabel(line, tile);
     shown->setFont(AppTheme::font(pointSize, QFont::Bold));
-    QLabel* under = plainLabel(caption, tile);
+    QLabel* under = figures::plainLabel(caption, tile);
     under->setProperty("role", QStringLiteral("caption"));
     texts->addWidget(shown);
     texts->addWidget(under);
@@ -393,9 +387,9 @@ void FranchiseProfile::fillDetails() {
         auto* layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
-        QLabel* caption = plainLabel(detail.caption, cell);
+        QLabel* caption = figures::plainLabel(detail.caption, cell);
         caption->setProperty("role", QStringLiteral("caption"));
-        QLabel* value = plainLabel(detail.value, cell);
+        QLabel* value = figures::plainLabel(detail.value, cell);
         value->setFont(AppTheme::font(11, QFont::Bold));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -424,7 +418,7 @@ void FranchiseProfile::arrangeDetails() {
 void FranchiseProfile::fillWallet() {
     QWidget* card = m_walletList->parentWidget();
     if (m_state->wallet().isEmpty()) {
-        QLabel* none = plainLabel(QStringLiteral("No records found"), card);
+        QLabel* none = figures::plainLabel(QStringLiteral("No records found"), card);
         none->setProperty("role", QStringLiteral("muted"));
         m_walletList->addWidget(none);
         m_rows.append(none);

@@ -30,6 +30,7 @@ CelebrationCard::CelebrationCard(const Json& record, bool birthday, QWidget* par
     m_name->setMinimumWidth(60);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_fullName = name;
+    m_name->setAccessibleName(name); // heard whole while the card shows it cut
     text->addWidget(m_name);
     for (const QString& line :
          QStringList{QStringLiteral("Mobile: ") + mobile, QStringLiteral("Date: ") + date}) {
