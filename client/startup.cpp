@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app_context.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "platform/accessibility.h"
 #include "shell/navigator.h"
@@ -205,6 +206,11 @@ std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLin
     registerPlatformServices(desktopServices());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::lightTheme(app);
+    // English is the texts as written: it loads no file and no font.
+    if (const QString chosen = language::chosen(); chosen != language::english) {
+        language::install(app, chosen);
+        AppTheme::addDevanagari();
+    }
 
     AppSettings settings = AppSettings::load();
     if (!commandLine.baseUrl.isEmpty())

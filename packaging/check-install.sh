@@ -18,7 +18,7 @@ for size in 48 128 256; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
   file "$icon" | grep -q "PNG image data, $size x $size" || { echo "wrong or missing icon: $icon" >&2; exit 1; }
 done
-for doc in THIRD-PARTY-NOTICES.txt OFL-Outfit.txt MaterialIcons-COPYRIGHT.txt copyright changelog.gz; do
+for doc in THIRD-PARTY-NOTICES.txt OFL-Outfit.txt MaterialIcons-COPYRIGHT.txt NotoSansDevanagari-COPYRIGHT.txt copyright changelog.gz; do
   [ -s "$share/doc/party-franchise/$doc" ] || { echo "missing $doc" >&2; exit 1; }
 done
 [ ! -e "$prefix/bin/party-backend" ] || { echo "the stand-in backend belongs to its own component" >&2; exit 1; }

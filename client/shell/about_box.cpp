@@ -92,7 +92,9 @@ QDialog* aboutBox(AppContext& context) {
                            QStringLiteral("\n\nOutfit font licence\n===================\n\n") +
                            resourceText(QStringLiteral(":/licenses/OFL-Outfit.txt")) +
                            QStringLiteral("\n\nMaterial Icons\n==============\n\n") +
-                           resourceText(QStringLiteral(":/licenses/MaterialIcons-COPYRIGHT.txt")));
+                           resourceText(QStringLiteral(":/licenses/MaterialIcons-COPYRIGHT.txt")) +
+                           QStringLiteral("\n\nNoto Sans Devanagari\n====================\n\n") +
+                           resourceText(QStringLiteral(":/licenses/NotoSansDevanagari-COPYRIGHT.txt")));
     licences->setMinimumHeight(180);
     licencesCaption->setBuddy(licences);
     layout->addWidget(licences, 1);

@@ -209,6 +209,15 @@ void AppTheme::lightTheme(QApplication& app) {
     app.setStyleSheet(QString::fromLatin1(styleSheet));
 }
 
+void AppTheme::addDevanagari() {
+    for (const char* file :
+         {":/fonts/NotoSansDevanagari-Regular.ttf", ":/fonts/NotoSansDevanagari-Bold.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            qWarning("Font %s could not be loaded", file);
+    }
+    QFont::insertSubstitution(QStringLiteral("Outfit"), QStringLiteral("Noto Sans Devanagari"));
+}
+
 QFont AppTheme::font(int pointSize, QFont::Weight weight) {
     QFont font(QStringLiteral("Outfit"), pointSize, weight);
     font.setStyleStrategy(QFont::PreferAntialias);

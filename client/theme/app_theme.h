@@ -98,6 +98,9 @@ public:
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);
+    // Loads the Devanagari typeface and lets Outfit fall back on it for the letters it lacks, so
+    // Hindi texts keep Outfit's digits, "₹" and Latin words. Only a Hindi start needs it.
+    static void addDevanagari();
 
     static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
     static QFont iconFont(int pixelSize);
