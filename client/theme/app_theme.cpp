@@ -145,10 +145,90 @@ QFrame#pictureViewer QScrollBar::add-page, QFrame#pictureViewer QScrollBar::sub-
 QFrame#pictureViewer QLabel[role="viewerTitle"] { color: white; }
 QFrame#viewerFailed { background: #F5F5F5; border-radius: 12px; }
 
+QFrame#logoBox { background: white; border-radius: 28px; }
+QFrame#logoCircle { background: white; border-radius: 55px; }
+QLabel[role="brandPaneTitle"] { color: white; }
+QLabel[role="brandPaneLine"] { color: rgba(255,255,255,0.8); }
+QLabel[role="recoveryHeading"] { color: #1A0A72; }
+
+QPushButton[primary="true"][small="true"] { font-size: 12pt; }
+QComboBox[role="formChoice"]::drop-down { border: none; width: 30px; }
+QLabel[role="standingWarning"] { color: #8B0000; font-weight: 600; }
+QStackedWidget#scanPanel { background: #F3F7F5; border-radius: 14px; }
+QLabel[role="scanUnavailable"] { color: #D32F2F; font-weight: 600; }
+QLabel[role="scanHint"] { color: #475467; }
+QLabel[role="scanDone"] { color: #1F2933; font-size: 15pt; font-weight: bold; }
+QLabel[role="scanDoneCompact"] { color: #1F2933; font-size: 14pt; font-weight: bold; }
+
+QListView[role="cardList"] { background: transparent; }
+QTreeView[role="walletTable"] { background: white; alternate-background-color: #F7F9F8; border: 1px solid #E4E7EC; border-radius: 12px; }
+QTreeView[role="walletTable"] QHeaderView::section { background: #E7F0EC; color: #0A4D3C; font-weight: bold; border: none; padding: 10px 8px; }
+QFrame#summaryCard { background: #0A4D3C; border-radius: 14px; }
+QFrame#summaryCard QLabel[role="summaryCaption"] { color: rgba(255,255,255,0.8); font-size: 9pt; }
+QFrame#summaryCard QLabel[role="summaryFigure"] { color: white; font-size: 17pt; font-weight: bold; }
+
+QTableView[role="ledger"] { border: 1px solid #E4E7EC; border-radius: 10px; }
+QTableView[role="ledger"] QHeaderView::section { background: #EEF5F2; color: #0A4D3C; font-weight: bold; border: none; padding: 8px; }
+QFrame#limitWarning { border: 1.5px solid transparent; border-radius: 14px; }
+QFrame#limitWarning[level="approaching"] { background: #FFF3E0; border: 1.5px solid #FFB74D; }
+QFrame#limitWarning[level="reached"] { background: #FBE9E7; border: 1.5px solid #FF8A65; }
+QFrame#limitWarning[level="premium"] { background: #FFEBEE; border: 1.5px solid #EF9A9A; }
+QFrame#limitWarning[level="critical"] { background: #FFCDD2; border: 1.5px solid #E53935; }
+QFrame#limitWarning QLabel[level="approaching"] { color: #E65100; }
+QFrame#limitWarning QLabel[level="reached"] { color: #BF360C; }
+QFrame#limitWarning QLabel[level="premium"] { color: #C62828; }
+QFrame#limitWarning QLabel[level="critical"] { color: #B71C1C; }
+QFrame#limitWarning QLabel[role="warningText"] { color: #3B2A20; }
+
+QLabel[role="termsBody"] { color: #1F2933; font-size: 14px; }
+QLabel[role="termsHeading"] { color: #0A4D3C; font-size: 22px; }
+QLabel[role="termsSectionTitle"] { color: #0A4D3C; font-weight: bold; font-size: 18px; }
+QLabel[role="termsTerm"] { color: #1A0A72; font-weight: bold; font-size: 16px; }
+QLabel[role="termsSubMark"] { color: #1E88E5; font-weight: bold; font-size: 14px; padding-top: 2px; }
+QLabel[role="termsClauseMark"] { color: #0A4D3C; background: #E8F5E9; border-radius: 14px; font-weight: bold; font-size: 12px; }
+QLabel[role="termsNumberMark"] { color: #F57C00; background: #FFF3E0; border-radius: 12px; font-weight: bold; font-size: 11px; }
+QWidget[role="termsDot"] { background: #344054; border-radius: 3px; }
+QFrame#termsSection { background: white; border-radius: 12px; }
+QFrame#recital { background: rgba(30,136,229,0.08); border: 1px solid rgba(30,136,229,0.5); border-radius: 12px; }
+QFrame#recital QLabel[role="recitalText"] { color: #1A0A72; font-style: italic; font-weight: 600; font-size: 14px; }
+QFrame#recital QLabel[role="recitalNote"] { color: #1E88E5; font-weight: 500; font-size: 14px; }
+
 QPushButton[link="true"][tone="destructive"] { color: #D32F2F; font-weight: bold; }
 QPdfView { background: #E4E7EC; }
 
 QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
+
+/* Registration, the party network, offers, celebrations and notifications */
+QLabel[role="onBrand"] { color: white; }
+QLabel[role="onBrandSoft"] { color: rgba(255,255,255,0.8); }
+QLabel[role="brandText"] { color: #0A4D3C; }
+QLabel[role="brandStrong"] { color: #0A4D3C; font-weight: bold; }
+QLabel[role="errorText"] { color: #D32F2F; }
+QPushButton[link="true"][tone="brand"] { color: #0A4D3C; font-weight: bold; padding: 0; }
+QPushButton[role="destructive"] {
+    background: #D32F2F; color: white; font-weight: bold; border: none; border-radius: 8px; padding: 8px 18px;
+}
+QPushButton[role="destructive"]:focus { border: 2px solid #1F2933; }
+QDialog#sourceSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QFrame#logoCard { background: white; border-radius: 24px; }
+QFrame#termsBox { background: #EEF5F2; border-radius: 12px; }
+QFrame#profileHeader, QFrame#subPartyCard {
+    border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0A4D3C, stop:1 #8E7CD8);
+}
+QFrame#subPartyCard QPushButton {
+    background: white; color: #0A4D3C; border: none; border-radius: 12px; padding: 4px 10px; font-weight: 600;
+}
+QFrame#subPartyCard QPushButton:hover { background: #EEF5F2; }
+QFrame#subPartyCard QPushButton:focus { border: 2px solid #1D9A6C; }
+QFrame#walletTile { background: #FFF3E0; border-radius: 12px; }
+#documentRow { background: #F5F5F5; border: 1px solid #E4E7EC; border-radius: 12px; text-align: left; }
+#documentRow:hover, #documentRow:focus { border: 1px solid #0A4D3C; }
+QWidget#drawer { background: rgba(31,41,51,0.376471); }
+QPushButton[role="pictureSlot"][look="upload"][filled="true"] { border: 2px solid #0A4D3C; padding: 0; }
+QPushButton[role="pictureSlot"][look="upload"][filled="true"]:focus { border: 2px solid #1D9A6C; }
+QPushButton[role="pictureSlot"][look="disc"],
+QPushButton[role="pictureSlot"][look="disc"]:hover,
+QPushButton[role="pictureSlot"][look="disc"]:focus { border: none; background: transparent; padding: 0; }
 )";
 
 } // namespace
@@ -174,6 +254,13 @@ void AppTheme::repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void AppTheme::setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
 }
 
 // The resources live in the static library; a linker may drop their self-registration.

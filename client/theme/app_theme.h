@@ -78,7 +78,6 @@ public:
     static inline const QColor disabledInk{0x9A, 0xA4, 0xAE};
     static inline const QColor snackbar{0x32, 0x32, 0x32};
     static inline const QColor alertLink{0xFF, 0x00, 0x00};
-    static inline const QColor errorDark{0x8B, 0x00, 0x00}; // a sale form's standing warning
     static inline const QColor formPage{0xF5, 0xF6, 0xFA};  // behind the login form
     static inline const QColor shadow{16, 24, 40};          // drawn at a low alpha, see `faded`
 
@@ -95,6 +94,9 @@ public:
 
     // Applies the style sheet again after a property that selects a look (role, tone) changed.
     static void repolish(QWidget* widget);
+    // Colours a widget's text with one of the tokens, for figures whose colour is chosen per item
+    // (the style sheet sets no text colour on such a widget, so its palette decides).
+    static void setTextColour(QWidget* widget, const QColor& colour);
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);

@@ -157,8 +157,6 @@ QWidget* Login::_buildBrandPane() {
     layout->addStretch();
     auto* box = new QFrame(pane);
     box->setObjectName(QStringLiteral("logoBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#logoBox { background: %1; border-radius: 28px; }")
-                           .arg(AppTheme::surface.name()));
     box->setFixedSize(150, 150);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
@@ -167,11 +165,11 @@ QWidget* Login::_buildBrandPane() {
     QFont titleFont = AppTheme::font(30, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::onColour.name()));
+    title->setProperty("role", QStringLiteral("brandPaneTitle"));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(QStringLiteral("Manage your business with ease"), pane);
     line->setFont(AppTheme::font(13));
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    line->setProperty("role", QStringLiteral("brandPaneLine"));
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addWidget(line);
@@ -187,8 +185,6 @@ QWidget* Login::_buildForm() {
 
     m_logoCircle = new QFrame(form);
     m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
-    m_logoCircle->setStyleSheet(QStringLiteral("QFrame#logoCircle { background: %1; border-radius: 55px; }")
-                                    .arg(AppTheme::surface.name()));
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));
@@ -196,8 +192,8 @@ QWidget* Login::_buildForm() {
 
     auto* heading = new QLabel(QStringLiteral("Welcome Back 👋"), form);
     heading->setFont(AppTheme::font(24, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::recovery.name()));
-    auto* subline = new QLabel(QStringLiteral("Login to your franchise account"), form);
+    heading->setProperty("role", QStringLiteral("recoveryHeading"));
+    auto* subline = new QLabel(tr("Login to your franchise account"), form);
     subline->setProperty("role", QStringLiteral("muted"));
     layout->addWidget(heading);
     layout->addWidget(subline);

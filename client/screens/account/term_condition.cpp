@@ -41,8 +41,7 @@ QLabel* bodyText(const QString& text, QWidget* parent) {
                    QStringLiteral("</p>"));
     label->setAccessibleName(text);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; background: transparent; }")
-                             .arg(AppTheme::ink.name()));
+    label->setProperty("role", QStringLiteral("termsBody"));
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
@@ -58,17 +57,13 @@ QWidget* markedRow(QWidget* marker, QLabel* text, int indent, int spacingAfter, 
     return row;
 }
 
-QLabel* circle(const QString& text, int diameter, const QColor& ink, const QColor& fill, int fontPx,
-               QWidget* parent) {
+// A clause letter or item number on a disc; `role` picks its colours and size in the theme.
+QLabel* circle(const QString& text, int diameter, const char* role, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(diameter, diameter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px;"
-                                        " font-weight: bold; font-size: %4px; }")
-                             .arg(ink.name(), fill.name())
-                             .arg(diameter / 2)
-                             .arg(fontPx));
+    label->setProperty("role", QString::fromLatin1(role));
     return label;
 }
 
@@ -113,9 +108,8 @@ TermsAgreement TermsAgreement::bundled() {
 
 TermCondition::TermCondition(AppContext& context, QWidget* parent)
     : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Terms & Conditions"));
-    auto* scaffold =
-        new Scaffold(context, destinations::none, {QStringLiteral("Terms & Conditions"), true, true}, this);
+    setAccessibleName(tr("Terms & Conditions"));
+    auto* scaffold = new Scaffold(context, destinations::none, {tr("Terms & Conditions"), true, true}, this);
     // The agreement reads the same at every width: always the title bar, never the side menu.
     scaffold->setWide(false);
     scaffold->setBackground(AppTheme::page);
@@ -129,7 +123,7 @@ TermCondition::TermCondition(AppContext& context, QWidget* parent)
     QList<QWidget*> definitions;
     for (const TermsDefinition& definition : agreement.definitions)
         definitions.append(_buildDefinitionItem(definition.meaning, definition.term));
-    body->addWidget(_buildSection(definitions, QStringLiteral("menu_book"), QStringLiteral("DEFINITIONS")));
+    body->addWidget(_buildSection(definitions, QStringLiteral("menu_book"), tr("DEFINITIONS")));
     // The section's own 25 below plus the page's gap before the recital.
     body->addWidget(_buildRecital(agreement.recital, agreement.recitalNote));
     body->addSpacing(30);
@@ -148,24 +142,20 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* badge = icons::label(QStringLiteral("gavel"), 40, AppTheme::onColour, header);
-    badge->setFixedSize(80, 80);
-    badge->setStyleSheet(
-        badge->styleSheet() +
-        QStringLiteral("QLabel { background: %1; border-radius: 40px; }").arg(AppTheme::brand.name()));
+    auto* badge = icons::badge(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
     badge->setAccessibleName({});
     layout->addWidget(badge, 0, Qt::AlignHCenter);
-    auto* heading = new QLabel(QStringLiteral("SOFTWARE USAGE AGREEMENT"), header);
+    auto* heading = new QLabel(tr("SOFTWARE USAGE AGREEMENT"), header);
     QFont font = AppTheme::font(17, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 22px;").arg(AppTheme::brand.name()));
+    heading->setProperty("role", QStringLiteral("termsHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     layout->addWidget(heading);
     auto* line = new QLabel(subtitle, header);
     line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::muted.name()));
+    line->setProperty("role", QStringLiteral("muted"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     layout->addWidget(line);
@@ -175,9 +165,6 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
 QWidget* TermCondition::_buildRecital(const QString& recital, const QString& note) {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("recital"));
-    box->setStyleSheet(
-        QStringLiteral("QFrame#recital { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::css(AppTheme::accentBlue, 0.08), AppTheme::css(AppTheme::accentBlue, 0.5)));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -187,16 +174,11 @@ QWidget* TermCondition::_buildRecital(const QString& recital, const QString& not
     auto* main = new QLabel(recital, box);
     main->setTextFormat(Qt::PlainText);
     main->setWordWrap(true);
-    main->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-style: italic; font-weight: 600; font-size: 14px;"
-                       " background: transparent; }")
-            .arg(AppTheme::recovery.name()));
+    main->setProperty("role", QStringLiteral("recitalText"));
     auto* sentence = new QLabel(note, box);
     sentence->setTextFormat(Qt::PlainText);
     sentence->setWordWrap(true);
-    sentence->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500; font-size: 14px;"
-                                           " background: transparent; }")
-                                .arg(AppTheme::accentBlue.name()));
+    sentence->setProperty("role", QStringLiteral("recitalNote"));
     column->addWidget(main);
     column->addWidget(sentence);
     layout->addLayout(column, 1);
@@ -212,8 +194,6 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("termsSection"));
     card->setAccessibleName(heading);
-    card->setStyleSheet(QStringLiteral("QFrame#termsSection { background: %1; border-radius: 12px; }")
-                            .arg(AppTheme::surface.name()));
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
@@ -224,17 +204,11 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     layout->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    auto* badge = icons::label(icon, 20, AppTheme::onColour, card);
-    badge->setFixedSize(36, 36);
-    badge->setStyleSheet(
-        badge->styleSheet() +
-        QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(AppTheme::brand.name()));
+    auto* badge = icons::badge(icon, 20, AppTheme::onColour, AppTheme::brand, 36, 8, card);
     auto* title = new QLabel(heading, card);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 18px; background: transparent; }")
-            .arg(AppTheme::brand.name()));
+    title->setProperty("role", QStringLiteral("termsSectionTitle"));
     top->addWidget(badge, 0, Qt::AlignVCenter);
     top->addWidget(title, 1);
     layout->addLayout(top);
@@ -254,9 +228,7 @@ QWidget* TermCondition::_buildDefinitionItem(const QString& meaning, const QStri
     layout->setSpacing(4);
     auto* name = new QLabel(term, item);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 16px; background: transparent; }")
-            .arg(AppTheme::recovery.name()));
+    name->setProperty("role", QStringLiteral("termsTerm"));
     layout->addWidget(name);
     layout->addWidget(bodyText(meaning, item));
     return item;
@@ -269,7 +241,7 @@ QWidget* TermCondition::_buildParagraph(const QString& text) {
 
 QWidget* TermCondition::_buildClause(const QString& label, const QString& text) {
     auto* row = new QWidget(this);
-    return markedRow(circle(label, 28, AppTheme::brand, AppTheme::successTint, 12, row), bodyText(text, row),
+    return markedRow(circle(label, 28, "termsClauseMark", row), bodyText(text, row),
                      0, 12, row);
 }
 
@@ -277,16 +249,13 @@ QWidget* TermCondition::_buildSubClause(const QString& label, const QString& tex
     auto* row = new QWidget(this);
     auto* marker = new QLabel(label, row);
     marker->setTextFormat(Qt::PlainText);
-    marker->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 14px; padding-top: 2px;"
-                       " background: transparent; }")
-            .arg(AppTheme::accentBlue.name()));
+    marker->setProperty("role", QStringLiteral("termsSubMark"));
     return markedRow(marker, bodyText(text, row), 20, 10, row);
 }
 
 QWidget* TermCondition::_buildNumberedItem(const QString& number, const QString& text) {
     auto* row = new QWidget(this);
-    return markedRow(circle(number, 24, AppTheme::warning, AppTheme::warningTint, 11, row),
+    return markedRow(circle(number, 24, "termsNumberMark", row),
                      bodyText(text, row), 20, 8, row);
 }
 
@@ -295,8 +264,7 @@ QWidget* TermCondition::_buildBulletPoint(const QString& text, bool showBullet) 
     auto* marker = new QWidget(row);
     if (showBullet) {
         marker->setFixedSize(6, 6);
-        marker->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 3px;").arg(AppTheme::inkSoft.name()));
+        marker->setProperty("role", QStringLiteral("termsDot"));
         // Centred on the first line of the text.
         auto* holder = new QWidget(row);
         holder->setFixedWidth(6);

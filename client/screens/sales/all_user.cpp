@@ -198,8 +198,8 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_cards->setSelectionMode(QAbstractItemView::NoSelection);
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_cards->setMouseTracking(true);
-    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_cards->setAccessibleName(QStringLiteral("Users"));
+    m_cards->setProperty("role", QStringLiteral("cardList"));
+    m_cards->setAccessibleName(tr("Users"));
     m_refresh->setContent(m_cards);
     rowbutton::exposeButtons(m_cards);
 

@@ -289,8 +289,8 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_cards->setFrameShape(QFrame::NoFrame);
     m_cards->setSelectionMode(QAbstractItemView::NoSelection);
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_cards->setAccessibleName(QStringLiteral("Sales"));
+    m_cards->setProperty("role", QStringLiteral("cardList"));
+    m_cards->setAccessibleName(tr("Sales"));
     rowbutton::exposeButtons(m_cards);
 
     m_body->addWidget(m_empty);
@@ -317,17 +317,13 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
 QWidget* OurPurchase::_buildSummaryCard() {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("summaryCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#summaryCard { background: %1; border-radius: 14px; }")
-                            .arg(AppTheme::brand.name()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(22, 12, 22, 12);
     layout->setSpacing(2);
-    auto* label = new QLabel(QStringLiteral("Total Sales"), card);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 9pt;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    auto* label = new QLabel(tr("Total Sales"), card);
+    label->setProperty("role", QStringLiteral("summaryCaption"));
     m_total = new QLabel(card);
-    m_total->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 17pt; font-weight: bold;").arg(AppTheme::onColour.name()));
+    m_total->setProperty("role", QStringLiteral("summaryFigure"));
     layout->addWidget(label);
     layout->addWidget(m_total);
     return card;

@@ -37,11 +37,11 @@ QLabel* iconImage(const QString& name, int size, const QColor& color, QWidget* p
     return label;
 }
 
-QLabel* text(const QString& content, const QString& style, QWidget* parent) {
+QLabel* text(const QString& content, const char* role, QWidget* parent) {
     auto* label = new QLabel(content, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
+    label->setProperty("role", QString::fromLatin1(role));
     return label;
 }
 
@@ -80,10 +80,10 @@ void SellByQRState::processScannedData(const QString& text) {
     const ScanReading reading = qrScan::read(text);
     if (reading.kind == ScanReading::Kind::PartyCode) {
         m_form.partyCode = reading.form.partyCode;
-        m_context.messenger().showSnack(QStringLiteral("Party Code scanned: ") + text);
+        m_context.messenger().showSnack(tr("Party Code scanned: %1").arg(text));
     } else {
         m_form = reading.form;
-        m_context.messenger().showSnack(QStringLiteral("Form populated from QR ✅"));
+        m_context.messenger().showSnack(tr("Form populated from QR ✅"));
     }
     Q_EMIT changed();
 }
@@ -106,21 +106,21 @@ QCoro::Task<> SellByQRState::submitSale() {
     const SaleForm form = m_form;
     if (form.contact.isEmpty() || form.amount.isEmpty() || form.billno.isEmpty() ||
         form.partyCode.isEmpty() || form.buyingItem.isEmpty()) {
-        messenger.showSnack(QStringLiteral("All fields are required!"));
+        messenger.showSnack(tr("All fields are required!"));
         co_return;
     }
     const auto amount = sales::parseAmount(form.amount);
     if (!amount) {
-        messenger.showSnack(QStringLiteral("Invalid Bill Amount!"));
+        messenger.showSnack(tr("Invalid Bill Amount!"));
         co_return;
     }
     if (const auto category = sales::categoryOf(form.buyingItem); category && *amount < category->minimum) {
-        messenger.showSnack(QStringLiteral("Minimum amount for ") + category->name + QStringLiteral(" is ₹") +
-                            format::shortestDecimal(category->minimum, true));
+        messenger.showSnack(tr("Minimum amount for %1 is ₹%2")
+                                .arg(category->text(), format::shortestDecimal(category->minimum, true)));
         co_return;
     }
     if (m_franchiseId.isEmpty()) {
-        messenger.showSnack(QStringLiteral("Franchise ID missing. Please restart app."));
+        messenger.showSnack(tr("Franchise ID missing. Please restart app."));
         co_return;
     }
 
@@ -137,20 +137,20 @@ QCoro::Task<> SellByQRState::submitSale() {
         co_return;
     setBusy(false);
     if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        messenger.showSnack(tr("Error: %1").arg(reply.error));
     } else if (reply.success()) {
-        messenger.showSnack(QStringLiteral("Sale submitted successfully! 💰"));
+        messenger.showSnack(tr("Sale submitted successfully! 💰"));
         Q_EMIT finished();
     } else {
-        messenger.showSnack(reply.message(QStringLiteral("Failed to submit sale")));
+        messenger.showSnack(reply.message(tr("Failed to submit sale")));
     }
 }
 
 ScanField::ScanField(QWidget* parent)
     : QLineEdit(parent)
     , m_quiet(new QTimer(this)) {
-    setPlaceholderText(QStringLiteral("Scan QR Data here..."));
-    setAccessibleName(QStringLiteral("Scan QR Data here..."));
+    setPlaceholderText(tr("Scan QR Data here..."));
+    setAccessibleName(placeholderText());
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(quietMilliseconds);
     connect(m_quiet, &QTimer::timeout, this, &ScanField::finish);
@@ -192,10 +192,9 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new SellByQRState(context, this))
-    , m_scaffold(
-          new Scaffold(context, destinations::sellByQr, {QStringLiteral("Sell by QR"), true, false}, this))
+    , m_scaffold(new Scaffold(context, destinations::sellByQr, {tr("Sell by QR"), true, false}, this))
     , m_content(new QStackedWidget(this)) {
-    setAccessibleName(QStringLiteral("Sell by QR"));
+    setAccessibleName(tr("Sell by QR"));
 
     auto* scroll = new QScrollArea(m_content);
     scroll->setWidgetResizable(true);
@@ -208,11 +207,10 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     auto* headingLayout = new QVBoxLayout(m_heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);
     headingLayout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Sell by QR Code"), m_heading);
+    auto* title = new QLabel(tr("Sell by QR Code"), m_heading);
     title->setFont(AppTheme::font(22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
-    auto* subtitle =
-        new QLabel(QStringLiteral("Scan a customer's QR code to auto-fill the sale form"), m_heading);
+    title->setProperty("role", QStringLiteral("pageTitle"));
+    auto* subtitle = new QLabel(tr("Scan a customer's QR code to auto-fill the sale form"), m_heading);
     subtitle->setProperty("role", QStringLiteral("muted"));
     headingLayout->addWidget(title);
     headingLayout->addWidget(subtitle);
@@ -222,13 +220,11 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     auto* scannerLayout = new QVBoxLayout(m_scannerCard);
     scannerLayout->setContentsMargins(22, 20, 22, 22);
     scannerLayout->setSpacing(14);
-    m_scannerTitle = new QLabel(QStringLiteral("QR Scanner"), m_scannerCard);
+    m_scannerTitle = new QLabel(tr("QR Scanner"), m_scannerCard);
     m_scannerTitle->setFont(AppTheme::font(15, QFont::Bold));
     scannerLayout->addWidget(m_scannerTitle);
     m_panel = new QStackedWidget(m_scannerCard);
     m_panel->setObjectName(QStringLiteral("scanPanel"));
-    m_panel->setStyleSheet(QStringLiteral("QStackedWidget#scanPanel { background: %1; border-radius: 14px; }")
-                               .arg(AppTheme::scanPanel.name()));
     m_scanPanel = _buildDesktopManualScanner();
     m_successPanel = _buildSuccessPanel();
     m_compactSuccessPanel = _buildCompactSuccessPanel();
@@ -236,9 +232,9 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     m_panel->addWidget(m_successPanel);
     m_panel->addWidget(m_compactSuccessPanel);
     scannerLayout->addWidget(m_panel);
-    m_scanAgain = new QPushButton(QStringLiteral("Scan Again"), m_scannerCard);
+    m_scanAgain = new QPushButton(tr("Scan Again"), m_scannerCard);
     m_scanAgain->setProperty("outlined", true);
-    m_scanAgain->setAccessibleName(QStringLiteral("Scan Again"));
+    m_scanAgain->setAccessibleName(m_scanAgain->text());
     m_scanAgain->setIcon(icons::icon(QStringLiteral("refresh"), AppTheme::brand));
     m_scanAgain->setCursor(Qt::PointingHandCursor);
     connect(m_scanAgain, &QPushButton::clicked, m_state, &SellByQRState::_resetScan);
@@ -250,7 +246,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     auto* formLayout = new QVBoxLayout(m_formCard);
     formLayout->setContentsMargins(22, 20, 22, 22);
     formLayout->setSpacing(12);
-    m_formTitle = new QLabel(QStringLiteral("Sale Details"), m_formCard);
+    m_formTitle = new QLabel(tr("Sale Details"), m_formCard);
     m_formTitle->setFont(AppTheme::font(15, QFont::Bold));
     formLayout->addWidget(m_formTitle);
     formLayout->addWidget(_buildForm(m_formCard));
@@ -280,11 +276,9 @@ QWidget* SellByQR::_buildDesktopManualScanner() {
     layout->setSpacing(10);
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
-    layout->addWidget(text(QStringLiteral("Camera scanning is only available on mobile devices."),
-                           QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()),
-                           panel));
-    layout->addWidget(text(QStringLiteral("Please use a physical scanner or paste data below."),
-                           QStringLiteral("color: %1;").arg(AppTheme::inkMid.name()), panel));
+    layout->addWidget(
+        text(tr("Camera scanning is only available on mobile devices."), "scanUnavailable", panel));
+    layout->addWidget(text(tr("Please use a physical scanner or paste data below."), "scanHint", panel));
     m_scanField = new ScanField(panel);
     layout->addSpacing(6);
     layout->addWidget(m_scanField);
@@ -298,11 +292,8 @@ QWidget* SellByQR::_buildSuccessPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("check_circle"), 96, AppTheme::success, panel));
-    layout->addWidget(text(
-        QStringLiteral("QR Scanned Successfully!"),
-        QStringLiteral("color: %1; font-size: 15pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
-    layout->addWidget(text(QStringLiteral("Form has been auto-filled"),
-                           QStringLiteral("color: %1;").arg(AppTheme::muted.name()), panel));
+    layout->addWidget(text(tr("QR Scanned Successfully!"), "scanDone", panel));
+    layout->addWidget(text(tr("Form has been auto-filled"), "muted", panel));
     layout->addStretch();
     return panel;
 }
@@ -313,19 +304,17 @@ QWidget* SellByQR::_buildCompactSuccessPanel() {
     layout->setContentsMargins(18, 12, 18, 18);
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, AppTheme::success, panel));
-    layout->addWidget(text(
-        QStringLiteral("Scan Successful!"),
-        QStringLiteral("color: %1; font-size: 14pt; font-weight: bold;").arg(AppTheme::ink.name()), panel));
+    layout->addWidget(text(tr("Scan Successful!"), "scanDoneCompact", panel));
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* again = new QPushButton(QStringLiteral("Scan Again"), panel);
+    auto* again = new QPushButton(tr("Scan Again"), panel);
     again->setProperty("outlined", true);
-    again->setAccessibleName(QStringLiteral("Scan Again"));
-    auto* submit = new QPushButton(QStringLiteral("Submit Purchase"), panel);
+    again->setAccessibleName(again->text());
+    auto* submit = new QPushButton(tr("Submit Purchase"), panel);
     submit->setProperty("primary", true);
-    submit->setStyleSheet(QStringLiteral("font-size: 12pt;"));
-    submit->setAccessibleName(QStringLiteral("Submit Purchase"));
+    submit->setProperty("small", true);
+    submit->setAccessibleName(submit->text());
     for (QPushButton* button : {again, submit}) {
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button, 1);
@@ -342,13 +331,13 @@ QWidget* SellByQR::_buildForm(QWidget* parent) {
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    m_contact = new FormField(QStringLiteral("Contact Number"), {}, QStringLiteral("phone"), form);
+    m_contact = new FormField(tr("Contact Number"), {}, QStringLiteral("phone"), form);
     m_contact->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_amount = new FormField(QStringLiteral("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
+    m_amount = new FormField(tr("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_billno = new FormField(QStringLiteral("Bill No"), {}, QStringLiteral("receipt"), form);
-    m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("badge"), form);
-    m_buyingItem = new FormField(QStringLiteral("Buying Item"), {}, QStringLiteral("shopping_bag"), form);
+    m_billno = new FormField(tr("Bill No"), {}, QStringLiteral("receipt"), form);
+    m_partyCode = new FormField(tr("Party Code"), {}, QStringLiteral("badge"), form);
+    m_buyingItem = new FormField(tr("Buying Item"), {}, QStringLiteral("shopping_bag"), form);
     const std::pair<FormField*, void (SellByQRState::*)(const QString&)> fields[] = {
         {m_contact, &SellByQRState::setContact},       {m_amount, &SellByQRState::setAmount},
         {m_billno, &SellByQRState::setBillno},         {m_partyCode, &SellByQRState::setPartyCode},
@@ -362,9 +351,9 @@ QWidget* SellByQR::_buildForm(QWidget* parent) {
         field->edit()->installEventFilter(this);
     }
     layout->addSpacing(6);
-    m_submit = new QPushButton(QStringLiteral("Submit Sale"), form);
+    m_submit = new QPushButton(tr("Submit Sale"), form);
     m_submit->setProperty("primary", true);
-    m_submit->setAccessibleName(QStringLiteral("Submit Sale"));
+    m_submit->setAccessibleName(m_submit->text());
     m_submit->setFixedHeight(52);
     m_submit->setCursor(Qt::PointingHandCursor);
     connect(m_submit, &QPushButton::clicked, m_state, &SellByQRState::submitSale);

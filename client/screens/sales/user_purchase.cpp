@@ -23,10 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QColor& darkRed = AppTheme::errorDark;
-}
-
 UserPurchaseState::UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
                                      QObject* parent)
     : QObject(parent)
@@ -40,10 +36,10 @@ QString UserPurchaseState::warning() const {
     if (m_busy || (m_codeValid && m_paidValid))
         return {};
     if (!m_codeValid && !m_paidValid)
-        return QStringLiteral("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
+        return tr("❌ Party Code is incorrect AND Paid Amount does not match Bill Amount");
     if (!m_codeValid)
-        return QStringLiteral("❌ Party Code is incorrect");
-    return QStringLiteral("❌ Paid Amount must equal Bill Amount");
+        return tr("❌ Party Code is incorrect");
+    return tr("❌ Paid Amount must equal Bill Amount");
 }
 
 void UserPurchaseState::setBillAmount(const QString& text) {
@@ -89,36 +85,35 @@ FormErrors UserPurchaseState::validate(const PurchaseForm& form, bool codeValid)
     const auto bill = sales::parseAmount(form.billAmount);
     const auto category = sales::categoryOf(form.buyingItem);
     if (form.billAmount.trimmed().isEmpty())
-        errors.insert(purchaseField::billAmount, QStringLiteral("Enter amount"));
+        errors.insert(purchaseField::billAmount, tr("Enter amount"));
     else if (!bill)
-        errors.insert(purchaseField::billAmount, QStringLiteral("Invalid number"));
+        errors.insert(purchaseField::billAmount, tr("Invalid number"));
     else if (form.buyingItem.isEmpty() || !category)
-        errors.insert(purchaseField::billAmount, QStringLiteral("Select item first"));
+        errors.insert(purchaseField::billAmount, tr("Select item first"));
     else if (*bill < category->minimum)
-        errors.insert(purchaseField::billAmount, QStringLiteral("Minimum ") +
-                                                     format::shortestDecimal(category->minimum, true) +
-                                                     QStringLiteral(" required"));
+        errors.insert(purchaseField::billAmount,
+                      tr("Minimum %1 required").arg(format::shortestDecimal(category->minimum, true)));
 
     if (form.billNo.trimmed().isEmpty())
-        errors.insert(purchaseField::billNo, QStringLiteral("Enter Bill No"));
+        errors.insert(purchaseField::billNo, tr("Enter Bill No"));
 
     if (form.partyCode.trimmed().isEmpty())
-        errors.insert(purchaseField::partyCode, QStringLiteral("Enter code"));
+        errors.insert(purchaseField::partyCode, tr("Enter code"));
     else if (!codeValid)
-        errors.insert(purchaseField::partyCode, QStringLiteral("Invalid code"));
+        errors.insert(purchaseField::partyCode, tr("Invalid code"));
 
     const auto paid = sales::parseAmount(form.paidAmount);
     if (form.paidAmount.trimmed().isEmpty())
-        errors.insert(purchaseField::paidAmount, QStringLiteral("Enter paid amount"));
+        errors.insert(purchaseField::paidAmount, tr("Enter paid amount"));
     else if (!paid)
-        errors.insert(purchaseField::paidAmount, QStringLiteral("Invalid number"));
+        errors.insert(purchaseField::paidAmount, tr("Invalid number"));
     else if (!bill)
-        errors.insert(purchaseField::paidAmount, QStringLiteral("Bill amount is empty or invalid"));
+        errors.insert(purchaseField::paidAmount, tr("Bill amount is empty or invalid"));
     else if (*paid != *bill)
-        errors.insert(purchaseField::paidAmount, QStringLiteral("Paid amount must equal Bill amount"));
+        errors.insert(purchaseField::paidAmount, tr("Paid amount must equal Bill amount"));
 
     if (form.buyingItem.isEmpty())
-        errors.insert(purchaseField::buyingItem, QStringLiteral("Select item"));
+        errors.insert(purchaseField::buyingItem, tr("Select item"));
     return errors;
 }
 
@@ -172,15 +167,15 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
         co_return;
     Messenger& messenger = m_context.messenger();
     if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        messenger.showSnack(tr("Error: %1").arg(reply.error));
     } else if (reply.success()) {
         _callCronJobs(m_context.api());
-        messenger.showSnack(QStringLiteral("Purchase successful"));
+        messenger.showSnack(tr("Purchase successful"));
         setBusy(false);
         Q_EMIT finished();
         co_return;
     } else {
-        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+        messenger.showSnack(reply.message(tr("Failed")));
     }
     setBusy(false);
 }
@@ -212,9 +207,8 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
-    , m_scaffold(
-          new Scaffold(context, destinations::none, {QStringLiteral("Purchase Now"), true, true}, this)) {
-    setAccessibleName(QStringLiteral("Purchase Now"));
+    , m_scaffold(new Scaffold(context, destinations::none, {tr("Purchase Now"), true, true}, this)) {
+    setAccessibleName(tr("Purchase Now"));
 
     _buildForm();
     m_scaffold->setWide(false);
@@ -232,28 +226,28 @@ void UserPurchase::_buildForm() {
     layout->setSpacing(14);
     QWidget* form = m_scaffold->bodyWidget();
 
-    m_fullName = new FormField(QStringLiteral("Full Name"), {}, QStringLiteral("person"), form);
+    m_fullName = new FormField(tr("Full Name"), {}, QStringLiteral("person"), form);
     m_fullName->edit()->setText(m_state->name());
     m_fullName->edit()->setReadOnly(true);
-    m_contact = new FormField(QStringLiteral("Contact Number"), {}, QStringLiteral("phone"), form);
+    m_contact = new FormField(tr("Contact Number"), {}, QStringLiteral("phone"), form);
     m_contact->edit()->setText(m_state->mobile());
     m_contact->edit()->setReadOnly(true);
-    m_billAmount = new FormField(QStringLiteral("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
+    m_billAmount = new FormField(tr("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
     m_billAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_billNo = new FormField(QStringLiteral("Bill No"), {}, QStringLiteral("receipt"), form);
-    m_partyCode = new FormField(QStringLiteral("Party Code"), {}, QStringLiteral("qr_code"), form);
-    m_paidAmount = new FormField(QStringLiteral("Paid Amount"), {}, QStringLiteral("payments"), form);
+    m_billNo = new FormField(tr("Bill No"), {}, QStringLiteral("receipt"), form);
+    m_partyCode = new FormField(tr("Party Code"), {}, QStringLiteral("qr_code"), form);
+    m_paidAmount = new FormField(tr("Paid Amount"), {}, QStringLiteral("payments"), form);
     m_paidAmount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     for (FormField* field : {m_fullName, m_contact, m_billAmount, m_billNo, m_partyCode, m_paidAmount})
         layout->addWidget(field);
 
     m_buyingItem = new QComboBox;
-    m_buyingItem->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 30px; }"));
-    m_buyingItem->setPlaceholderText(QStringLiteral("Select item"));
+    m_buyingItem->setProperty("role", QStringLiteral("formChoice"));
+    m_buyingItem->setPlaceholderText(tr("Select item"));
     for (const sales::PurchaseCategory& category : sales::purchaseCategories())
-        m_buyingItem->addItem(category.name);
+        m_buyingItem->addItem(category.text(), category.name); // shown translated, sent in English
     m_buyingItem->setCurrentIndex(-1);
-    auto* buyingItem = new FormField(QStringLiteral("Buying Item"), m_buyingItem, form);
+    auto* buyingItem = new FormField(tr("Buying Item"), m_buyingItem, form);
     layout->addWidget(buyingItem);
     m_fields.add(purchaseField::billAmount, m_billAmount);
     m_fields.add(purchaseField::billNo, m_billNo);
@@ -262,9 +256,9 @@ void UserPurchase::_buildForm() {
     m_fields.add(purchaseField::buyingItem, buyingItem);
 
     layout->addSpacing(6);
-    m_submit = new QPushButton(QStringLiteral("Submit"), form);
+    m_submit = new QPushButton(tr("Submit"), form);
     m_submit->setProperty("primary", true);
-    m_submit->setAccessibleName(QStringLiteral("Submit"));
+    m_submit->setAccessibleName(m_submit->text());
     m_submit->setFixedHeight(54);
     m_submit->setCursor(Qt::PointingHandCursor);
     auto* spinnerLayout = new QHBoxLayout(m_submit);
@@ -275,7 +269,7 @@ void UserPurchase::_buildForm() {
     m_warning->setTextFormat(Qt::PlainText);
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(darkRed.name()));
+    m_warning->setProperty("role", QStringLiteral("standingWarning"));
     layout->addWidget(m_warning);
     layout->addStretch();
 
@@ -283,7 +277,8 @@ void UserPurchase::_buildForm() {
     connect(m_billNo->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setBillNo);
     connect(m_partyCode->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPartyCode);
     connect(m_paidAmount->edit(), &QLineEdit::textChanged, m_state, &UserPurchaseState::setPaidAmount);
-    connect(m_buyingItem, &QComboBox::currentTextChanged, m_state, &UserPurchaseState::setBuyingItem);
+    connect(m_buyingItem, &QComboBox::currentIndexChanged, m_state,
+            [this](int index) { m_state->setBuyingItem(m_buyingItem->itemData(index).toString()); });
     connect(m_submit, &QPushButton::clicked, this, &UserPurchase::submit);
     // Enter in any field does what the Submit button does, and only when it could be pressed.
     for (FormField* field : {m_billAmount, m_billNo, m_partyCode, m_paidAmount})
@@ -303,35 +298,35 @@ QCoro::Task<> UserPurchase::submit() {
 
 QCoro::Task<> UserPurchase::_showConfirmDialog() {
     auto* dialog = new QDialog(&m_context.window());
-    dialog->setWindowTitle(QStringLiteral("Confirm Purchase"));
+    dialog->setWindowTitle(tr("Confirm Purchase"));
     dialog->setMinimumWidth(360);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    auto* heading = new QLabel(QStringLiteral("Confirm Purchase"), dialog);
+    auto* heading = new QLabel(tr("Confirm Purchase"), dialog);
     heading->setFont(AppTheme::font(15, QFont::Bold));
     layout->addWidget(heading);
     const QString amount = UserPurchaseState::formatAmount(m_state->form().billAmount);
-    const QStringList customerLines{QStringLiteral("Name: ") + m_state->name(),
-                                    QStringLiteral("Mobile: ") + m_state->mobile()};
+    const QStringList customerLines{tr("Name: %1").arg(m_state->name()),
+                                    tr("Mobile: %1").arg(m_state->mobile())};
     for (const QString& line : customerLines) {
         auto* customer = new QLabel(dialog);
         customer->setTextFormat(Qt::PlainText);
         customer->setText(line);
         layout->addWidget(customer);
     }
-    auto* bill = new QLabel(QStringLiteral("Bill Amount: ₹ ") + amount, dialog);
+    auto* bill = new QLabel(tr("Bill Amount: ₹ %1").arg(amount), dialog);
     bill->setFont(AppTheme::font(17, QFont::Bold));
-    bill->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    bill->setProperty("role", QStringLiteral("pageTitle"));
     layout->addWidget(bill);
-    layout->addWidget(new QLabel(QStringLiteral("Paid Amount: ₹ ") + amount, dialog));
+    layout->addWidget(new QLabel(tr("Paid Amount: ₹ %1").arg(amount), dialog));
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    QPushButton* confirm = buttons->addButton(QStringLiteral("Confirm"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* confirm = buttons->addButton(tr("Confirm"), QDialogButtonBox::AcceptRole);
     cancel->setProperty("link", true);
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setAccessibleName(cancel->text());
     confirm->setProperty("primary", true);
-    confirm->setAccessibleName(QStringLiteral("Confirm"));
+    confirm->setAccessibleName(confirm->text());
     cancel->setDefault(true); // a purchase takes a deliberate press of "Confirm", not a second Enter
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -348,7 +343,7 @@ QCoro::Task<> UserPurchase::_showConfirmDialog() {
 void UserPurchase::render() {
     const bool busy = m_state->busy();
     m_submit->setEnabled(m_state->canSubmit());
-    m_submit->setText(busy ? QString() : QStringLiteral("Submit"));
+    m_submit->setText(busy ? QString() : tr("Submit"));
     m_submitSpinner->setVisible(busy);
     const QString warning = m_state->warning();
     m_warning->setText(warning);

@@ -45,31 +45,26 @@ QVariant amountCell(const Json& record, int role, const char* key) {
     return {};
 }
 
+// The box's tint, edge and title colour come from the theme, keyed by `level`.
 struct WarningLook {
-    QColor tint;
-    QColor border;
+    const char* level;
     QColor icon;
     QString glyph;
-    QColor titleColour;
     int titleSize;
 };
 
 WarningLook lookOf(LimitWarning::Level level) {
     switch (level) {
     case LimitWarning::Level::ApproachingGeneral:
-        return {AppTheme::warningTint,     AppTheme::warningEdge, AppTheme::warning,
-                QStringLiteral("warning"), AppTheme::warningDeep, 13};
+        return {"approaching", AppTheme::warning, QStringLiteral("warning"), 13};
     case LimitWarning::Level::GeneralReached:
-        return {AppTheme::alarmTint,     AppTheme::alarmEdge, AppTheme::alarm,
-                QStringLiteral("error"), AppTheme::alarmDeep, 13};
+        return {"reached", AppTheme::alarm, QStringLiteral("error"), 13};
     case LimitWarning::Level::ApproachingPremium:
-        return {AppTheme::dangerTint,      AppTheme::dangerEdge, AppTheme::danger,
-                QStringLiteral("warning"), AppTheme::errorDeep,  13};
+        return {"premium", AppTheme::danger, QStringLiteral("warning"), 13};
     case LimitWarning::Level::Critical:
         break;
     }
-    return {AppTheme::criticalTint,      AppTheme::danger,       AppTheme::error,
-            QStringLiteral("dangerous"), AppTheme::criticalDeep, 14};
+    return {"critical", AppTheme::error, QStringLiteral("dangerous"), 14};
 }
 
 } // namespace
@@ -82,26 +77,22 @@ AdminAmountState::AdminAmountState(AppContext& context, QObject* parent)
 std::optional<LimitWarning> AdminAmountState::warningFor(double available) {
     using Level = LimitWarning::Level;
     if (available >= premiumLimit)
-        return LimitWarning{
-            Level::Critical, QStringLiteral("🚨 CRITICAL: Account Limit Exceeded"),
-            QStringLiteral("Your amount limit of ₹50,000 has been exceeded. Your account has been "
-                           "temporarily closed. It will be reactivated once the payment is cleared.")};
+        return LimitWarning{Level::Critical, tr("🚨 CRITICAL: Account Limit Exceeded"),
+                            tr("Your amount limit of ₹50,000 has been exceeded. Your account has been "
+                               "temporarily closed. It will be reactivated once the payment is cleared.")};
     if (available >= premiumApproach)
-        return LimitWarning{
-            Level::ApproachingPremium, QStringLiteral("⚠️ Approaching Premium Category Limit"),
-            QStringLiteral("You are approaching the Premium Category limit of ₹50,000. Your party will "
-                           "be closed when you reach ₹50,000. Please take necessary action.")};
+        return LimitWarning{Level::ApproachingPremium, tr("⚠️ Approaching Premium Category Limit"),
+                            tr("You are approaching the Premium Category limit of ₹50,000. Your party will "
+                               "be closed when you reach ₹50,000. Please take necessary action.")};
     if (available >= generalLimit)
-        return LimitWarning{
-            Level::GeneralReached, QStringLiteral("🚨 General Category Limit Reached"),
-            QStringLiteral("You have reached the maximum limit of ₹25,000 for General Category. Your "
-                           "party has been temporarily closed. It will be reactivated once the payment "
-                           "is cleared.")};
+        return LimitWarning{Level::GeneralReached, tr("🚨 General Category Limit Reached"),
+                            tr("You have reached the maximum limit of ₹25,000 for General Category. Your "
+                               "party has been temporarily closed. It will be reactivated once the payment "
+                               "is cleared.")};
     if (available >= generalApproach)
-        return LimitWarning{
-            Level::ApproachingGeneral, QStringLiteral("⚠️ Approaching General Category Limit"),
-            QStringLiteral("You are approaching the General Category limit of ₹25,000. Your party will "
-                           "be closed when you reach ₹25,000. Please plan accordingly.")};
+        return LimitWarning{Level::ApproachingGeneral, tr("⚠️ Approaching General Category Limit"),
+                            tr("You are approaching the General Category limit of ₹25,000. Your party will "
+                               "be closed when you reach ₹25,000. Please plan accordingly.")};
     return std::nullopt;
 }
 
@@ -192,20 +183,19 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AdminAmountState(context, this))
     , m_scaffold(new Scaffold(context, destinations::kivoraPoints,
-                              {QStringLiteral("Kivora Points"), true, false, Scaffold::TitleLook::Rounded},
-                              this))
+                              {tr("Kivora Points"), true, false, Scaffold::TitleLook::Rounded}, this))
     , m_empty(_buildEmptyState())
     , m_filled(new QWidget)
     , m_filledLayout(new QVBoxLayout(m_filled))
     , m_warning(_buildWarningMessages())
     , m_summary(_buildSummaryPanel())
     , m_model(new TransactionModel(
-          {{QStringLiteral("Sr."), [](const Json&, int) { return QVariant(); }},
-           {QStringLiteral("Receive Points"),
+          {{tr("Sr."), [](const Json&, int) { return QVariant(); }},
+           {tr("Receive Points"),
             [](const Json& r, int role) { return amountCell(r, role, "company_amount"); }},
-           {QStringLiteral("Withdraw Points"),
+           {tr("Withdraw Points"),
             [](const Json& r, int role) { return amountCell(r, role, "withdraw_amount"); }},
-           {QStringLiteral("Date"),
+           {tr("Date"),
             [](const Json& r, int role) {
                 return role == Qt::DisplayRole
                            ? QVariant(AdminAmountState::formatDateTime(json::text(json::at(r, "created_at"))))
@@ -213,18 +203,17 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
             }}},
           this))
     , m_table(new QTableView)
-    , m_pdfButton(
-          new FloatingButton(QStringLiteral("picture_as_pdf"), QStringLiteral("Download PDF"), this, 26)) {
-    setAccessibleName(QStringLiteral("Kivora Points"));
+    , m_pdfButton(new FloatingButton(QStringLiteral("picture_as_pdf"), tr("Download PDF"), this, 26)) {
+    setAccessibleName(tr("Kivora Points"));
 
     // The empty view stays inside the scrolling body, so that it can be pulled down to refresh.
-    QVBoxLayout* body = m_scaffold->body({.wideTitle = QStringLiteral("Kivora Points"),
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Kivora Points"),
                                           .refreshable = true,
                                           .wideMargins = {32, 28, 32, 16},
                                           .compactMargins = {16, 0, 16, 16}});
     body->setSpacing(0);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     connect(exportAction, &QAction::triggered, this, [this] {
         csv::Table table =
             m_model->exportTable({0, 1, 2, 3}, m_state->records(), allIndices(*m_state->records()));
@@ -261,10 +250,10 @@ QWidget* AdminAmount::_buildEmptyState() {
     auto* layout = new QVBoxLayout(box);
     layout->addStretch();
     layout->addWidget(icons::label(QStringLiteral("history"), 72, AppTheme::ghost, box), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("No Transaction History"), box);
+    auto* title = new QLabel(tr("No Transaction History"), box);
     title->setFont(AppTheme::font(15, QFont::Bold));
     title->setProperty("role", QStringLiteral("muted"));
-    auto* hint = new QLabel(QStringLiteral("Pull down to refresh"), box);
+    auto* hint = new QLabel(tr("Pull down to refresh"), box);
     hint->setProperty("role", QStringLiteral("faint"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(hint, 0, Qt::AlignHCenter);
@@ -289,7 +278,7 @@ QWidget* AdminAmount::_buildWarningMessages() {
     m_warningText = new QLabel(box);
     m_warningText->setTextFormat(Qt::PlainText);
     m_warningText->setWordWrap(true);
-    m_warningText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::warningText.name()));
+    m_warningText->setProperty("role", QStringLiteral("warningText"));
     texts->addWidget(m_warningTitle);
     texts->addWidget(m_warningText);
     row->addLayout(texts, 1);
@@ -302,13 +291,13 @@ void AdminAmount::showWarning(double available) {
     if (!warning)
         return;
     const WarningLook look = lookOf(warning->level);
-    m_warning->setStyleSheet(
-        QStringLiteral("QFrame#limitWarning { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
-            .arg(look.tint.name(), look.border.name()));
+    for (QWidget* widget : {static_cast<QWidget*>(m_warning), static_cast<QWidget*>(m_warningTitle)}) {
+        widget->setProperty("level", QString::fromLatin1(look.level));
+        AppTheme::repolish(widget);
+    }
     icons::show(m_warningIcon, look.glyph, 34, look.icon);
     m_warningTitle->setText(warning->title);
     m_warningTitle->setFont(AppTheme::font(look.titleSize, QFont::Bold));
-    m_warningTitle->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColour.name()));
     m_warningText->setText(warning->text);
 }
 
@@ -322,9 +311,9 @@ QWidget* AdminAmount::_buildSummaryPanel() {
         QString label;
     };
     const Figure figuresShown[] = {
-        {QStringLiteral("trending_up"), AppTheme::brand, QStringLiteral("Total Receive")},
-        {QStringLiteral("trending_down"), AppTheme::warning, QStringLiteral("Total Withdraw")},
-        {QStringLiteral("account_balance_wallet"), AppTheme::success, QStringLiteral("Available")},
+        {QStringLiteral("trending_up"), AppTheme::brand, tr("Total Receive")},
+        {QStringLiteral("trending_down"), AppTheme::warning, tr("Total Withdraw")},
+        {QStringLiteral("account_balance_wallet"), AppTheme::success, tr("Available")},
     };
     for (std::size_t i = 0; i < std::size(figuresShown); ++i) {
         const Figure& figure = figuresShown[i];
@@ -361,14 +350,14 @@ QWidget* AdminAmount::_buildTableCard() {
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(18, 16, 18, 18);
     layout->setSpacing(12);
-    auto* heading = new QLabel(QStringLiteral("Transaction History"), card);
+    auto* heading = new QLabel(tr("Transaction History"), card);
     heading->setFont(AppTheme::font(15, QFont::Bold));
     heading->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(heading);
 
     m_table->setParent(card);
     m_table->setModel(m_model);
-    m_table->setAccessibleName(QStringLiteral("Transaction History"));
+    m_table->setAccessibleName(tr("Transaction History"));
     // Every view of the program answers assistive technology through the item interface of the row
     // buttons, whose children stay within the rows shown (Qt's own answers a header past the end).
     rowbutton::exposeButtons(m_table);
@@ -386,11 +375,7 @@ QWidget* AdminAmount::_buildTableCard() {
     m_table->setAlternatingRowColors(true);
     // The page scrolls the table as a whole; the table itself only scrolls sideways.
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { border: 1px solid %1; border-radius: 10px; }"
-                       "QHeaderView::section { background: %2; color: %3; font-weight: bold; "
-                       "border: none; padding: 8px; }")
-            .arg(AppTheme::divider.name(), AppTheme::brandTint.name(), AppTheme::brand.name()));
+    m_table->setProperty("role", QStringLiteral("ledger"));
     layout->addWidget(m_table);
     return card;
 }

@@ -126,21 +126,18 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new BalanceSheetState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::balanceSheet,
-                              {QStringLiteral("Balance Sheet"), true, true}, this))
-    , m_salesCard(new HeadlineCard(QStringLiteral("TOTAL PARTY SALES"), QString())) {
-    setAccessibleName(QStringLiteral("Balance Sheet"));
+    , m_scaffold(new Scaffold(context, destinations::balanceSheet, {tr("Balance Sheet"), true, true}, this))
+    , m_salesCard(new HeadlineCard(tr("TOTAL PARTY SALES"), QString())) {
+    setAccessibleName(tr("Balance Sheet"));
 
-    QVBoxLayout* body =
-        m_scaffold->body({.wideTitle = QStringLiteral("Financial Balance Sheet"), .refreshable = true});
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Financial Balance Sheet"), .refreshable = true});
     m_salesCard->setParent(m_scaffold->bodyWidget());
     body->setSpacing(16);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     connect(exportAction, &QAction::triggered, this, [this, &context] {
         // One row: every figure as its card shows it, under its caption, top to bottom.
-        QStringList headers{QStringLiteral("TOTAL PARTY SALES"), QStringLiteral("Total Received"),
-                            QStringLiteral("Total Given")};
+        QStringList headers{tr("TOTAL PARTY SALES"), tr("Total Received"), tr("Total Given")};
         QStringList values{csv::withoutRupee(m_salesCard->figure()),
                            csv::withoutRupee(m_values.value(QStringLiteral("received"))->text()),
                            csv::withoutRupee(m_values.value(QStringLiteral("given"))->text())};
@@ -153,17 +150,16 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
         listexport::exportCsv(context, QStringLiteral("balance-sheet"), csv::rowsOf(headers, {values}));
     });
     body->addWidget(m_salesCard);
-    body->addWidget(figures::sectionHeading(QStringLiteral("account_balance_wallet"),
-                                            QStringLiteral("Party Points Summary")));
+    body->addWidget(
+        figures::sectionHeading(QStringLiteral("account_balance_wallet"), tr("Party Points Summary")));
     auto* walletRow = new QHBoxLayout;
     walletRow->setSpacing(16);
-    walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), QStringLiteral("Total Received"),
+    walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), tr("Total Received"),
                                           QStringLiteral("arrow_downward"), AppTheme::success));
-    walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), QStringLiteral("Total Given"),
+    walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), tr("Total Given"),
                                           QStringLiteral("arrow_upward"), AppTheme::accentOrangeDeep));
     body->addLayout(walletRow);
-    body->addWidget(
-        figures::sectionHeading(QStringLiteral("analytics"), QStringLiteral("User Points Analytics")));
+    body->addWidget(figures::sectionHeading(QStringLiteral("analytics"), tr("User Points Analytics")));
     body->addWidget(_buildAnalyticsPanel());
     body->addStretch();
 
@@ -194,7 +190,7 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
     auto* value = new QLabel(card);
     value->setTextFormat(Qt::PlainText);
     value->setFont(AppTheme::font(18, QFont::Bold));
-    value->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    AppTheme::setTextColour(value, colour);
     layout->addWidget(value);
     m_values.insert(key, value);
     return card;
@@ -211,12 +207,18 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         QString label;
     };
     const Row rows[] = {
-        {QStringLiteral("group"), AppTheme::accentBlue, QStringLiteral("Total Members")},
-        {QStringLiteral("shopping_cart"), AppTheme::accentTeal, QStringLiteral("Total Purchase")},
-        {QStringLiteral("account_balance"), AppTheme::accentIndigo, QStringLiteral("Total Received")},
-        {QStringLiteral("star"), AppTheme::accentAmber, QStringLiteral("Member Points")},
-        {QStringLiteral("account_balance_wallet"), AppTheme::accentCoral, QStringLiteral("Withdraw Points")},
-        {QStringLiteral("check_circle"), AppTheme::accentGreen, QStringLiteral("Available Points")},
+        {QStringLiteral("group"), AppTheme::accentBlue,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Total Members"))},
+        {QStringLiteral("shopping_cart"), AppTheme::accentTeal,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Total Purchase"))},
+        {QStringLiteral("account_balance"), AppTheme::accentIndigo,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Total Received"))},
+        {QStringLiteral("star"), AppTheme::accentAmber,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Member Points"))},
+        {QStringLiteral("account_balance_wallet"), AppTheme::accentCoral,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Withdraw Points"))},
+        {QStringLiteral("check_circle"), AppTheme::accentGreen,
+         QStringLiteral(QT_TRANSLATE_NOOP("BalanceSheet", "Available Points"))},
     };
     bool first = true;
     for (const Row& row : rows) {
@@ -230,13 +232,13 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
         line->setContentsMargins(0, 12, 0, 12);
         line->setSpacing(14);
         line->addWidget(figures::tintedIcon(row.icon, row.colour, 38, 21, false, panel));
-        auto* label = new QLabel(row.label, panel);
+        auto* label = new QLabel(tr(row.label.toUtf8().constData()), panel);
         label->setProperty("role", QStringLiteral("rowLabel"));
         line->addWidget(label, 1);
         auto* value = new QLabel(panel);
         value->setTextFormat(Qt::PlainText);
         value->setFont(AppTheme::font(13, QFont::Bold));
-        value->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+        AppTheme::setTextColour(value, AppTheme::brand);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(value);
         layout->addLayout(line);

@@ -18,6 +18,7 @@
 #include "widgets/search_field.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +45,7 @@ constexpr int expandedExtra = 3 * amountRowHeight + 8 + buttonHeight + 16;
 constexpr int actionColumn = 5;
 
 QString username(const Json& record) {
-    return json::textOr(record, "username", QStringLiteral("Unknown"));
+    return json::textOr(record, "username", QCoreApplication::translate("Our_Users", "Unknown"));
 }
 QString mobile(const Json& record) {
     return json::text(json::at(record, "mobile"));
@@ -54,7 +55,7 @@ const Json& wallet(const Json& record) {
 }
 // The "Purchase" button of a row or an open card, as assistive technology names it.
 QString purchaseName(const Json& record) {
-    return QStringLiteral("Purchase, ") + username(record);
+    return QCoreApplication::translate("Our_Users", "Purchase, %1").arg(username(record));
 }
 
 const QPixmap& coinPixmap() {
@@ -205,8 +206,9 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     if (open) {
         const QStringList texts = amountTexts(record);
-        const QString labels[] = {QStringLiteral("Purchase"), QStringLiteral("Receive"),
-                                  QStringLiteral("Available")};
+        const QString labels[] = {QCoreApplication::translate("Our_Users", "Purchase"),
+                                  QCoreApplication::translate("Our_Users", "Receive"),
+                                  QCoreApplication::translate("Our_Users", "Available")};
         qreal y = card.top() + headerHeight;
         painter->setPen(AppTheme::rule);
         painter->drawLine(QPointF(card.left() + 16, y - 2), QPointF(card.right() - 16, y - 2));
@@ -224,7 +226,8 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                 QRectF(coinPixmap().rect()));
             y += amountRowHeight;
         }
-        rowbutton::paint(painter, purchaseButtonRect(option.rect), QStringLiteral("Purchase"),
+        rowbutton::paint(painter, purchaseButtonRect(option.rect),
+                         QCoreApplication::translate("Our_Users", "Purchase"),
                          QStringLiteral("add_shopping_cart"), rowbutton::Look::Filled,
                          (option.state & QStyle::State_MouseOver) != 0);
     }
@@ -264,16 +267,15 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new Our_UsersState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::customerWallet,
-                              {QStringLiteral("Our Users"), true, true}, this))
-    , m_wideTitle(figures::pageTitle(QStringLiteral("Our Party Users")))
-    , m_search(new SearchField(QStringLiteral("Search by name or mobile...")))
+    , m_scaffold(new Scaffold(context, destinations::customerWallet, {tr("Our Users"), true, true}, this))
+    , m_wideTitle(figures::pageTitle(tr("Our Party Users")))
+    , m_search(new SearchField(tr("Search by name or mobile...")))
     , m_body(new QStackedWidget)
     , m_refresh(new PullToRefresh)
     , m_list(new QListView)
-    , m_noUsers(new QLabel(QStringLiteral("No Users Found"), m_list->viewport()))
+    , m_noUsers(new QLabel(tr("No Users Found"), m_list->viewport()))
     , m_cards(new CustomerCardDelegate(this))
-    , m_listModel(new RecordTableModel({{QStringLiteral("Customer"),
+    , m_listModel(new RecordTableModel({{tr("Customer"),
                                          [](const Json& r, int role) {
                                              return role == Qt::AccessibleTextRole
                                                         ? QVariant(username(r) + QStringLiteral(", ") +
@@ -282,32 +284,30 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
                                          }}},
                                        this))
     , m_tableModel(new RecordTableModel(
-          {{QStringLiteral("USER NAME"),
+          {{tr("USER NAME"),
             [](const Json& r, int role) {
                 if (role == Qt::SizeHintRole)
                     return QVariant(QSize(0, 52));
                 return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(username(r))
                                                                                  : QVariant();
             }},
-           {QStringLiteral("MOBILE"),
+           {tr("MOBILE"),
             [](const Json& r, int role) {
                 return role == Qt::DisplayRole ? QVariant(mobile(r)) : QVariant();
             }},
-           {QStringLiteral("PURCHASE"),
-            [](const Json& r, int role) { return amountCell(r, "purchase_amount", role); }},
-           {QStringLiteral("RECEIVE"),
-            [](const Json& r, int role) { return amountCell(r, "receive_amount", role); }},
-           {QStringLiteral("AVAILABLE"),
+           {tr("PURCHASE"), [](const Json& r, int role) { return amountCell(r, "purchase_amount", role); }},
+           {tr("RECEIVE"), [](const Json& r, int role) { return amountCell(r, "receive_amount", role); }},
+           {tr("AVAILABLE"),
             [](const Json& r, int role) {
                 return amountCell(wallet(r), "available_amount", role, availableGreen);
             }},
-           {QStringLiteral("ACTIONS"),
+           {tr("ACTIONS"),
             [](const Json& r, int role) {
                 return role == Qt::AccessibleTextRole ? QVariant(purchaseName(r)) : QVariant();
             }}},
           this))
     , m_table(new QTreeView) {
-    setAccessibleName(QStringLiteral("Customer Wallet"));
+    setAccessibleName(tr("Customer Wallet"));
     m_scaffold->setBackground(AppTheme::walletPage);
 
     auto* column = new QWidget;
@@ -315,8 +315,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_columnLayout->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(m_wideTitle, 1);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     m_export = Scaffold::pageActionButton(exportAction);
     header->addWidget(m_export);
     header->addWidget(m_search);
@@ -330,12 +330,12 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(m_cards);
-    m_list->setAccessibleName(QStringLiteral("Customers"));
+    m_list->setAccessibleName(tr("Customers"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setProperty("role", QStringLiteral("cardList"));
     m_list->viewport()->setAutoFillBackground(false);
     m_list->viewport()->installEventFilter(this);
     m_noUsers->setAlignment(Qt::AlignCenter);
@@ -344,17 +344,11 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     m_refresh->setContent(m_list);
     rowbutton::exposeButtons(m_list);
 
-    auto* actions = new RowActionDelegate(QStringLiteral("Purchase"), QStringLiteral("add_shopping_cart"),
+    auto* actions = new RowActionDelegate(tr("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
-    setUpRecordView(m_table, m_tableModel, {QStringLiteral("Customers"), 130, actionColumn, actions});
+    setUpRecordView(m_table, m_tableModel, {tr("Customers"), 130, actionColumn, actions});
     m_table->setIconSize(QSize(18, 18));
-    m_table->setStyleSheet(
-        QStringLiteral("QTreeView { background: %5; alternate-background-color: %1; "
-                       "border: 1px solid %2; border-radius: 12px; }"
-                       "QHeaderView::section { background: %3; color: %4; font-weight: bold; "
-                       "border: none; padding: 10px 8px; }")
-            .arg(AppTheme::rowAlternate.name(), AppTheme::divider.name(), AppTheme::brandWash.name(),
-                 AppTheme::brand.name(), AppTheme::surface.name()));
+    m_table->setProperty("role", QStringLiteral("walletTable"));
     connect(actions, &RowActionDelegate::triggered, this,
             [this](int row) { _goToPurchase(m_tableModel->record(row)); });
     connect(m_cards, &CustomerCardDelegate::purchaseRequested, this,
