@@ -200,17 +200,21 @@ std::optional<int> answerWithoutWindow(int argc, char* argv[]) {
     return options.answered();
 }
 
+void loadChosenLanguage(QApplication& app) {
+    // English is the texts as written: it loads no file and no font.
+    if (const QString chosen = language::chosen(); chosen != language::english) {
+        language::install(app, chosen);
+        AppTheme::addDevanagari();
+    }
+}
+
 std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine) {
     setApplicationIdentity();
     accessibility::installGuards();
     registerPlatformServices(desktopServices());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::lightTheme(app);
-    // English is the texts as written: it loads no file and no font.
-    if (const QString chosen = language::chosen(); chosen != language::english) {
-        language::install(app, chosen);
-        AppTheme::addDevanagari();
-    }
+    loadChosenLanguage(app);
 
     AppSettings settings = AppSettings::load();
     if (!commandLine.baseUrl.isEmpty())

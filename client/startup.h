@@ -48,6 +48,9 @@ CommandLine readCommandLine(const QStringList& arguments);
 // before Qt has taken out its own options: the full start reads it then.
 std::optional<int> answerWithoutWindow(int argc, char* argv[]);
 
+// The language of ui/language (or PARTY_LANGUAGE): its translations and the typeface of its script.
+void loadChosenLanguage(QApplication& app);
+
 // Everything the program does before its event loop, in order: platform services, locale, theme,
 // then the window with the login page as the first and only page.
 std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine = {});

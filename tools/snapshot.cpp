@@ -9,6 +9,7 @@
 #include "shell/destinations.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
+#include "startup.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     parser.process(app);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::lightTheme(app);
+    loadChosenLanguage(app);
 
     AppSettings settings;
     settings.baseUrl = parser.value(QStringLiteral("base"));

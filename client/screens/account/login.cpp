@@ -2,7 +2,9 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "platform/dialogs.h"
 #include "shell/destinations.h"
+#include "shell/language_dialog.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
@@ -10,6 +12,7 @@
 #include "widgets/form_field.h"
 #include "widgets/spinner.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,14 +23,14 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString invalidCredentials = QStringLiteral("Invalid credentials");
+const char* const invalidCredentials = QT_TRANSLATE_NOOP("LoginState", "Invalid credentials");
 const QColor& formBackground = AppTheme::formPage;
 
 QLabel* logoImage(int size, QWidget* parent) {
     auto* logo = new QLabel(parent);
     logo->setPixmap(AppTheme::logo(size));
     logo->setAlignment(Qt::AlignCenter);
-    logo->setAccessibleName(QStringLiteral("Kivora Party logo"));
+    logo->setAccessibleName(QCoreApplication::translate("Login", "Kivora Party logo"));
     return logo;
 }
 } // namespace
@@ -39,13 +42,13 @@ LoginState::LoginState(AppContext& context, QObject* parent)
 FormErrors LoginState::validate(const QString& mobile, const QString& password) {
     FormErrors errors;
     if (mobile.isEmpty())
-        errors.insert(loginField::mobile, QStringLiteral("Please enter mobile number"));
+        errors.insert(loginField::mobile, tr("Please enter mobile number"));
     else if (mobile.size() != 10)
-        errors.insert(loginField::mobile, QStringLiteral("Enter valid 10-digit mobile number"));
+        errors.insert(loginField::mobile, tr("Enter valid 10-digit mobile number"));
     if (password.isEmpty())
-        errors.insert(loginField::password, QStringLiteral("Please enter password"));
+        errors.insert(loginField::password, tr("Please enter password"));
     else if (password.size() < 6)
-        errors.insert(loginField::password, QStringLiteral("Password must be at least 6 characters"));
+        errors.insert(loginField::password, tr("Password must be at least 6 characters"));
     return errors;
 }
 
@@ -79,7 +82,7 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
 
     Messenger& messenger = m_context.messenger();
     if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        messenger.showSnack(tr("Error: %1").arg(reply.error));
     } else if (reply.success()) {
         const Json& data = json::at(reply.json, "data");
         const QString role = json::text(json::at(data, "role"));
@@ -93,10 +96,10 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
             // Replaced, not pushed: Back from the dashboard must not return to the login page.
             m_context.navigator().replace(m_context.screens().destination(destinations::dashboard));
         } else {
-            messenger.showSnack(reply.message(invalidCredentials));
+            messenger.showSnack(reply.message(tr(invalidCredentials)));
         }
     } else {
-        messenger.showSnack(reply.message(invalidCredentials));
+        messenger.showSnack(reply.message(tr(invalidCredentials)));
     }
     if (self)
         setBusy(false);
@@ -106,7 +109,7 @@ Login::Login(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new LoginState(context, this)) {
-    setAccessibleName(QStringLiteral("Login"));
+    setAccessibleName(tr("Login"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -161,13 +164,13 @@ QWidget* Login::_buildBrandPane() {
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
     layout->addWidget(box, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("Kivora Party"), pane);
+    auto* title = new QLabel(tr("Kivora Party"), pane);
     QFont titleFont = AppTheme::font(30, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     title->setFont(titleFont);
     title->setProperty("role", QStringLiteral("brandPaneTitle"));
     title->setAlignment(Qt::AlignCenter);
-    auto* line = new QLabel(QStringLiteral("Manage your business with ease"), pane);
+    auto* line = new QLabel(tr("Manage your business with ease"), pane);
     line->setFont(AppTheme::font(13));
     line->setProperty("role", QStringLiteral("brandPaneLine"));
     line->setAlignment(Qt::AlignCenter);
@@ -190,7 +193,7 @@ QWidget* Login::_buildForm() {
     circleLayout->addWidget(logoImage(80, m_logoCircle));
     layout->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
 
-    auto* heading = new QLabel(QStringLiteral("Welcome Back 👋"), form);
+    auto* heading = new QLabel(tr("Welcome Back 👋"), form);
     heading->setFont(AppTheme::font(24, QFont::Bold));
     heading->setProperty("role", QStringLiteral("recoveryHeading"));
     auto* subline = new QLabel(tr("Login to your franchise account"), form);
@@ -199,23 +202,21 @@ QWidget* Login::_buildForm() {
     layout->addWidget(subline);
     layout->addSpacing(8);
 
-    m_mobile = new FormField(QStringLiteral("Mobile Number"), QStringLiteral("Enter 10 digit number"),
-                             QStringLiteral("phone"), form);
+    m_mobile = new FormField(tr("Mobile Number"), tr("Enter 10 digit number"), QStringLiteral("phone"), form);
     m_mobile->edit()->setMaxLength(10);
     m_mobile->edit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_mobile->edit()));
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     layout->addWidget(m_mobile);
 
-    m_password = new FormField(QStringLiteral("Password"), QStringLiteral("Enter your password"),
-                               QStringLiteral("lock"), form);
+    m_password = new FormField(tr("Password"), tr("Enter your password"), QStringLiteral("lock"), form);
     m_password->setPassword(FormField::Eye::CrossedWhileHidden);
     connect(m_password, &FormField::passwordShownChanged, m_state, &LoginState::togglePasswordHidden);
     layout->addWidget(m_password);
     m_fields.add(loginField::mobile, m_mobile);
     m_fields.add(loginField::password, m_password);
 
-    auto* forgot = new QPushButton(QStringLiteral("Forgot Password?"), form);
+    auto* forgot = new QPushButton(tr("Forgot Password?"), form);
     forgot->setProperty("link", true);
     forgot->setAccessibleName(forgot->text());
     forgot->setCursor(Qt::PointingHandCursor);
@@ -223,10 +224,10 @@ QWidget* Login::_buildForm() {
             [this] { m_context.navigator().push(m_context.screens().forgotPassword()); });
     layout->addWidget(forgot, 0, Qt::AlignRight);
 
-    m_loginButton = new QPushButton(QStringLiteral("Login"), form);
+    m_loginButton = new QPushButton(tr("Login"), form);
     m_loginButton->setProperty("primary", true);
     m_loginButton->setFixedHeight(56);
-    m_loginButton->setAccessibleName(QStringLiteral("Login"));
+    m_loginButton->setAccessibleName(m_loginButton->text());
     m_loginButton->setCursor(Qt::PointingHandCursor);
     connect(m_loginButton, &QPushButton::clicked, this, &Login::submit);
     m_busyIndicator = new QWidget(form);
@@ -238,8 +239,8 @@ QWidget* Login::_buildForm() {
 
     auto* registerRow = new QHBoxLayout;
     registerRow->addStretch();
-    registerRow->addWidget(new QLabel(QStringLiteral("Don't have an account? "), form));
-    auto* registerLink = new QPushButton(QStringLiteral("Register Now"), form);
+    registerRow->addWidget(new QLabel(tr("Don't have an account? "), form));
+    auto* registerLink = new QPushButton(tr("Register Now"), form);
     registerLink->setProperty("link", true);
     registerLink->setProperty("tone", QStringLiteral("alert"));
     registerLink->setAccessibleName(registerLink->text());
@@ -249,6 +250,15 @@ QWidget* Login::_buildForm() {
     registerRow->addWidget(registerLink);
     registerRow->addStretch();
     layout->addLayout(registerRow);
+
+    // Before anyone logs in, the language can be chosen here; afterwards from the dashboard's menu.
+    auto* languageLink = new QPushButton(tr("Language"), form);
+    languageLink->setProperty("link", true);
+    languageLink->setAccessibleName(languageLink->text());
+    languageLink->setCursor(Qt::PointingHandCursor);
+    connect(languageLink, &QPushButton::clicked, this,
+            [this] { m_context.dialogs().ask(languageDialog(m_context)); });
+    layout->addWidget(languageLink, 0, Qt::AlignHCenter);
 
     // Enter in either field submits, as the Login button does.
     connect(m_mobile->edit(), &QLineEdit::returnPressed, this, &Login::submit);
