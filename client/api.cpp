@@ -107,17 +107,17 @@ QByteArray Api::encodeFields(const ApiFields& fields) {
 QString Api::addressProblem(const QString& url) {
     const QUrl parsed = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
-        return QStringLiteral("Invalid backend address: %1").arg(url);
+        return tr("Invalid backend address: %1").arg(url);
     const QString scheme = parsed.scheme().toLower();
     if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && isLoopback(parsed.host())))
-        return QStringLiteral("The backend must be reached over https: %1").arg(parsed.toDisplayString());
+        return tr("The backend must be reached over https: %1").arg(parsed.toDisplayString());
     return {};
 }
 
 std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) const {
     const QUrl parsed = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
     if (m_base.isEmpty() && !url.startsWith(QStringLiteral("http"))) {
-        *error = QStringLiteral("No backend address is set (PARTY_BASE_URL)");
+        *error = tr("No backend address is set (PARTY_BASE_URL)");
         return std::nullopt;
     }
     if (QString problem = addressProblem(url); !problem.isEmpty()) {
@@ -146,10 +146,9 @@ ApiReply Api::decode(int status, const QByteArray& contentType, const QByteArray
         reply.json = std::move(*parsed);
     } else {
         const QString start = reply.text.left(80).simplified();
-        reply.error =
-            start.isEmpty()
-                ? QStringLiteral("Empty answer from server (HTTP %1)").arg(status)
-                : QStringLiteral("Unreadable answer from server (HTTP %1): %2").arg(status).arg(start);
+        reply.error = start.isEmpty()
+                          ? tr("Empty answer from server (HTTP %1)").arg(status)
+                          : tr("Unreadable answer from server (HTTP %1): %2").arg(status).arg(start);
     }
     return reply;
 }
@@ -162,8 +161,7 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
     auto* idle = new QTimer(pending);
     idle->setSingleShot(true);
     idle->setInterval(m_timeout);
-    connect(idle, &QTimer::timeout, pending,
-            [pending] { stop(pending, QStringLiteral("No answer from the server")); });
+    connect(idle, &QTimer::timeout, pending, [pending] { stop(pending, tr("No answer from the server")); });
     auto moved = [idle] { idle->start(); };
     connect(pending, &QNetworkReply::uploadProgress, idle, moved);
     connect(pending, &QNetworkReply::metaDataChanged, idle, moved);
@@ -173,13 +171,13 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
     connect(pending, &QNetworkReply::readyRead, idle, [pending, idle] {
         idle->start();
         if (pending->bytesAvailable() > maxAnswerBytes)
-            stop(pending, QStringLiteral("Answer too large"));
+            stop(pending, tr("Answer too large"));
     });
     connect(pending, &QNetworkReply::downloadProgress, idle,
             [pending, idle, progress](qint64 received, qint64 total) {
                 idle->start();
                 if (total > maxAnswerBytes)
-                    stop(pending, QStringLiteral("Answer too large"));
+                    stop(pending, tr("Answer too large"));
                 else if (progress)
                     progress(received, total);
             });
@@ -193,7 +191,7 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
         co_return result;
     }
     if (reply->error() == QNetworkReply::OperationCanceledError) {
-        result.error = QStringLiteral("Request cancelled");
+        result.error = tr("Request cancelled");
         result.cancelled = true;
         co_return result;
     }
@@ -205,7 +203,7 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
         co_return result;
     }
     if (reply->bytesAvailable() > maxAnswerBytes) {
-        result.error = QStringLiteral("Answer too large");
+        result.error = tr("Answer too large");
         co_return result;
     }
     result.status = status.toInt();
@@ -292,7 +290,7 @@ QCoro::Task<ApiReply> Api::postMultipart(QString name, ApiFields fields, QList<A
         if (!source->open(QIODevice::ReadOnly)) {
             const QString reason = source->errorString();
             delete multipart;
-            co_return failure(QStringLiteral("Cannot read %1: %2").arg(file.path, reason));
+            co_return failure(tr("Cannot read %1: %2").arg(file.path, reason));
         }
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));

@@ -37,7 +37,7 @@ protected:
 AppWindow::AppWindow(QWidget* parent)
     : QMainWindow(parent)
     , m_stack(new QStackedWidget(this)) {
-    setWindowTitle(QStringLiteral("Party Franchise"));
+    setWindowTitle(tr("Party Franchise"));
     setMinimumSize(360, 560);
     setCentralWidget(m_stack);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -10,16 +11,19 @@
 namespace sales {
 
 struct PurchaseCategory {
-    QString name;
+    QString name; // in English: the value sent as "buying_item" and matched against scans
     double minimum;
+
+    // The name as shown, in the reader's language.
+    QString text() const { return QCoreApplication::translate("Sales", name.toUtf8().constData()); }
 };
 
 inline const QList<PurchaseCategory>& purchaseCategories() {
     static const QList<PurchaseCategory> categories = {
-        {QStringLiteral("General"), 2000},
-        {QStringLiteral("Silver"), 5000},
-        {QStringLiteral("Gold"), 20000},
-        {QStringLiteral("Diamond"), 20000},
+        {QStringLiteral(QT_TRANSLATE_NOOP("Sales", "General")), 2000},
+        {QStringLiteral(QT_TRANSLATE_NOOP("Sales", "Silver")), 5000},
+        {QStringLiteral(QT_TRANSLATE_NOOP("Sales", "Gold")), 20000},
+        {QStringLiteral(QT_TRANSLATE_NOOP("Sales", "Diamond")), 20000},
     };
     return categories;
 }

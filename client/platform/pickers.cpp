@@ -18,16 +18,14 @@ Pickers::Pickers(QWidget& window, QObject* parent)
     , m_window(window) {}
 
 QString Pickers::filter(Kind kind) {
-    return kind == Kind::Image
-               ? QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
-               : QStringLiteral("Videos (*.mov *.wmv *.mkv *.mp4 *.webm *.avi *.mpeg *.mpg)");
+    return kind == Kind::Image ? tr("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
+                               : tr("Videos (*.mov *.wmv *.mkv *.mp4 *.webm *.avi *.mpeg *.mpg)");
 }
 
 QCoro::Task<QString> Pickers::pickFile(Kind kind) {
-    auto* dialog = new QFileDialog(
-        &m_window,
-        kind == Kind::Image ? QStringLiteral("Choose a picture") : QStringLiteral("Choose a video"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filter(kind));
+    auto* dialog =
+        new QFileDialog(&m_window, kind == Kind::Image ? tr("Choose a picture") : tr("Choose a video"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filter(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QPointer<QFileDialog> guard(dialog);
@@ -60,7 +58,7 @@ QString Pickers::lastSaveFolder() {
 
 QCoro::Task<QString> Pickers::pickSaveFile(QString fileName, QString filter) {
     const QString proposed = lastSaveFolder() + QLatin1Char('/') + fileName;
-    auto* dialog = new QFileDialog(&m_window, QStringLiteral("Save as"), proposed, filter);
+    auto* dialog = new QFileDialog(&m_window, tr("Save as"), proposed, filter);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(proposed);
@@ -86,19 +84,18 @@ QCoro::Task<QString> Pickers::pickSaveFile(QString fileName, QString filter) {
 
 QCoro::Task<std::optional<QDate>> Pickers::pickDate(QDate initial, QDate first, QDate last) {
     auto* dialog = new QDialog(&m_window);
-    dialog->setWindowTitle(QStringLiteral("Choose a date"));
+    dialog->setWindowTitle(tr("Choose a date"));
     auto* layout = new QVBoxLayout(dialog);
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(initial);
     calendar->setGridVisible(false);
-    calendar->setAccessibleName(QStringLiteral("Date"));
+    calendar->setAccessibleName(tr("Date"));
     // Qt leaves the calendar's navigation arrows without names, and its month button opens its menu
     // only on a mouse press (not through assistive technology's action): name them and let a press
     // open the month list.
-    const std::pair<const char*, QString> arrows[] = {
-        {"qt_calendar_prevmonth", QStringLiteral("Previous month")},
-        {"qt_calendar_nextmonth", QStringLiteral("Next month")}};
+    const std::pair<const char*, QString> arrows[] = {{"qt_calendar_prevmonth", tr("Previous month")},
+                                                      {"qt_calendar_nextmonth", tr("Next month")}};
     for (const auto& [objectName, name] : arrows)
         if (auto* arrow = calendar->findChild<QToolButton*>(QLatin1String(objectName))) {
             arrow->setAccessibleName(name);

@@ -25,7 +25,7 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     , m_buffer(&m_pdf)
     , m_view(new QPdfView(this))
     , m_status(new QLabel(this))
-    , m_print(new QPushButton(QStringLiteral("Print…"), this)) {
+    , m_print(new QPushButton(tr("Print…"), this)) {
     setWindowTitle(jobName);
     resize(760, 900);
     m_buffer.open(QIODevice::ReadOnly);
@@ -41,10 +41,10 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setPageSpacing(12);
-    m_view->setAccessibleName(QStringLiteral("Preview"));
+    m_view->setAccessibleName(tr("Preview"));
 
-    auto* save = new QPushButton(QStringLiteral("Save PDF"), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* save = new QPushButton(tr("Save PDF"), this);
+    auto* close = new QPushButton(tr("Close"), this);
     m_print->setProperty("primary", true);
     save->setProperty("outlined", true);
     close->setProperty("link", true);
@@ -92,7 +92,7 @@ void PdfPrintDialog::printAll() {
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&m_printer)) {
         m_painter.reset();
-        m_status->setText(QStringLiteral("The printer could not be started"));
+        m_status->setText(tr("The printer could not be started"));
         return;
     }
     m_nextPage = 0;
@@ -113,7 +113,7 @@ void PdfPrintDialog::printNextPage() {
     const QSizeF fitted = points.scaled(paper, Qt::KeepAspectRatio);
     const QPointF corner((paper.width() - fitted.width()) / 2, (paper.height() - fitted.height()) / 2);
     m_painter->drawImage(QRectF(corner, fitted), image);
-    m_status->setText(QStringLiteral("Printing page %1 of %2").arg(page + 1).arg(m_document.pageCount()));
+    m_status->setText(tr("Printing page %1 of %2").arg(page + 1).arg(m_document.pageCount()));
     if (m_nextPage < m_document.pageCount()) {
         QTimer::singleShot(0, this, &PdfPrintDialog::printNextPage);
         return;
@@ -121,23 +121,22 @@ void PdfPrintDialog::printNextPage() {
     m_painter->end();
     m_painter.reset();
     m_print->setEnabled(true);
-    m_status->setText(QStringLiteral("Sent to the printer"));
+    m_status->setText(tr("Sent to the printer"));
     Q_EMIT printed();
 }
 
 void PdfPrintDialog::save() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save PDF"), windowTitle() + QStringLiteral(".pdf"),
-                                     QStringLiteral("PDF document (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save PDF"), windowTitle() + QStringLiteral(".pdf"), tr("PDF document (*.pdf)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size() || !file.commit()) {
-        m_status->setText(QStringLiteral("Not saved: ") + file.errorString());
+        m_status->setText(tr("Not saved: ") + file.errorString());
         logLine(QStringLiteral("❌ PDF not saved: ") + file.errorString());
         return;
     }
-    m_status->setText(QStringLiteral("Saved"));
+    m_status->setText(tr("Saved"));
 }
 
 PrintService::PrintService(QWidget& window, QObject* parent)

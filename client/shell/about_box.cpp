@@ -4,6 +4,7 @@
 #include "startup.h"
 #include "theme/app_theme.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -35,8 +36,8 @@ QLabel* selectable(const QString& text, QWidget* parent) {
 QDialog* aboutBox(AppContext& context) {
     auto* dialog = new QDialog(&context.window());
     const QString name = programName();
-    dialog->setWindowTitle(QStringLiteral("About ") + name);
-    dialog->setAccessibleName(QStringLiteral("About ") + name);
+    dialog->setWindowTitle(QCoreApplication::translate("AboutBox", "About %1").arg(name));
+    dialog->setAccessibleName(dialog->windowTitle());
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
@@ -46,14 +47,15 @@ QDialog* aboutBox(AppContext& context) {
     auto* logo = new QLabel(dialog);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/applogo.png"))
                         .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAccessibleName(name + QStringLiteral(" logo"));
+    logo->setAccessibleName(QCoreApplication::translate("AboutBox", "%1 logo").arg(name));
     header->addWidget(logo, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = selectable(name, dialog);
     title->setFont(AppTheme::font(16, QFont::Bold));
     titles->addWidget(title);
-    titles->addWidget(selectable(QStringLiteral("Version ") + applicationVersion(), dialog));
+    titles->addWidget(
+        selectable(QCoreApplication::translate("AboutBox", "Version %1").arg(applicationVersion()), dialog));
     titles->addStretch();
     header->addLayout(titles, 1);
     layout->addLayout(header);
@@ -64,9 +66,10 @@ QDialog* aboutBox(AppContext& context) {
     facts->setVerticalSpacing(6);
     const QString backend = context.settings().baseUrl.trimmed();
     const std::pair<QString, QString> rows[] = {
-        {QStringLiteral("Qt version:"), QString::fromLatin1(qVersion())},
-        {QStringLiteral("Backend address:"),
-         backend.isEmpty() ? QStringLiteral("not set (PARTY_BASE_URL or --base-url)") : backend},
+        {QCoreApplication::translate("AboutBox", "Qt version:"), QString::fromLatin1(qVersion())},
+        {QCoreApplication::translate("AboutBox", "Backend address:"),
+         backend.isEmpty() ? QCoreApplication::translate("AboutBox", "not set (PARTY_BASE_URL or --base-url)")
+                           : backend},
     };
     int row = 0;
     for (const auto& [caption, value] : rows) {
@@ -81,7 +84,8 @@ QDialog* aboutBox(AppContext& context) {
     facts->setColumnStretch(1, 1);
     layout->addLayout(facts);
 
-    auto* licencesCaption = new QLabel(QStringLiteral("Licences and third-party notice"), dialog);
+    auto* licencesCaption =
+        new QLabel(QCoreApplication::translate("AboutBox", "Licences and third-party notice"), dialog);
     licencesCaption->setFont(AppTheme::font(11, QFont::Bold));
     layout->addWidget(licencesCaption);
     auto* licences = new QPlainTextEdit(dialog);
@@ -100,8 +104,9 @@ QDialog* aboutBox(AppContext& context) {
     layout->addWidget(licences, 1);
 
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    close->setAccessibleName(QStringLiteral("Close"));
+    QPushButton* close =
+        buttons->addButton(QCoreApplication::translate("AboutBox", "Close"), QDialogButtonBox::RejectRole);
+    close->setAccessibleName(close->text());
     close->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -31,9 +31,11 @@ inline constexpr int sellByQr = 19;
 
 struct Destination {
     int index;
-    QString label;
+    QString label; // the English words, the entry's name in code and tests; text() is what is shown
     QString menuIcon;
     QString tileIcon;
+
+    QString text() const;
 };
 
 namespace destinations {

@@ -5,6 +5,7 @@
 #include "platform/pickers.h"
 #include "shell/messenger.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -23,8 +24,8 @@ constexpr qsizetype rowsPerStep = 4000;
 
 QCoro::Task<QString> exportCsv(AppContext& context, QString stem, csv::Table table) {
     const QString name = csv::fileName(stem, context.clock().now().date());
-    const QString path =
-        co_await context.pickers().pickSaveFile(name, QStringLiteral("CSV files (*.csv);;All files (*)"));
+    const QString path = co_await context.pickers().pickSaveFile(
+        name, QCoreApplication::translate("ListExport", "CSV files (*.csv);;All files (*)"));
     if (path.isEmpty())
         co_return QString();
     const QString shownName = QFileInfo(path).fileName();
@@ -35,9 +36,10 @@ QCoro::Task<QString> exportCsv(AppContext& context, QString stem, csv::Table tab
     if (ok && writer.rowCount() > rowsPerStep) {
         // Appears by itself only if the export is still running after half a second.
         progress =
-            new QProgressDialog(QStringLiteral("Exporting ") + shownName, QStringLiteral("Cancel"), 0,
+            new QProgressDialog(QCoreApplication::translate("ListExport", "Exporting %1").arg(shownName),
+                                QCoreApplication::translate("ListExport", "Cancel"), 0,
                                 int(std::min<qsizetype>(writer.rowCount(), INT_MAX)), &context.window());
-        progress->setWindowTitle(listexport::actionText);
+        progress->setWindowTitle(listexport::actionText());
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(500);
         progress->setAutoClose(false);
@@ -61,22 +63,24 @@ QCoro::Task<QString> exportCsv(AppContext& context, QString stem, csv::Table tab
         progress->deleteLater();
     if (cancelled) {
         writer.cancel();
-        context.messenger().showSnack(QStringLiteral("Export cancelled: nothing was saved"));
+        context.messenger().showSnack(
+            QCoreApplication::translate("ListExport", "Export cancelled: nothing was saved"));
         co_return QString();
     }
     if (ok)
         ok = writer.commit();
     if (!ok) {
         logLine(QStringLiteral("❌ Export failed: ") + writer.errorString());
-        context.messenger().showSnack(QStringLiteral("Could not save ") + shownName + QStringLiteral(": ") +
-                                          writer.errorString(),
+        context.messenger().showSnack(QCoreApplication::translate("ListExport", "Could not save %1: %2")
+                                          .arg(shownName, writer.errorString()),
                                       Messenger::Look::Failure);
         co_return QString();
     }
     const qsizetype rows = writer.rowCount();
-    context.messenger().showSnack(QStringLiteral("Saved ") + QString::number(rows) +
-                                      (rows == 1 ? QStringLiteral(" row to ") : QStringLiteral(" rows to ")) +
-                                      shownName,
+    context.messenger().showSnack((rows == 1
+                                       ? QCoreApplication::translate("ListExport", "Saved %1 row to %2")
+                                       : QCoreApplication::translate("ListExport", "Saved %1 rows to %2"))
+                                      .arg(QString::number(rows), shownName),
                                   Messenger::Look::Success);
     co_return path;
 }

@@ -2,6 +2,7 @@
 
 #include "core/csv.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <QCoroTask>
@@ -11,7 +12,9 @@ class AppContext;
 namespace listexport {
 
 // The action's words, the same in the wide header, the title bar's menu and on the bus.
-inline const QString actionText = QStringLiteral("Export CSV");
+inline QString actionText() {
+    return QCoreApplication::translate("ListExport", "Export CSV");
+}
 
 // Saves a page's shown rows as a CSV file: asks where (proposing "<stem>-<today>.csv" in the folder
 // last used), writes in steps so the window keeps answering, shows a progress dialog with Cancel

@@ -68,11 +68,11 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     , m_context(context)
     , m_index(index)
     , m_onNavigated(std::move(onNavigated))
-    , m_status(QStringLiteral("Loading...")) {
+    , m_status(tr("Loading...")) {
     setObjectName(QStringLiteral("sideMenu"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(280);
-    setAccessibleName(QStringLiteral("Side menu"));
+    setAccessibleName(tr("Side menu"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,13 +89,13 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     list->setSpacing(2);
     for (const Destination& destination : destinations::all()) {
         auto* item =
-            new MenuItem(destination.menuIcon, destination.label, destination.index == index, entries);
+            new MenuItem(destination.menuIcon, destination.text(), destination.index == index, entries);
         const int target = destination.index;
         if (context.screens().available(target))
             connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
         else {
             item->setEnabled(false);
-            item->setToolTip(QStringLiteral("Coming soon"));
+            item->setToolTip(tr("Coming soon"));
         }
         list->addWidget(item);
     }
@@ -105,7 +105,7 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     list->addSpacing(8);
     list->addWidget(divider);
     list->addSpacing(8);
-    auto* logout = new MenuItem(QStringLiteral("logout"), QStringLiteral("Logout"), false, entries);
+    auto* logout = new MenuItem(QStringLiteral("logout"), tr("Logout"), false, entries);
     connect(logout, &MenuItem::clicked, this, [this] { _navigateTo(destinations::logout); });
     list->addWidget(logout);
     list->addStretch();
@@ -123,9 +123,9 @@ QWidget* SideMenu::_buildHeader() {
     circle->setProperty("role", QStringLiteral("menuLogo"));
     circle->setPixmap(AppTheme::logo(60));
     circle->setAlignment(Qt::AlignCenter);
-    circle->setAccessibleName(QStringLiteral("Kivora Party logo"));
+    circle->setAccessibleName(tr("Kivora Party logo"));
     layout->addWidget(circle, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("PARTY PANEL"), header);
+    auto* title = new QLabel(tr("PARTY PANEL"), header);
     QFont titleFont = AppTheme::font(15, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     title->setFont(titleFont);
@@ -145,7 +145,11 @@ void SideMenu::showStatus(const QString& status) {
     const QString tone = status == QStringLiteral("Active")     ? QStringLiteral("success")
                          : status == QStringLiteral("Deactive") ? QStringLiteral("error")
                                                                 : QString();
-    m_chip->setText(QStringLiteral("Party Status: ") + status);
+    // The status is compared in English and shown in the reader's language.
+    const QString shown = status == QStringLiteral("Active")     ? tr("Active")
+                          : status == QStringLiteral("Deactive") ? tr("Deactive")
+                                                                 : status;
+    m_chip->setText(tr("Party Status: %1").arg(shown));
     m_chip->setAccessibleName(m_chip->text());
     m_chip->setProperty("tone", tone);
     AppTheme::repolish(m_chip);

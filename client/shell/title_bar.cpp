@@ -23,8 +23,8 @@ TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* 
         back->setIcon(icons::icon(QStringLiteral("arrow_back"), AppTheme::onColour));
         back->setIconSize(QSize(24, 24));
         back->setFixedSize(buttonSize, buttonSize);
-        back->setAccessibleName(QStringLiteral("Back"));
-        back->setToolTip(QStringLiteral("Back"));
+        back->setAccessibleName(tr("Back"));
+        back->setToolTip(tr("Back"));
         back->setCursor(Qt::PointingHandCursor);
         connect(back, &QToolButton::clicked, this, &TitleBar::backRequested);
         layout->addWidget(back);
@@ -52,8 +52,8 @@ void TitleBar::addOverflowAction(QAction* action) {
         m_overflow->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::onColour));
         m_overflow->setIconSize(QSize(24, 24));
         m_overflow->setFixedSize(40, 40);
-        m_overflow->setAccessibleName(QStringLiteral("More options"));
-        m_overflow->setToolTip(QStringLiteral("More options"));
+        m_overflow->setAccessibleName(tr("More options"));
+        m_overflow->setToolTip(m_overflow->accessibleName());
         m_overflow->setCursor(Qt::PointingHandCursor);
         menubutton::openOnPress(m_overflow, m_menu);
         row->addWidget(m_overflow);

@@ -124,7 +124,7 @@ void FormField::setPasswordShown(bool shown) {
     const bool crossed = (m_eye == Eye::CrossedWhileHidden) != shown;
     m_eyeAction->setIcon(icons::icon(
         crossed ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), AppTheme::muted));
-    const QString name = shown ? QStringLiteral("Hide password") : QStringLiteral("Show password");
+    const QString name = shown ? tr("Hide password") : tr("Show password");
     m_eyeAction->setText(name);
     m_eyeAction->setToolTip(name);
     m_eyeButton->setAccessibleName(name);

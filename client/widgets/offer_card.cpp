@@ -93,9 +93,9 @@ void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const 
     addressTexts->addWidget(caption);
     addressTexts->addWidget(shown);
     addressLayout->addLayout(addressTexts, 1);
-    auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18),
-                                 QStringLiteral("Copy"), address);
-    copy->setAccessibleName(QStringLiteral("Copy"));
+    auto* copy = new QPushButton(icons::icon(QStringLiteral("content_copy"), AppTheme::brand, 18), tr("Copy"),
+                                 address);
+    copy->setAccessibleName(copy->text());
     copy->setProperty("outlined", true);
     copy->setCursor(Qt::PointingHandCursor);
     connect(copy, &QPushButton::clicked, this, [this, url] { Q_EMIT copyRequested(url); });
@@ -143,7 +143,7 @@ QWidget* OfferCardList::loadingView() {
     auto* layout = new QVBoxLayout(loading);
     layout->addStretch();
     layout->addWidget(new Spinner(loading), 0, Qt::AlignHCenter);
-    auto* text = new QLabel(QStringLiteral("Loading Offers..."), loading);
+    auto* text = new QLabel(tr("Loading Offers..."), loading);
     text->setProperty("role", QStringLiteral("loadingText"));
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch();

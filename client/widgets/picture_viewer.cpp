@@ -64,10 +64,10 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     heading->setFont(AppTheme::font(14, QFont::DemiBold));
     heading->setProperty("role", QStringLiteral("viewerTitle"));
     barLayout->addWidget(heading, 1);
-    m_zoomOut = barButton(QStringLiteral("zoom_out"), QStringLiteral("Zoom out"));
-    m_zoomIn = barButton(QStringLiteral("zoom_in"), QStringLiteral("Zoom in"));
-    QToolButton* fit = barButton(QStringLiteral("fit_screen"), QStringLiteral("Fit to screen"));
-    QToolButton* close = barButton(QStringLiteral("close"), QStringLiteral("Close"));
+    m_zoomOut = barButton(QStringLiteral("zoom_out"), tr("Zoom out"));
+    m_zoomIn = barButton(QStringLiteral("zoom_in"), tr("Zoom in"));
+    QToolButton* fit = barButton(QStringLiteral("fit_screen"), tr("Fit to screen"));
+    QToolButton* close = barButton(QStringLiteral("close"), tr("Close"));
     for (QToolButton* button : {m_zoomOut, m_zoomIn, fit, close})
         barLayout->addWidget(button);
     connect(m_zoomOut, &QToolButton::clicked, this, &PictureViewer::zoomOut);
@@ -83,7 +83,7 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_progress->setRange(0, 100);
     m_progress->setFixedWidth(220);
-    m_progress->setAccessibleName(QStringLiteral("Loading picture"));
+    m_progress->setAccessibleName(tr("Loading picture"));
     m_progress->setFormat(QStringLiteral("%p%"));
     m_progress->hide();
     loadingLayout->addWidget(m_progress, 0, Qt::AlignHCenter);
@@ -105,7 +105,7 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     failedLayout->addStretch();
     failedLayout->addWidget(icons::label(QStringLiteral("broken_image"), 64, AppTheme::faint, failed), 0,
                             Qt::AlignHCenter);
-    auto* failedText = new QLabel(QStringLiteral("Unable to load image"), failed);
+    auto* failedText = new QLabel(tr("Unable to load image"), failed);
     failedText->setProperty("role", QStringLiteral("muted"));
     failedText->setAccessibleName(failedText->text());
     failedLayout->addWidget(failedText, 0, Qt::AlignHCenter);

@@ -11,14 +11,14 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     setPlaceholderText(hint);
     setAccessibleName(hint);
     addAction(icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition)
-        ->setText(QStringLiteral("Search"));
+        ->setText(tr("Search"));
     setClearButtonEnabled(true);
     // The built-in clear button has no name of its own; give it one for screen readers and tests.
     const auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
     for (QToolButton* button : findChildren<QToolButton*>()) {
         if (clear && button->defaultAction() == clear) {
-            button->setAccessibleName(QStringLiteral("Clear search"));
-            button->setToolTip(QStringLiteral("Clear search"));
+            button->setAccessibleName(tr("Clear search"));
+            button->setToolTip(button->accessibleName());
         }
     }
 }

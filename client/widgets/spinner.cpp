@@ -12,7 +12,7 @@ Spinner::Spinner(QWidget* parent, int diameter, QColor color)
     , m_color(color.isValid() ? color : AppTheme::brand)
     , m_turn(new QVariantAnimation(this)) {
     setFixedSize(diameter, diameter);
-    setAccessibleName(QStringLiteral("Loading"));
+    setAccessibleName(tr("Loading"));
     m_turn->setStartValue(0);
     m_turn->setEndValue(360);
     m_turn->setDuration(900);

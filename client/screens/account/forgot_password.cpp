@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString changeLabel = QStringLiteral("Change Password");
+const char* const changeLabel = QT_TRANSLATE_NOOP("ForgotPassword", "Change Password");
 } // namespace
 
 ForgotPasswordState::ForgotPasswordState(AppContext& context, QObject* parent)
@@ -45,16 +45,16 @@ QCoro::Task<> ForgotPasswordState::changePassword(QString mobile, QString passwo
     confirm = confirm.trimmed();
     Messenger& messenger = m_context.messenger();
     if (mobile.isEmpty() || password.isEmpty() || confirm.isEmpty()) {
-        messenger.showSnack(QStringLiteral("All fields are required"));
+        messenger.showSnack(tr("All fields are required"));
         co_return;
     }
     if (password != confirm) {
-        messenger.showSnack(QStringLiteral("Passwords do not match"));
+        messenger.showSnack(tr("Passwords do not match"));
         co_return;
     }
 
     QPointer self(this);
-    const QString updated = QStringLiteral("Password Updated Successfully");
+    const QString updated = tr("Password Updated Successfully");
     const bool changed = co_await sendNewPassword(m_context, this, mobile, password, updated);
     if (!self)
         co_return;
@@ -67,33 +67,31 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new ForgotPasswordState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {changeLabel, true, false, Scaffold::TitleLook::Rounded}, this)) {
-    setAccessibleName(changeLabel);
+                              {tr(changeLabel), true, false, Scaffold::TitleLook::Rounded}, this)) {
+    setAccessibleName(tr(changeLabel));
 
     const QMargins margins(20, 28, 20, 32);
     QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 520});
     layout->setSpacing(16);
     QWidget* form = m_scaffold->bodyWidget();
 
-    m_mobile = new FormField(QStringLiteral("Mobile Number"), QStringLiteral("Your Mobile Number"), {}, form);
+    m_mobile = new FormField(tr("Mobile Number"), tr("Your Mobile Number"), {}, form);
     m_mobile->edit()->setReadOnly(true);
     QAction* lock = m_mobile->edit()->addAction(icons::icon(QStringLiteral("lock"), AppTheme::muted),
                                                 QLineEdit::TrailingPosition);
-    lock->setText(QStringLiteral("Read only"));
+    lock->setText(tr("Read only"));
     lock->setEnabled(false);
-    m_password =
-        new FormField(QStringLiteral("New Password"), QStringLiteral("Enter new password"), {}, form);
-    m_confirm =
-        new FormField(QStringLiteral("Confirm Password"), QStringLiteral("Re-enter new password"), {}, form);
+    m_password = new FormField(tr("New Password"), tr("Enter new password"), {}, form);
+    m_confirm = new FormField(tr("Confirm Password"), tr("Re-enter new password"), {}, form);
     m_password->setPassword();
     m_confirm->setPassword();
     for (FormField* field : {m_mobile, m_password, m_confirm})
         layout->addWidget(field);
 
     layout->addSpacing(6);
-    m_change = new QPushButton(changeLabel, form);
+    m_change = new QPushButton(tr(changeLabel), form);
     m_change->setProperty("primary", true);
-    m_change->setAccessibleName(changeLabel);
+    m_change->setAccessibleName(m_change->text());
     m_change->setFixedHeight(52);
     m_change->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_change);

@@ -23,8 +23,8 @@
 #include <algorithm>
 
 namespace {
-const QString sendLabel = QStringLiteral("Send OTP");
-const QString verifyLabel = QStringLiteral("Verify OTP");
+const char* const sendLabel = QT_TRANSLATE_NOOP("FranchiseFP", "Send OTP");
+const char* const verifyLabel = QT_TRANSLATE_NOOP("FranchiseFP", "Verify OTP");
 } // namespace
 
 UserfpState::UserfpState(AppContext& context, QObject* parent)
@@ -46,12 +46,12 @@ QCoro::Task<> UserfpState::sendOtp(QString email, QString mobile) {
     mobile = mobile.trimmed();
     Messenger& messenger = m_context.messenger();
     if (email.isEmpty()) {
-        messenger.showSnack(QStringLiteral("Enter email"));
+        messenger.showSnack(tr("Enter email"));
         co_return;
     }
     // Only the length counts here; the reset endpoint is the one that knows the number.
     if (mobile.size() < 10) {
-        messenger.showSnack(QStringLiteral("Enter valid mobile number"));
+        messenger.showSnack(tr("Enter valid mobile number"));
         co_return;
     }
 
@@ -64,10 +64,10 @@ QCoro::Task<> UserfpState::sendOtp(QString email, QString mobile) {
     if (sent) {
         m_otpSent = true;
         startTimer();
-        messenger.showSnack(QStringLiteral("OTP sent to ") + email);
+        messenger.showSnack(tr("OTP sent to %1").arg(email));
     } else {
         // The code-sent flag and the countdown stay as they were, so a failed resend can be retried.
-        messenger.showSnack(QStringLiteral("Failed to send OTP"));
+        messenger.showSnack(tr("Failed to send OTP"));
     }
     Q_EMIT changed();
 }
@@ -77,14 +77,14 @@ void UserfpState::verifyOtp(const QString& mobile, const QString& code) {
         return;
     const QString typed = code.trimmed();
     if (typed.isEmpty()) {
-        m_context.messenger().showSnack(QStringLiteral("Enter OTP"));
+        m_context.messenger().showSnack(tr("Enter OTP"));
         return;
     }
     setBusy(true);
     const bool accepted = m_context.otpSender().verifyOtp(typed);
     setBusy(false);
     if (!accepted) {
-        m_context.messenger().showSnack(QStringLiteral("Invalid or expired OTP"));
+        m_context.messenger().showSnack(tr("Invalid or expired OTP"));
         return;
     }
     // Replaced, not pushed: Back from the reset screen returns to the login page.
@@ -122,9 +122,8 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new UserfpState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {QStringLiteral("Forgot Password"), true, false, Scaffold::TitleLook::Recovery},
-                              this)) {
-    setAccessibleName(QStringLiteral("Forgot Password"));
+                              {tr("Forgot Password"), true, false, Scaffold::TitleLook::Recovery}, this)) {
+    setAccessibleName(tr("Forgot Password"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 
     const QMargins margins(16, 32, 16, 32);
@@ -144,18 +143,17 @@ QWidget* FranchiseFP::_buildCard() {
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
 
-    auto* heading = new QLabel(QStringLiteral("Email & Mobile Verification"), card);
+    auto* heading = new QLabel(tr("Email & Mobile Verification"), card);
     heading->setFont(AppTheme::font(16, QFont::Bold));
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
-    m_email = new FormField(QStringLiteral("Enter Email"), {}, QStringLiteral("email"), card);
+    m_email = new FormField(tr("Enter Email"), {}, QStringLiteral("email"), card);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_mobile =
-        new FormField(QStringLiteral("Enter Registered Mobile Number"), {}, QStringLiteral("phone"), card);
+    m_mobile = new FormField(tr("Enter Registered Mobile Number"), {}, QStringLiteral("phone"), card);
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_otp = new FormField(QStringLiteral("Enter OTP"), {}, QStringLiteral("pin"), card);
+    m_otp = new FormField(tr("Enter OTP"), {}, QStringLiteral("pin"), card);
     m_otp->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     layout->addWidget(m_email);
     layout->addWidget(m_mobile);
@@ -166,10 +164,10 @@ QWidget* FranchiseFP::_buildCard() {
     resendLayout->setContentsMargins(0, 0, 0, 0);
     m_countdownText = new QLabel(m_resendRow);
     m_countdownText->setProperty("role", QStringLiteral("muted"));
-    m_resendQuestion = new QLabel(QStringLiteral("Didn't receive OTP?"), m_resendRow);
+    m_resendQuestion = new QLabel(tr("Didn't receive OTP?"), m_resendRow);
     m_resendQuestion->setProperty("role", QStringLiteral("muted"));
     m_resendQuestion->setAccessibleName(m_resendQuestion->text());
-    m_resend = new QPushButton(QStringLiteral("Resend OTP"), m_resendRow);
+    m_resend = new QPushButton(tr("Resend OTP"), m_resendRow);
     m_resend->setProperty("link", true);
     m_resend->setAccessibleName(m_resend->text());
     m_resend->setCursor(Qt::PointingHandCursor);
@@ -180,7 +178,7 @@ QWidget* FranchiseFP::_buildCard() {
     layout->addWidget(m_resendRow);
 
     layout->addSpacing(4);
-    m_main = new QPushButton(sendLabel, card);
+    m_main = new QPushButton(tr(sendLabel), card);
     m_main->setProperty("primary", true);
     m_main->setProperty("tone", QStringLiteral("recovery"));
     m_main->setFixedHeight(52);
@@ -214,8 +212,7 @@ void FranchiseFP::render() {
     const int countdown = m_state->countdown();
     m_otp->setVisible(sent);
     m_resendRow->setVisible(sent);
-    const QString countdownText =
-        QStringLiteral("Resend in ") + QString::number(countdown) + QStringLiteral(" sec");
+    const QString countdownText = tr("Resend in %1 sec").arg(countdown);
     m_countdownText->setText(countdownText);
     m_countdownText->setAccessibleName(countdownText);
     m_countdownText->setVisible(countdown > 0);
@@ -223,7 +220,7 @@ void FranchiseFP::render() {
     m_resend->setVisible(countdown == 0);
     m_resend->setEnabled(!busy);
 
-    const QString label = sent ? verifyLabel : sendLabel;
+    const QString label = tr(sent ? verifyLabel : sendLabel);
     m_main->setText(busy ? QString() : label);
     m_main->setAccessibleName(label);
     m_main->setEnabled(!busy);

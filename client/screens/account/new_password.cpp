@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "shell/messenger.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 QCoro::Task<bool> sendNewPassword(AppContext& context, QObject* owner, QString mobile, QString password,
@@ -19,13 +20,13 @@ QCoro::Task<bool> sendNewPassword(AppContext& context, QObject* owner, QString m
 
     Messenger& messenger = context.messenger();
     if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        messenger.showSnack(QCoreApplication::translate("NewPassword", "Error: %1").arg(reply.error));
         co_return false;
     }
     // The answer carries no secret: "success" and a message.
     logLine(QStringLiteral("Change password response: ") + json::text(reply.json));
     if (!reply.success()) {
-        messenger.showSnack(reply.message(QStringLiteral("Failed")));
+        messenger.showSnack(reply.message(QCoreApplication::translate("NewPassword", "Failed")));
         co_return false;
     }
     messenger.showSnack(successText);

@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -23,6 +24,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+
+QString RegisterField::text() const {
+    return QCoreApplication::translate("Register", label.toUtf8().constData());
+}
+
+QString RegisterPicture::text() const {
+    return QCoreApplication::translate("Register", label.toUtf8().constData());
+}
 
 namespace {
 
@@ -35,7 +44,7 @@ class SourceSheet : public QDialog {
 public:
     SourceSheet(const QString& label, QWidget* window)
         : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint) {
-        setWindowTitle(QStringLiteral("Upload ") + label);
+        setWindowTitle(QCoreApplication::translate("Register", "Upload %1").arg(label));
         setAccessibleName(windowTitle());
         setObjectName(QStringLiteral("sourceSheet"));
         setStyleSheet(QStringLiteral("QDialog#sourceSheet { background: %1; border-top-left-radius: 16px;"
@@ -50,19 +59,23 @@ public:
         layout->addWidget(title);
         auto* choices = new QHBoxLayout;
         choices->setSpacing(16);
-        auto* camera = choice(QStringLiteral("photo_camera"), QStringLiteral("Camera"));
-        auto* gallery = choice(QStringLiteral("photo_library"), QStringLiteral("Gallery"));
+        auto* camera =
+            choice(QStringLiteral("photo_camera"), QCoreApplication::translate("Register", "Camera"));
+        auto* gallery =
+            choice(QStringLiteral("photo_library"), QCoreApplication::translate("Register", "Gallery"));
         choices->addWidget(camera);
         choices->addWidget(gallery);
         layout->addLayout(choices);
         // The application cannot drive a camera on a desktop; it says so here and offers a file.
         auto* note = new QLabel(
-            QStringLiteral("No camera can be used on this computer. Choose a picture file instead."), this);
+            QCoreApplication::translate(
+                "Register", "No camera can be used on this computer. Choose a picture file instead."),
+            this);
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);
         note->setProperty("role", QStringLiteral("muted"));
         note->hide();
-        auto* chooseFile = new QPushButton(QStringLiteral("Choose File"), this);
+        auto* chooseFile = new QPushButton(QCoreApplication::translate("Register", "Choose File"), this);
         chooseFile->setProperty("primary", true);
         chooseFile->setAccessibleName(chooseFile->text());
         chooseFile->hide();
@@ -108,27 +121,38 @@ AddFranchiseState::AddFranchiseState(AppContext& context, QObject* parent)
 
 const QList<RegisterField>& AddFranchiseState::fields() {
     static const QList<RegisterField> list = {
-        {latin("franchise_name"), QStringLiteral("Party Name"), QStringLiteral("storefront")},
-        {latin("franchise_code"), QStringLiteral("Party Code"), QStringLiteral("qr_code")},
-        {latin("contactpersonname"), QStringLiteral("Name"), QStringLiteral("person")},
-        {latin("mobile"), QStringLiteral("Mobile Number"), QStringLiteral("phone")},
-        {latin("address"), QStringLiteral("Full Address"), QStringLiteral("home")},
-        {latin("city"), QStringLiteral("City"), QStringLiteral("location_city")},
-        {latin("state"), QStringLiteral("State"), QStringLiteral("map")},
-        {latin("pincode"), QStringLiteral("Pincode"), QStringLiteral("pin_drop")},
-        {latin("gst_number"), QStringLiteral("GST Number"), QStringLiteral("receipt_long")},
-        {latin("pannumber"), QStringLiteral("PAN Number"), QStringLiteral("credit_card")},
-        {latin("aadharnumber"), QStringLiteral("Aadhar Number"), QStringLiteral("badge")},
-        {latin("password"), QStringLiteral("Password"), QStringLiteral("lock")},
+        {latin("franchise_name"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Name")),
+         QStringLiteral("storefront")},
+        {latin("franchise_code"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Code")),
+         QStringLiteral("qr_code")},
+        {latin("contactpersonname"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Name")),
+         QStringLiteral("person")},
+        {latin("mobile"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Mobile Number")),
+         QStringLiteral("phone")},
+        {latin("address"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Full Address")),
+         QStringLiteral("home")},
+        {latin("city"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "City")),
+         QStringLiteral("location_city")},
+        {latin("state"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "State")), QStringLiteral("map")},
+        {latin("pincode"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Pincode")),
+         QStringLiteral("pin_drop")},
+        {latin("gst_number"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "GST Number")),
+         QStringLiteral("receipt_long")},
+        {latin("pannumber"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Number")),
+         QStringLiteral("credit_card")},
+        {latin("aadharnumber"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Number")),
+         QStringLiteral("badge")},
+        {latin("password"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Password")),
+         QStringLiteral("lock")},
     };
     return list;
 }
 
 const QList<RegisterPicture>& AddFranchiseState::pictures() {
     static const QList<RegisterPicture> list = {
-        {latin("logo"), QStringLiteral("Party Logo")},
-        {latin("panimage"), QStringLiteral("PAN Card Image")},
-        {latin("aadharimage"), QStringLiteral("Aadhar Card Image")},
+        {latin("logo"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Logo"))},
+        {latin("panimage"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Card Image"))},
+        {latin("aadharimage"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Card Image"))},
     };
     return list;
 }
@@ -147,7 +171,8 @@ FormErrors AddFranchiseState::validate(const QHash<QString, QString>& texts) {
     FormErrors errors;
     for (const RegisterField& each : fields())
         if (texts.value(each.name).isEmpty())
-            errors.insert(each.name, QStringLiteral("Please enter ") + each.label);
+            errors.insert(each.name,
+                          QCoreApplication::translate("Register", "Please enter %1").arg(each.text()));
     return errors;
 }
 
@@ -178,8 +203,7 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
     Messenger& messenger = m_context.messenger();
     for (const RegisterPicture& picture : pictures()) {
         if (m_pictures.value(picture.name).isEmpty()) {
-            messenger.showSnack(QStringLiteral("⚠️ Please select all required images"),
-                                Messenger::Look::Failure);
+            messenger.showSnack(tr("⚠️ Please select all required images"), Messenger::Look::Failure);
             co_return;
         }
     }
@@ -200,20 +224,18 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
 
     if (reply.failed()) {
         // Also a picture that vanished or became unreadable after it was chosen.
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error, Messenger::Look::Failure);
+        messenger.showSnack(tr("Error: %1").arg(reply.error), Messenger::Look::Failure);
     } else if (reply.success()) {
-        messenger.showSnack(QStringLiteral("✅ Party registered successfully"), Messenger::Look::Success);
+        messenger.showSnack(tr("✅ Party registered successfully"), Messenger::Look::Success);
         setLoading(false);
         Q_EMIT finished();
         co_return;
     } else {
         const Json& message = json::at(reply.json, "message");
         if (!message.is_null() && !message.is_string())
-            messenger.showSnack(QStringLiteral("Error: the answer's message is not text"),
-                                Messenger::Look::Failure);
+            messenger.showSnack(tr("Error: the answer's message is not text"), Messenger::Look::Failure);
         else
-            messenger.showSnack(reply.message(QStringLiteral("Registration failed")),
-                                Messenger::Look::Failure);
+            messenger.showSnack(reply.message(tr("Registration failed")), Messenger::Look::Failure);
     }
     setLoading(false);
 }
@@ -222,11 +244,11 @@ Register::Register(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AddFranchiseState(context, this)) {
-    setAccessibleName(QStringLiteral("Register Your Party"));
+    setAccessibleName(tr("Register Your Party"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_titleBar = new TitleBar(QStringLiteral("Register Your Party"), true, true, this);
+    m_titleBar = new TitleBar(tr("Register Your Party"), true, true, this);
     connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
     column->addWidget(m_titleBar);
     auto* split = new QHBoxLayout;
@@ -265,14 +287,14 @@ QWidget* Register::_buildBrandPanel() {
     auto* logo = new QLabel(card);
     logo->setPixmap(AppTheme::logo(140));
     logo->setAlignment(Qt::AlignCenter);
-    logo->setAccessibleName(QStringLiteral("Application logo"));
+    logo->setAccessibleName(tr("Application logo"));
     cardLayout->addWidget(logo);
     layout->addWidget(card, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("Join the Party"), panel);
+    auto* title = new QLabel(tr("Join the Party"), panel);
     title->setFont(AppTheme::font(28, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::surface.name()));
     title->setAlignment(Qt::AlignCenter);
-    auto* line = new QLabel(QStringLiteral("Enter your details to create a franchise account"), panel);
+    auto* line = new QLabel(tr("Enter your details to create a franchise account"), panel);
     line->setFont(AppTheme::font(13));
     line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
     line->setAlignment(Qt::AlignCenter);
@@ -284,7 +306,7 @@ QWidget* Register::_buildBrandPanel() {
 }
 
 FormField* Register::_buildTextField(const RegisterField& each) {
-    auto* field = new FormField(each.label, QStringLiteral("Enter ") + each.label, each.icon);
+    auto* field = new FormField(each.text(), tr("Enter %1").arg(each.text()), each.icon);
     QLineEdit* edit = field->edit();
     if (each.name == QStringLiteral("mobile"))
         edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -303,17 +325,17 @@ QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* slot = new PictureField(picture.label, m_context.pickers(), Pickers::Kind::Image);
+    auto* slot = new PictureField(picture.text(), m_context.pickers(), Pickers::Kind::Image);
     slot->setPreviewHeight(120);
     // Whatever the picker answers goes into the slot: cancelling it empties the slot.
     slot->setCancelClears(true);
     slot->setChooser(
-        [this, slot, label = picture.label]() { return _showImagePickerDialog(label, slot->path()); });
+        [this, slot, label = picture.text()]() { return _showImagePickerDialog(label, slot->path()); });
     connect(slot, &PictureField::pathChanged, m_state,
             [this, name = picture.name](const QString& path) { m_state->setPicture(name, path); });
     m_slots.insert(picture.name, slot);
-    auto* field = new FormField(picture.label, slot, holder);
-    auto* hint = new QLabel(QStringLiteral("JPG, PNG or JPEG"), holder);
+    auto* field = new FormField(picture.text(), slot, holder);
+    auto* hint = new QLabel(tr("JPG, PNG or JPEG"), holder);
     hint->setProperty("role", QStringLiteral("muted"));
     layout->addWidget(field);
     layout->addWidget(hint);
@@ -361,22 +383,22 @@ QWidget* Register::_buildTermsCheckbox() {
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(0);
     m_terms = new QCheckBox(box);
-    m_terms->setAccessibleName(QStringLiteral("I agree to the Terms & Conditions and Privacy Policy"));
+    m_terms->setAccessibleName(tr("I agree to the Terms & Conditions and Privacy Policy"));
     connect(m_terms, &QCheckBox::toggled, m_state, &AddFranchiseState::setTermsAccepted);
-    auto* agree = new QLabel(QStringLiteral("I agree to the "), box);
+    auto* agree = new QLabel(tr("I agree to the "), box);
     agree->setBuddy(m_terms);
     // The link is a real button, so keyboard and screen reader users reach the agreement too.
     // "&&": a single "&" would be taken for a keyboard mnemonic and drawn as an underline.
-    auto* link = new QPushButton(QStringLiteral("Terms && Conditions"), box);
+    auto* link = new QPushButton(tr("Terms && Conditions"), box);
     link->setProperty("link", true);
-    link->setAccessibleName(QStringLiteral("Terms & Conditions"));
+    link->setAccessibleName(tr("Terms & Conditions"));
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; padding: 0; }")
                             .arg(AppTheme::brand.name()));
     connect(link, &QPushButton::clicked, this,
             [this] { m_context.navigator().push(m_context.screens().termsAndConditions()); });
-    auto* conjunction = new QLabel(QStringLiteral(" and "), box);
-    auto* privacy = new QLabel(QStringLiteral("Privacy Policy"), box);
+    auto* conjunction = new QLabel(tr(" and "), box);
+    auto* privacy = new QLabel(tr("Privacy Policy"), box);
     privacy->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::brand.name()));
     layout->addWidget(m_terms);
     layout->addSpacing(8);
@@ -401,7 +423,7 @@ QWidget* Register::_buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
-    m_heading = new QLabel(QStringLiteral("Create Account"), form);
+    m_heading = new QLabel(tr("Create Account"), form);
     m_heading->setFont(AppTheme::font(22, QFont::Bold));
     m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
     layout->addWidget(m_heading);
@@ -416,27 +438,26 @@ QWidget* Register::_buildForm() {
         return fields.value(QString::fromLatin1(name));
     };
 
-    layout->addWidget(_buildSectionHeader(QStringLiteral("store"), QStringLiteral("Party Details")));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("store"), tr("Party Details")));
     layout->addWidget(_responsiveRow({at("franchise_name"), at("franchise_code")}));
     layout->addWidget(slot(0));
-    layout->addWidget(_buildSectionHeader(QStringLiteral("person"), QStringLiteral("Contact Person")));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("person"), tr("Contact Person")));
     layout->addWidget(_responsiveRow({at("contactpersonname"), at("mobile")}));
-    layout->addWidget(_buildSectionHeader(QStringLiteral("location_on"), QStringLiteral("Address Details")));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("location_on"), tr("Address Details")));
     layout->addWidget(at("address"));
     layout->addWidget(_responsiveRow({at("city"), at("state"), at("pincode")}));
-    layout->addWidget(
-        _buildSectionHeader(QStringLiteral("description"), QStringLiteral("Business Documents")));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("description"), tr("Business Documents")));
     layout->addWidget(_responsiveRow({at("gst_number"), at("pannumber")}));
     layout->addWidget(_responsiveRow({slot(1), slot(2)}));
     layout->addWidget(at("aadharnumber"));
-    layout->addWidget(_buildSectionHeader(QStringLiteral("security"), QStringLiteral("Account Security")));
+    layout->addWidget(_buildSectionHeader(QStringLiteral("security"), tr("Account Security")));
     FormField* password = fields.value(QStringLiteral("password"));
     password->setPassword(FormField::Eye::OpenWhileHidden);
     connect(password, &FormField::passwordShownChanged, m_state, &AddFranchiseState::togglePasswordHidden);
     layout->addWidget(password);
     layout->addWidget(_buildTermsCheckbox());
 
-    m_submit = new QPushButton(QStringLiteral("Complete Registration"), form);
+    m_submit = new QPushButton(tr("Complete Registration"), form);
     m_submit->setProperty("primary", true);
     m_submit->setAccessibleName(m_submit->text());
     m_submit->setFixedHeight(56);

@@ -23,14 +23,18 @@ class TitleBar;
 // One text field of the registration form: its request field name, its label and where it stands.
 struct RegisterField {
     QString name;  // the part name it is sent under
-    QString label; // shown above the field, and in its "Please enter ..." message
+    QString label; // in English: the field's name in code and tests; text() is what is shown
     QString icon;
+
+    QString text() const; // shown above the field, and in its "Please enter ..." message
 };
 
 // One picture slot, named after the file part it feeds.
 struct RegisterPicture {
     QString name;
     QString label;
+
+    QString text() const;
 };
 
 // A new party's registration: the typed texts, the three chosen pictures and the terms box, and

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString updateLabel = QStringLiteral("Update Password");
+const char* const updateLabel = QT_TRANSLATE_NOOP("ResetPassword", "Update Password");
 } // namespace
 
 ResetPasswordState::ResetPasswordState(AppContext& context, QString mobile, QObject* parent)
@@ -36,13 +36,13 @@ QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
     Messenger& messenger = m_context.messenger();
     // Taken as typed: blanks count towards the length and are sent.
     if (password.size() < minimumLength) {
-        messenger.showSnack(QStringLiteral("Minimum 6 characters required"));
+        messenger.showSnack(tr("Minimum 6 characters required"));
         co_return;
     }
 
     setBusy(true);
     QPointer self(this);
-    const QString changedText = QStringLiteral("Password changed successfully");
+    const QString changedText = tr("Password changed successfully");
     const bool changed = co_await sendNewPassword(m_context, this, m_mobile, password, changedText);
     if (!self)
         co_return;
@@ -57,23 +57,22 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget
     , m_context(context)
     , m_state(new ResetPasswordState(context, mobile, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {QStringLiteral("Reset Password"), true, false, Scaffold::TitleLook::Recovery},
-                              this)) {
-    setAccessibleName(QStringLiteral("Reset Password"));
+                              {tr("Reset Password"), true, false, Scaffold::TitleLook::Recovery}, this)) {
+    setAccessibleName(tr("Reset Password"));
 
     const QMargins margins(20, 28, 20, 32);
     QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 480});
     layout->setSpacing(18);
     QWidget* form = m_scaffold->bodyWidget();
 
-    m_password = new FormField(QStringLiteral("New Password"), {}, QStringLiteral("lock"), form);
+    m_password = new FormField(tr("New Password"), {}, QStringLiteral("lock"), form);
     m_password->edit()->setEchoMode(QLineEdit::Password);
     layout->addWidget(m_password);
 
-    m_update = new QPushButton(updateLabel, form);
+    m_update = new QPushButton(tr(updateLabel), form);
     m_update->setProperty("primary", true);
     m_update->setProperty("tone", QStringLiteral("recovery"));
-    m_update->setAccessibleName(updateLabel);
+    m_update->setAccessibleName(m_update->text());
     m_update->setFixedHeight(52);
     m_update->setCursor(Qt::PointingHandCursor);
     auto* spinnerLayout = new QHBoxLayout(m_update);
@@ -97,7 +96,7 @@ void ResetPassword::_submit() {
 void ResetPassword::render() {
     const bool busy = m_state->busy();
     m_update->setEnabled(!busy);
-    m_update->setText(busy ? QString() : updateLabel);
+    m_update->setText(busy ? QString() : tr(updateLabel));
     m_spinner->setVisible(busy);
 }
 

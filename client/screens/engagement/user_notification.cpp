@@ -36,7 +36,7 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
     const QString body = m_body.trimmed();
     Messenger& messenger = m_context.messenger();
     if (title.isEmpty() || body.isEmpty()) {
-        messenger.showSnack(QStringLiteral("Please fill all fields"), Messenger::Look::Floating);
+        messenger.showSnack(tr("Please fill all fields"), Messenger::Look::Floating);
         co_return;
     }
     m_busy = true;
@@ -51,16 +51,16 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
     // Only the status counts: an answer whose body is no JSON at all still has one.
     if (reply.status == 0) {
         logLine(QStringLiteral("Error: ") + reply.error);
-        messenger.showSnack(QStringLiteral("Something went wrong"), Messenger::Look::Failure);
+        messenger.showSnack(tr("Something went wrong"), Messenger::Look::Failure);
     } else {
         logLine(QStringLiteral("Status Code: ") + QString::number(reply.status));
         logLine(QStringLiteral("Response Body: ") + reply.text);
         if (reply.status == 200) {
-            messenger.showSnack(QStringLiteral("Notification sent successfully"), Messenger::Look::Success);
+            messenger.showSnack(tr("Notification sent successfully"), Messenger::Look::Success);
             m_title.clear();
             m_body.clear();
         } else {
-            messenger.showSnack(QStringLiteral("Failed to send notification"), Messenger::Look::Failure);
+            messenger.showSnack(tr("Failed to send notification"), Messenger::Look::Failure);
         }
     }
     m_busy = false;
@@ -71,9 +71,9 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new SendNotificationState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sendNotification,
-                              {QStringLiteral("Send Notification"), true}, this)) {
-    setAccessibleName(QStringLiteral("Send Notification"));
+    , m_scaffold(
+          new Scaffold(context, destinations::sendNotification, {tr("Send Notification"), true}, this)) {
+    setAccessibleName(tr("Send Notification"));
     m_scaffold->setBackground(AppTheme::pageGrey);
     QVBoxLayout* body = m_scaffold->body({});
     body->addStretch();
@@ -90,8 +90,8 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
         menu->setIcon(icons::icon(QStringLiteral("menu"), AppTheme::surface));
         menu->setIconSize(QSize(24, 24));
         menu->setFixedSize(40, 40);
-        menu->setAccessibleName(QStringLiteral("Menu"));
-        menu->setToolTip(QStringLiteral("Menu"));
+        menu->setAccessibleName(tr("Menu"));
+        menu->setToolTip(menu->accessibleName());
         menu->setCursor(Qt::PointingHandCursor);
         connect(menu, &QToolButton::clicked, this, &SendNotification::openDrawer);
         // After the back arrow: the page is opened on top of the dashboard and goes back to it.
@@ -114,7 +114,7 @@ void SendNotification::openDrawer() {
                                     .arg(AppTheme::css(AppTheme::ink, 96 / 255.0)));
         m_drawer->installEventFilter(this);
         m_drawerMenu = new SideMenu(m_context, destinations::sendNotification, {}, m_drawer);
-        m_drawerMenu->setAccessibleName(QStringLiteral("Side menu"));
+        m_drawerMenu->setAccessibleName(tr("Side menu"));
     }
     m_drawer->setGeometry(rect());
     m_drawer->show();
@@ -180,17 +180,16 @@ QWidget* SendNotification::_buildCard() {
         figures::tintedIcon(QStringLiteral("notifications_active"), AppTheme::brand, 52, 28, true, card));
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    auto* heading = new QLabel(QStringLiteral("Compose Notification"), card);
+    auto* heading = new QLabel(tr("Compose Notification"), card);
     heading->setFont(AppTheme::font(15, QFont::Bold));
-    auto* note = new QLabel(QStringLiteral("Send a message to your users."), card);
+    auto* note = new QLabel(tr("Send a message to your users."), card);
     note->setProperty("role", QStringLiteral("muted"));
     words->addWidget(heading);
     words->addWidget(note);
     header->addLayout(words, 1);
     layout->addLayout(header);
 
-    auto* titleField =
-        new FormField(QStringLiteral("Notification Title"), QString(), QStringLiteral("title"), card);
+    auto* titleField = new FormField(tr("Notification Title"), QString(), QStringLiteral("title"), card);
     m_title = titleField->edit();
     connect(m_title, &QLineEdit::textChanged, m_state, &SendNotificationState::setTitle);
     connect(m_title, &QLineEdit::returnPressed, m_state, &SendNotificationState::_sendNotification);
@@ -201,7 +200,7 @@ QWidget* SendNotification::_buildCard() {
     m_body->setTabChangesFocus(true);
     connect(m_body, &QPlainTextEdit::textChanged, m_state,
             [this] { m_state->setBody(m_body->toPlainText()); });
-    layout->addWidget(new FormField(QStringLiteral("Message Body"), m_body, card));
+    layout->addWidget(new FormField(tr("Message Body"), m_body, card));
 
     m_send = new QPushButton(card);
     m_send->setProperty("primary", true);
@@ -216,7 +215,7 @@ QWidget* SendNotification::_buildCard() {
 
 void SendNotification::render() {
     const bool busy = m_state->busy();
-    m_send->setText(busy ? QStringLiteral("Sending...") : QStringLiteral("Send Notification"));
+    m_send->setText(busy ? tr("Sending...") : tr("Send Notification"));
     m_send->setAccessibleName(m_send->text());
     m_send->setIcon(busy ? QIcon() : icons::icon(QStringLiteral("send"), AppTheme::surface, 20));
     m_spinner->setVisible(busy);

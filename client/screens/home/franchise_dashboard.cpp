@@ -79,12 +79,11 @@ void DashboardTile::leaveEvent(QEvent* event) {
 Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
-    , m_scaffold(
-          new Scaffold(context, destinations::dashboard, {QStringLiteral("Dashboard"), false, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::dashboard, {tr("Dashboard"), false, true}, this))
     , m_refresh(new PullToRefresh(this))
     , m_contentLayout(new QVBoxLayout)
     , m_grid(new QGridLayout) {
-    setAccessibleName(QStringLiteral("Dashboard"));
+    setAccessibleName(tr("Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 
     auto* scroll = new QScrollArea(m_refresh);
@@ -105,7 +104,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* heading = new QLabel(QStringLiteral("Quick Actions"), page);
+    auto* heading = new QLabel(tr("Quick Actions"), page);
     heading->setFont(AppTheme::font(18, QFont::Bold));
     heading->setProperty("role", QStringLiteral("ink"));
     const QList<QAction*> programActions = appMenuActions(context, this);
@@ -122,13 +121,13 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     for (const Destination& destination : destinations::all()) {
         if (destination.index == destinations::dashboard)
             continue;
-        auto* tile = new DashboardTile(destination.tileIcon, destination.label, content);
+        auto* tile = new DashboardTile(destination.tileIcon, destination.text(), content);
         if (context.screens().available(destination.index)) {
             const int target = destination.index;
             connect(tile, &DashboardTile::clicked, this, [this, target] { open(target); });
         } else {
             tile->setEnabled(false);
-            tile->setToolTip(QStringLiteral("Coming soon"));
+            tile->setToolTip(tr("Coming soon"));
         }
         m_tiles << tile;
     }

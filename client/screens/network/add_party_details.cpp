@@ -10,6 +10,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/spinner.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString pageTitle = QStringLiteral("Your Party Details");
+const char* const pageTitle = QT_TRANSLATE_NOOP("AddPartyDetails", "Your Party Details");
 
 // The three long texts take three lines.
 bool multiLine(int field) {
@@ -39,8 +40,11 @@ const std::array<const char*, PartyDetailsForm::count>& PartyDetailsForm::member
 
 const QStringList& PartyDetailsForm::hints() {
     static const QStringList texts = {
-        QStringLiteral("Established Year"), QStringLiteral("No of Shops"), QStringLiteral("Business Info"),
-        QStringLiteral("Company Specialization"), QStringLiteral("Description")};
+        QStringLiteral(QT_TRANSLATE_NOOP("PartyDetailsForm", "Established Year")),
+        QStringLiteral(QT_TRANSLATE_NOOP("PartyDetailsForm", "No of Shops")),
+        QStringLiteral(QT_TRANSLATE_NOOP("PartyDetailsForm", "Business Info")),
+        QStringLiteral(QT_TRANSLATE_NOOP("PartyDetailsForm", "Company Specialization")),
+        QStringLiteral(QT_TRANSLATE_NOOP("PartyDetailsForm", "Description"))};
     return texts;
 }
 
@@ -124,9 +128,9 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
     if (!self)
         co_return;
     if (reply.failed()) {
-        m_context.messenger().showSnack(QStringLiteral("Network Error"));
+        m_context.messenger().showSnack(tr("Network Error"));
     } else if (reply.success()) {
-        m_context.messenger().showSnack(QStringLiteral("Saved Successfully"));
+        m_context.messenger().showSnack(tr("Saved Successfully"));
         co_await fetchPartyDetails();
         if (!self)
             co_return;
@@ -135,7 +139,7 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
         Q_EMIT saved();
         co_return;
     } else {
-        m_context.messenger().showSnack(reply.message(QStringLiteral("Error")));
+        m_context.messenger().showSnack(reply.message(tr("Error")));
     }
     m_loading = false;
     Q_EMIT changed();
@@ -146,8 +150,8 @@ AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AddPartyDetailsState(context, this))
     , m_scaffold(new Scaffold(context, destinations::partyDetails,
-                              {pageTitle, true, true, Scaffold::TitleLook::Rounded}, this)) {
-    setAccessibleName(QStringLiteral("Party Details"));
+                              {tr(pageTitle), true, true, Scaffold::TitleLook::Rounded}, this)) {
+    setAccessibleName(tr("Party Details"));
     _buildForm();
     connect(m_state, &AddPartyDetailsState::changed, this, &AddPartyDetails::render);
     connect(m_state, &AddPartyDetailsState::loaded, this, &AddPartyDetails::fill);
@@ -159,13 +163,14 @@ AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
 }
 
 void AddPartyDetails::_buildForm() {
-    QVBoxLayout* layout = m_scaffold->body({pageTitle, true, {40, 40, 40, 40}, {16, 16, 16, 16}});
+    QVBoxLayout* layout = m_scaffold->body({tr(pageTitle), true, {40, 40, 40, 40}, {16, 16, 16, 16}});
     layout->setSpacing(16);
     QWidget* column = m_scaffold->bodyWidget();
     m_progress = new Spinner(column);
     layout->addWidget(m_progress, 0, Qt::AlignHCenter);
     for (int field = 0; field < PartyDetailsForm::count; ++field) {
-        const QString name = PartyDetailsForm::hints().at(field);
+        const QString name = QCoreApplication::translate(
+            "PartyDetailsForm", PartyDetailsForm::hints().at(field).toUtf8().constData());
         FormField* formField = nullptr;
         if (multiLine(field)) {
             auto* box = new QPlainTextEdit;
@@ -187,9 +192,9 @@ void AddPartyDetails::_buildForm() {
         m_fields.at(size_t(field)) = formField;
         layout->addWidget(formField);
     }
-    m_save = new QPushButton(QStringLiteral("SAVE"), column);
+    m_save = new QPushButton(tr("SAVE"), column);
     m_save->setProperty("primary", true);
-    m_save->setAccessibleName(QStringLiteral("SAVE"));
+    m_save->setAccessibleName(m_save->text());
     m_save->setFixedHeight(50);
     m_save->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_save);

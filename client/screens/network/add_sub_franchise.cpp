@@ -9,6 +9,7 @@
 #include "widgets/picture_field.h"
 #include "widgets/spinner.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,18 +22,25 @@ const char* const commissionMembers[] = {"commission", "company_percentage", "cu
 
 } // namespace
 
+QString SubPartyField::text() const {
+    return QCoreApplication::translate("AddSubFranchise", label.toUtf8().constData());
+}
+
 const std::array<SubPartyField, AddSubFranchiseState::fieldCount>& AddSubFranchiseState::fields() {
     static const std::array<SubPartyField, fieldCount> table = {{
-        {QStringLiteral("Party Name"), QStringLiteral("franchise_name")},
-        {QStringLiteral("Party Code"), QStringLiteral("franchise_code")},
-        {QStringLiteral("Address"), QStringLiteral("address")},
-        {QStringLiteral("City"), QStringLiteral("city")},
-        {QStringLiteral("State"), QStringLiteral("state")},
-        {QStringLiteral("Pincode"), QStringLiteral("pincode")},
-        {QStringLiteral("GST Number"), QStringLiteral("gst_number")},
-        {QStringLiteral("Mobile Number"), QStringLiteral("mobile")},
-        {QStringLiteral("Contact Person"), QStringLiteral("contact_person")},
-        {QStringLiteral("Password"), QStringLiteral("password")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Name")),
+         QStringLiteral("franchise_name")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Code")),
+         QStringLiteral("franchise_code")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Address")), QStringLiteral("address")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "City")), QStringLiteral("city")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "State")), QStringLiteral("state")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Pincode")), QStringLiteral("pincode")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "GST Number")), QStringLiteral("gst_number")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Mobile Number")), QStringLiteral("mobile")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Contact Person")),
+         QStringLiteral("contact_person")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Password")), QStringLiteral("password")},
     }};
     return table;
 }
@@ -45,7 +53,7 @@ FormErrors AddSubFranchiseState::validate(const QStringList& values) {
     FormErrors errors;
     for (size_t i = 0; i < fields().size(); ++i)
         if (values.value(qsizetype(i)).isEmpty())
-            errors.insert(fields().at(i).part, QStringLiteral("Enter ") + fields().at(i).label);
+            errors.insert(fields().at(i).part, tr("Enter %1").arg(fields().at(i).text()));
     return errors;
 }
 
@@ -120,7 +128,7 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
     if (!errors.isEmpty())
         co_return;
     if (logo.isEmpty()) {
-        m_context.messenger().showSnack(QStringLiteral("⚠ Please select logo"));
+        m_context.messenger().showSnack(tr("⚠ Please select logo"));
         co_return;
     }
     m_loading = true;
@@ -143,8 +151,7 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
             m_context.messenger().showSnack(QStringLiteral("✔ ") + reply.message(QString()));
             Q_EMIT cleared();
         } else {
-            m_context.messenger().showSnack(QStringLiteral("❌ ") +
-                                            reply.message(QStringLiteral("Something went wrong")));
+            m_context.messenger().showSnack(QStringLiteral("❌ ") + reply.message(tr("Something went wrong")));
         }
     }
     m_loading = false;
@@ -156,9 +163,8 @@ AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AddSubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {QStringLiteral("Add Sub Party"), true, true, Scaffold::TitleLook::Rounded},
-                              this)) {
-    setAccessibleName(QStringLiteral("Add Sub Party"));
+                              {tr("Add Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this)) {
+    setAccessibleName(tr("Add Sub Party"));
     _buildForm();
     connect(m_state, &AddSubFranchiseState::changed, this, &AddSubFranchise::render);
     connect(m_state, &AddSubFranchiseState::errorsFound, this,
@@ -173,7 +179,7 @@ void AddSubFranchise::_buildForm() {
     layout->setSpacing(14);
     QWidget* column = m_scaffold->bodyWidget();
 
-    m_logo = new PictureField(QStringLiteral("Logo"), m_context.pickers(), Pickers::Kind::Image, column);
+    m_logo = new PictureField(tr("Logo"), m_context.pickers(), Pickers::Kind::Image, column);
     m_logo->setCancelClears(false);
     m_logo->setPreviewHeight(100);
     m_logo->setMaximumWidth(220);
@@ -181,7 +187,7 @@ void AddSubFranchise::_buildForm() {
 
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const SubPartyField& field = AddSubFranchiseState::fields().at(i);
-        auto* formField = new FormField(field.label, field.label, {}, column);
+        auto* formField = new FormField(field.text(), field.text(), {}, column);
         m_fields.at(i) = formField;
         m_formFields.add(field.part, formField);
         layout->addWidget(formField);
@@ -191,9 +197,9 @@ void AddSubFranchise::_buildForm() {
     m_fields.at(7)->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_fields.at(9)->edit()->setEchoMode(QLineEdit::Password);
 
-    m_submit = new QPushButton(QStringLiteral("Add Sub Party"), column);
+    m_submit = new QPushButton(tr("Add Sub Party"), column);
     m_submit->setProperty("primary", true);
-    m_submit->setAccessibleName(QStringLiteral("Add Sub Party"));
+    m_submit->setAccessibleName(m_submit->text());
     m_submit->setFixedHeight(50);
     m_submit->setCursor(Qt::PointingHandCursor);
     m_spinner = new Spinner(column);

@@ -22,8 +22,10 @@ class Spinner;
 
 // One field of the sub-party form: its label and the request part it fills.
 struct SubPartyField {
-    QString label;
+    QString label; // in English, as code and tests name the field; text() is what is shown
     QString part;
+
+    QString text() const;
 };
 
 class AddSubFranchiseState : public QObject {

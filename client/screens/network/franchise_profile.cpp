@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString notAvailable = QStringLiteral("N/A");
+const char* const notAvailable = QT_TRANSLATE_NOOP("FranchiseProfile", "N/A");
 
 // Members the grid leaves out: shown elsewhere on the page, or not for the party's eyes.
 constexpr std::array<const char*, 14> hiddenMembers = {
@@ -41,15 +41,16 @@ struct Caption {
     const char* member;
     const char* caption;
 };
-constexpr std::array<Caption, 9> captions = {{{"name", "Franchise Name"},
-                                              {"address", "Address"},
-                                              {"city", "City"},
-                                              {"state", "State"},
-                                              {"pincode", "Pincode"},
-                                              {"gst_number", "GST Number"},
-                                              {"contactpersonname", "Person Name"},
-                                              {"pannumber", "PAN Number"},
-                                              {"aadharnumber", "Aadhar Number"}}};
+constexpr std::array<Caption, 9> captions = {
+    {{"name", QT_TRANSLATE_NOOP("FranchiseProfileState", "Franchise Name")},
+     {"address", QT_TRANSLATE_NOOP("FranchiseProfileState", "Address")},
+     {"city", QT_TRANSLATE_NOOP("FranchiseProfileState", "City")},
+     {"state", QT_TRANSLATE_NOOP("FranchiseProfileState", "State")},
+     {"pincode", QT_TRANSLATE_NOOP("FranchiseProfileState", "Pincode")},
+     {"gst_number", QT_TRANSLATE_NOOP("FranchiseProfileState", "GST Number")},
+     {"contactpersonname", QT_TRANSLATE_NOOP("FranchiseProfileState", "Person Name")},
+     {"pannumber", QT_TRANSLATE_NOOP("FranchiseProfileState", "PAN Number")},
+     {"aadharnumber", QT_TRANSLATE_NOOP("FranchiseProfileState", "Aadhar Number")}}};
 
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
     QLabel* label = figures::plainLabel(text, parent);
@@ -110,7 +111,7 @@ FranchiseProfileState::FranchiseProfileState(AppContext& context, QObject* paren
 QString FranchiseProfileState::caption(const QString& member) {
     for (const Caption& entry : captions)
         if (member == QLatin1String(entry.member))
-            return QString::fromUtf8(entry.caption);
+            return tr(entry.caption);
     return member;
 }
 
@@ -148,29 +149,31 @@ QString FranchiseProfileState::picturePath(const Json& record, const char* key) 
 QList<ProfileDocument> FranchiseProfileState::documents(const Json& record) {
     QList<ProfileDocument> rows;
     const std::array<std::array<const char*, 3>, 2> kinds = {
-        {{"PAN Card", "pannumber", "panimage"}, {"Aadhar Card", "aadharnumber", "aadharimage"}}};
+        {{QT_TRANSLATE_NOOP("FranchiseProfileState", "PAN Card"), "pannumber", "panimage"},
+         {QT_TRANSLATE_NOOP("FranchiseProfileState", "Aadhar Card"), "aadharnumber", "aadharimage"}}};
     for (const auto& [title, number, picture] : kinds) {
         const Json& value = json::at(record, number);
         if (value.is_null())
             continue;
-        rows.append({QString::fromUtf8(title), json::text(value), picturePath(record, picture)});
+        rows.append({tr(title), json::text(value), picturePath(record, picture)});
     }
     return rows;
 }
 
 QString FranchiseProfileState::points(const Json& wallet) {
-    return json::textOr(wallet, "franchise_amount", QStringLiteral("0")) + QStringLiteral(" Points");
+    return tr("%1 Points").arg(json::textOr(wallet, "franchise_amount", QStringLiteral("0")));
 }
 
 QString FranchiseProfileState::joined(const Json& wallet) {
     const QString created = json::textOr(wallet, "created_at", QString());
     if (created.isEmpty())
-        return QStringLiteral("Joined: -");
+        return tr("Joined: -");
     const QDateTime when = format::isoDateTime(created);
     // A date that cannot be read is shown as it came rather than hidden.
-    return QStringLiteral("Joined: ") + (when.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                              .toString(when, QStringLiteral("dd-MM-yyyy"))
-                                                        : created);
+    return tr("Joined: %1")
+        .arg(when.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                  .toString(when, QStringLiteral("dd-MM-yyyy"))
+                            : created);
 }
 
 void FranchiseProfileState::getUserId() {
@@ -197,18 +200,18 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
         co_return;
     m_loading = false;
     if (reply.status != 0 && reply.status != 200) {
-        messenger.showSnack(QStringLiteral("Server error: ") + QString::number(reply.status));
+        messenger.showSnack(tr("Server error: %1").arg(reply.status));
     } else if (reply.failed()) {
-        messenger.showSnack(QStringLiteral("Error: ") + reply.error);
+        messenger.showSnack(tr("Error: %1").arg(reply.error));
     } else if (!reply.success()) {
-        messenger.showSnack(reply.message(QStringLiteral("No data found")));
+        messenger.showSnack(reply.message(tr("No data found")));
     } else {
         const Json& record = json::at(reply.json, "franchise");
         const Json& wallet = json::at(reply.json, "wallet");
         if (!record.is_object()) {
-            messenger.showSnack(QStringLiteral("Error: \"franchise\" is not an object"));
+            messenger.showSnack(tr("Error: \"franchise\" is not an object"));
         } else if (!wallet.is_array()) {
-            messenger.showSnack(QStringLiteral("Error: \"wallet\" is not a list"));
+            messenger.showSnack(tr("Error: \"wallet\" is not a list"));
         } else {
             m_record = record;
             m_wallet.clear();
@@ -223,9 +226,8 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new FranchiseProfileState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::partyProfile,
-                              {QStringLiteral("Party Profile"), true, true}, this)) {
-    setAccessibleName(QStringLiteral("Party Profile"));
+    , m_scaffold(new Scaffold(context, destinations::partyProfile, {tr("Party Profile"), true, true}, this)) {
+    setAccessibleName(tr("Party Profile"));
     QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 24)});
     QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(20);
@@ -234,11 +236,11 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
     m_titleRow = new QWidget(body);
     auto* titleLayout = new QHBoxLayout(m_titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(figures::pageTitle(QStringLiteral("Party Profile"), m_titleRow));
+    titleLayout->addWidget(figures::pageTitle(tr("Party Profile"), m_titleRow));
     titleLayout->addStretch();
-    auto* logout = new QPushButton(icons::icon(QStringLiteral("logout"), AppTheme::surface, 20),
-                                   QStringLiteral("Logout"), m_titleRow);
-    logout->setAccessibleName(QStringLiteral("Logout"));
+    auto* logout = new QPushButton(icons::icon(QStringLiteral("logout"), AppTheme::surface, 20), tr("Logout"),
+                                   m_titleRow);
+    logout->setAccessibleName(logout->text());
     logout->setCursor(Qt::PointingHandCursor);
     logout->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
@@ -289,10 +291,10 @@ QWidget* FranchiseProfile::_buildHeader() {
     row->setContentsMargins(24, 22, 24, 22);
     row->setSpacing(20);
     m_logo = new WebPicture(m_context.api().mediaLoader(), card);
-    m_logo->setAccessibleName(QStringLiteral("Logo"));
+    m_logo->setAccessibleName(tr("Logo"));
     m_shopIcon = icons::label(QStringLiteral("storefront"), 44, AppTheme::surface, card);
     m_shopIcon->setAlignment(Qt::AlignCenter);
-    m_shopIcon->setAccessibleName(QStringLiteral("Logo"));
+    m_shopIcon->setAccessibleName(tr("Logo"));
     row->addWidget(m_logo, 0, Qt::AlignVCenter);
     row->addWidget(m_shopIcon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -313,17 +315,17 @@ QWidget* FranchiseProfile::_buildHeader() {
 
 QWidget* FranchiseProfile::_buildDetailsCard() {
     QVBoxLayout* layout = nullptr;
-    Card* card = titledCard(QStringLiteral("Basic Information"), &layout);
+    Card* card = titledCard(tr("Basic Information"), &layout);
     m_detailCells = new QWidget(card);
     m_detailGrid = new QGridLayout(m_detailCells);
     m_detailGrid->setContentsMargins(0, 0, 0, 0);
     m_detailGrid->setHorizontalSpacing(24);
     m_detailGrid->setVerticalSpacing(16);
     layout->addWidget(m_detailCells);
-    auto* reset = new QPushButton(icons::icon(QStringLiteral("lock"), AppTheme::brand, 18),
-                                  QStringLiteral("Reset Password"), card);
+    auto* reset =
+        new QPushButton(icons::icon(QStringLiteral("lock"), AppTheme::brand, 18), tr("Reset Password"), card);
     reset->setProperty("outlined", true);
-    reset->setAccessibleName(QStringLiteral("Reset Password"));
+    reset->setAccessibleName(reset->text());
     reset->setCursor(Qt::PointingHandCursor);
     layout->addSpacing(4);
     layout->addWidget(reset, 0, Qt::AlignHCenter);
@@ -333,12 +335,12 @@ QWidget* FranchiseProfile::_buildDetailsCard() {
 }
 
 QWidget* FranchiseProfile::_buildWalletCard() {
-    Card* card = titledCard(QStringLiteral("Wallet Balance"), &m_walletList);
+    Card* card = titledCard(tr("Wallet Balance"), &m_walletList);
     return card;
 }
 
 QWidget* FranchiseProfile::_buildDocumentsCard() {
-    Card* card = titledCard(QStringLiteral("Documents"), &m_documentList);
+    Card* card = titledCard(tr("Documents"), &m_documentList);
     return card;
 }
 
@@ -348,7 +350,7 @@ void FranchiseProfile::render() {
         return;
     }
     if (!m_state->record().is_object()) {
-        m_scaffold->showEmpty(QStringLiteral("No Profile Data Available"));
+        m_scaffold->showEmpty(tr("No Profile Data Available"));
         return;
     }
     discard(m_rows);
@@ -361,9 +363,9 @@ void FranchiseProfile::render() {
 
 void FranchiseProfile::fillHeader() {
     const Json& record = m_state->record();
-    m_name->setText(json::textOr(record, "franchise_name", QStringLiteral("Franchise")));
-    m_code->setText(QStringLiteral("Code: ") + json::textOr(record, "franchise_code", notAvailable));
-    m_mobile->setText(QStringLiteral("Mobile: ") + json::textOr(record, "mobile", notAvailable));
+    m_name->setText(json::textOr(record, "franchise_name", tr("Franchise")));
+    m_code->setText(tr("Code: %1").arg(json::textOr(record, "franchise_code", tr(notAvailable))));
+    m_mobile->setText(tr("Mobile: %1").arg(json::textOr(record, "mobile", tr(notAvailable))));
     const QString logo = FranchiseProfileState::picturePath(record, "logo");
     if (logo.isEmpty()) {
         m_logo->setSource(QString());
@@ -418,7 +420,7 @@ void FranchiseProfile::arrangeDetails() {
 void FranchiseProfile::fillWallet() {
     QWidget* card = m_walletList->parentWidget();
     if (m_state->wallet().isEmpty()) {
-        QLabel* none = figures::plainLabel(QStringLiteral("No records found"), card);
+        QLabel* none = figures::plainLabel(tr("No records found"), card);
         none->setProperty("role", QStringLiteral("muted"));
         m_walletList->addWidget(none);
         m_rows.append(none);
@@ -458,7 +460,7 @@ void FranchiseProfile::fillDocuments() {
             for (QLabel* label : row->findChildren<QLabel*>())
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
             // Named with what it shows, so that the number on it is heard too.
-            QString name = QStringLiteral("View ") + document.title;
+            QString name = tr("View %1").arg(document.title);
             if (!document.number.isEmpty())
                 name += QStringLiteral(", ") + document.number;
             button->setAccessibleName(name);

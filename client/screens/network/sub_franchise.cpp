@@ -53,14 +53,14 @@ SubFranchiseState::SubFranchiseState(AppContext& context, QObject* parent)
 
 SubPartyCard SubFranchiseState::cardOf(const Json& record) {
     SubPartyCard card;
-    card.name = json::textOr(record, "franchise_name", QStringLiteral("No Name"));
+    card.name = json::textOr(record, "franchise_name", tr("No Name"));
     card.lines = {
-        QStringLiteral("Code: ") + shown(record, "franchise_code"),
-        QStringLiteral("Address: ") + shown(record, "address"),
-        QStringLiteral("City: ") + shown(record, "city") + QStringLiteral(", ") + shown(record, "state"),
-        QStringLiteral("Pincode: ") + shown(record, "pincode"),
-        QStringLiteral("GST: ") + shown(record, "gst_number"),
-        QStringLiteral("Mobile: ") + shown(record, "mobile"),
+        tr("Code: %1").arg(shown(record, "franchise_code")),
+        tr("Address: %1").arg(shown(record, "address")),
+        tr("City: %1, %2").arg(shown(record, "city"), shown(record, "state")),
+        tr("Pincode: %1").arg(shown(record, "pincode")),
+        tr("GST: %1").arg(shown(record, "gst_number")),
+        tr("Mobile: %1").arg(shown(record, "mobile")),
     };
     card.logo = json::text(json::at(record, "logo"));
     return card;
@@ -84,14 +84,14 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
         // A failed reload keeps the cards of the last good one.
         logLine(QStringLiteral("Fetch Error: ") +
                 (reply.failed() ? reply.error : QStringLiteral("\"data\" is not a list")));
-        m_context.messenger().showSnack(QStringLiteral("Error fetching data"));
+        m_context.messenger().showSnack(tr("Error fetching data"));
     } else if (reply.success()) {
         m_franchises.clear();
         for (const Json& record : data)
             m_franchises.append(record);
     } else {
         m_franchises.clear();
-        m_context.messenger().showSnack(reply.message(QStringLiteral("No data found")));
+        m_context.messenger().showSnack(reply.message(tr("No data found")));
     }
     m_loading = false;
     Q_EMIT changed();
@@ -99,8 +99,8 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
 
 SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
     : QFrame(parent)
-    , m_viewLogo(new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16),
-                                 QStringLiteral("View Logo"), this)) {
+    , m_viewLogo(
+          new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16), tr("View Logo"), this)) {
     setObjectName(QStringLiteral("subPartyCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
@@ -132,7 +132,7 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
     name->setWordWrap(true);
     top->addWidget(name, 1, Qt::AlignTop);
     // Named after its card, as row buttons are, so the buttons of a grid can be told apart.
-    m_viewLogo->setAccessibleName(QStringLiteral("View Logo, ") + card.name);
+    m_viewLogo->setAccessibleName(tr("View Logo, %1").arg(card.name));
     m_viewLogo->setCursor(Qt::PointingHandCursor);
     m_viewLogo->setFont(AppTheme::font(9, QFont::DemiBold));
     top->addWidget(m_viewLogo, 0, Qt::AlignTop);
@@ -161,25 +161,25 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new SubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::subParty,
-                              {QStringLiteral("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
-    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add Sub Party"), this)) {
-    setAccessibleName(QStringLiteral("Sub Party"));
+                              {tr("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_fab(new FloatingButton(QStringLiteral("add"), tr("Add Sub Party"), this)) {
+    setAccessibleName(tr("Sub Party"));
     QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 88)});
     QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(cardGap);
 
     // Desktop header: the title at the left, the add button at the right.
     m_header = new QWidget(body);
-    QPushButton* add = actionHeader(m_header, QStringLiteral("Sub Party Management"), QStringLiteral("add"),
-                                    QStringLiteral("Add Sub Party"));
+    QPushButton* add =
+        actionHeader(m_header, tr("Sub Party Management"), QStringLiteral("add"), tr("Add Sub Party"));
     connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     auto* headerRow = static_cast<QHBoxLayout*>(m_header->layout());
     headerRow->insertWidget(headerRow->indexOf(add), Scaffold::pageActionButton(exportAction, m_header));
     connect(exportAction, &QAction::triggered, this, [this, &context] {
         // The cards' lines, one column each, their captions as headers ("City: " holds city and state).
-        QStringList headers{QStringLiteral("Name")};
+        QStringList headers{tr("Name")};
         QList<QStringList> rows;
         for (const Json& record : m_state->franchises()) {
             const SubPartyCard card = SubFranchiseState::cardOf(record);
@@ -193,9 +193,8 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
             rows << row;
         }
         if (rows.isEmpty())
-            headers << QStringList{QStringLiteral("Code"), QStringLiteral("Address"),
-                                   QStringLiteral("City"), QStringLiteral("Pincode"),
-                                   QStringLiteral("GST"),  QStringLiteral("Mobile")};
+            headers << QStringList{tr("Code"),    tr("Address"), tr("City"),
+                                   tr("Pincode"), tr("GST"),     tr("Mobile")};
         listexport::exportCsv(context, QStringLiteral("sub-parties"), csv::rowsOf(headers, rows));
     });
     column->addWidget(m_header);
@@ -206,7 +205,7 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     statusLayout->addStretch();
     m_spinner = new Spinner(m_status);
     statusLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_emptyText = new QLabel(QStringLiteral("No Sub Party Found"), m_status);
+    m_emptyText = new QLabel(tr("No Sub Party Found"), m_status);
     m_emptyText->setProperty("role", QStringLiteral("emptyState"));
     m_emptyText->setAccessibleName(m_emptyText->text());
     statusLayout->addWidget(m_emptyText, 0, Qt::AlignHCenter);
@@ -245,27 +244,27 @@ void SubFranchise::openAdd() {
 
 QCoro::Task<> SubFranchise::_showLogo(QString logo) {
     if (logo.trimmed().isEmpty()) {
-        m_context.messenger().showSnack(QStringLiteral("No logo available"));
+        m_context.messenger().showSnack(tr("No logo available"));
         co_return;
     }
     auto* dialog = new QDialog(&m_context.window());
-    dialog->setWindowTitle(QStringLiteral("Franchise Logo"));
-    dialog->setAccessibleName(QStringLiteral("Franchise Logo"));
+    dialog->setWindowTitle(tr("Franchise Logo"));
+    dialog->setAccessibleName(dialog->windowTitle());
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Franchise Logo"), dialog);
+    auto* title = new QLabel(tr("Franchise Logo"), dialog);
     title->setFont(AppTheme::font(15, QFont::Bold));
     layout->addWidget(title);
     auto* picture = new WebPicture(m_context.api().mediaLoader(), dialog);
     picture->setFixedSize(200, 200);
-    picture->setAccessibleName(QStringLiteral("Franchise Logo"));
-    picture->setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
+    picture->setAccessibleName(dialog->windowTitle());
+    picture->setFallback(tr("Image not available"), QStringLiteral("broken_image"));
     picture->setSource(logo);
     layout->addWidget(picture, 0, Qt::AlignHCenter);
-    auto* close = new QPushButton(QStringLiteral("Close"), dialog);
+    auto* close = new QPushButton(tr("Close"), dialog);
     close->setProperty("link", true);
-    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAccessibleName(close->text());
     close->setDefault(true);
     layout->addWidget(close, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);

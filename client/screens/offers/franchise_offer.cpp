@@ -18,6 +18,7 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -100,18 +101,15 @@ QCoro::Task<> FranchiseOfferState::deleteOffer(QString id) {
     if (!self)
         co_return;
     if (reply.status == 0 || (reply.status == 200 && reply.failed())) {
-        messenger.showBanner(QStringLiteral("❌ Error"), QStringLiteral("Error: ") + reply.error,
-                             AppTheme::error);
+        messenger.showBanner(tr("❌ Error"), tr("Error: %1").arg(reply.error), AppTheme::error);
     } else if (reply.status != 200) {
-        messenger.showBanner(QStringLiteral("❌ Server Error"), QStringLiteral("Failed to delete offer"),
-                             AppTheme::error);
+        messenger.showBanner(tr("❌ Server Error"), tr("Failed to delete offer"), AppTheme::error);
     } else if (reply.success()) {
-        messenger.showBanner(QStringLiteral("✅ Success"),
-                             reply.message(QStringLiteral("Offer deleted successfully")), AppTheme::brand);
+        messenger.showBanner(tr("✅ Success"), reply.message(tr("Offer deleted successfully")),
+                             AppTheme::brand);
         reload();
     } else {
-        messenger.showBanner(QStringLiteral("❌ Error"),
-                             reply.message(QStringLiteral("Failed to delete offer")), AppTheme::error);
+        messenger.showBanner(tr("❌ Error"), reply.message(tr("Failed to delete offer")), AppTheme::error);
     }
 }
 
@@ -143,12 +141,12 @@ QString FranchiseOfferState::_getOfferStatus(const QString& start, const QString
     const QDateTime from = format::isoDateTime(start);
     const QDateTime to = format::isoDateTime(end);
     if (!from.isValid() || !to.isValid())
-        return QStringLiteral("Unknown");
+        return QStringLiteral(QT_TR_NOOP("Unknown"));
     if (now < from)
-        return QStringLiteral("Upcoming");
+        return QStringLiteral(QT_TR_NOOP("Upcoming"));
     if (now > to.addSecs(24 * 60 * 60))
-        return QStringLiteral("Expired");
-    return QStringLiteral("Active");
+        return QStringLiteral(QT_TR_NOOP("Expired"));
+    return QStringLiteral(QT_TR_NOOP("Active"));
 }
 
 QColor FranchiseOfferState::_getStatusColor(const QString& status) {
@@ -166,7 +164,7 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new FranchiseOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::activeOffer,
-                              {QStringLiteral("All Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
+                              {tr("All Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
     , m_views(new QStackedWidget)
     , m_refresh(new PullToRefresh)
     , m_column(nullptr)
@@ -174,15 +172,14 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     , m_empty(buildEmpty())
     , m_emptyCreate(nullptr)
     , m_cards(new OfferCardList)
-    , m_fab(new FloatingButton(QStringLiteral("add"), QStringLiteral("Add New Offer"), this)) {
-    setAccessibleName(QStringLiteral("All Offers"));
+    , m_fab(new FloatingButton(QStringLiteral("add"), tr("Add New Offer"), this)) {
+    setAccessibleName(tr("All Offers"));
     m_emptyCreate = m_empty->findChild<QPushButton*>();
 
     // Loading: a spinner over its words, in place of everything including the header.
     QWidget* loading = OfferCardList::loadingView();
 
-    QPushButton* add = actionHeader(m_header, QStringLiteral("All Offers"), QStringLiteral("add"),
-                                    QStringLiteral("Add New Offer"));
+    QPushButton* add = actionHeader(m_header, tr("All Offers"), QStringLiteral("add"), tr("Add New Offer"));
     m_header->layout()->setContentsMargins(0, 0, 0, 8);
     connect(add, &QPushButton::clicked, this, [this] { openCreate(true); });
 
@@ -217,14 +214,14 @@ QWidget* FranchiseOffer::buildEmpty() {
     layout->addStretch();
     layout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, box), 0,
                       Qt::AlignHCenter);
-    auto* title = new QLabel(QStringLiteral("No Offers Available"), box);
+    auto* title = new QLabel(tr("No Offers Available"), box);
     title->setFont(AppTheme::font(15, QFont::Bold));
     title->setProperty("role", QStringLiteral("muted"));
-    auto* hint = new QLabel(QStringLiteral("Create your first offer to get started"), box);
+    auto* hint = new QLabel(tr("Create your first offer to get started"), box);
     hint->setProperty("role", QStringLiteral("muted"));
-    auto* create = new QPushButton(QStringLiteral("Create Offer"), box);
+    auto* create = new QPushButton(tr("Create Offer"), box);
     create->setProperty("primary", true);
-    create->setAccessibleName(QStringLiteral("Create Offer"));
+    create->setAccessibleName(create->text());
     create->setCursor(Qt::PointingHandCursor);
     connect(create, &QPushButton::clicked, this, [this] { openCreate(false); });
     layout->addWidget(title, 0, Qt::AlignHCenter);
@@ -243,7 +240,7 @@ void FranchiseOffer::openCreate(bool reloadAfter) {
 }
 
 QWidget* FranchiseOffer::buildCard(const Json& record) {
-    const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
+    const QString title = json::textOr(record, "title", tr("No Title"));
     const QString description = json::textOr(record, "description", QString());
     const QString image = json::textOr(record, "image", QString());
     auto* card = new OfferCard(title, QMargins(16, 16, 16, 12));
@@ -267,14 +264,14 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
     titleRow->addWidget(titleLabel, 1, Qt::AlignTop);
     auto* more = new QToolButton(card);
-    more->setAccessibleName(QStringLiteral("More options"));
-    more->setToolTip(QStringLiteral("More options"));
+    more->setAccessibleName(tr("More options"));
+    more->setToolTip(more->accessibleName());
     more->setIcon(icons::icon(QStringLiteral("more_vert"), AppTheme::inkSoft, 22));
     more->setAutoRaise(true);
     more->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(more);
     QAction* remove =
-        menu->addAction(icons::icon(QStringLiteral("delete"), AppTheme::error, 20), QStringLiteral("Delete"));
+        menu->addAction(icons::icon(QStringLiteral("delete"), AppTheme::error, 20), tr("Delete"));
     menubutton::openOnPress(more, menu);
     const QString id = json::text(json::at(record, "id"));
     const QString deleteTitle = json::textOr(record, "title", QStringLiteral("this offer"));
@@ -294,12 +291,10 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
 
     const QString video = FranchiseOfferState::_getVideoUrl(record, m_context.api());
     if (!video.isEmpty()) {
-        card->addVideoLink(video,
-                           {QStringLiteral("Offer Video Available"), QStringLiteral("Video URL:"),
-                            QStringLiteral("Video URL")},
+        card->addVideoLink(video, {tr("Offer Video Available"), tr("Video URL:"), tr("Video URL")},
                            QFontDatabase::systemFont(QFontDatabase::FixedFont));
         connect(card, &OfferCard::copyRequested, this, &FranchiseOffer::copyToClipboard);
-        auto* hint = new QLabel(QStringLiteral("Copy the URL and paste in browser to watch video"), card);
+        auto* hint = new QLabel(tr("Copy the URL and paste in browser to watch video"), card);
         QFont italic = AppTheme::font(9);
         italic.setItalic(true);
         hint->setFont(italic);
@@ -316,21 +311,23 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
          AppTheme::accentOrange,
          json::textOr(record, "discount_value", QStringLiteral("0")) + QLatin1Char('%'),
          {},
-         QStringLiteral("Discount")},
+         tr("Discount")},
         {QStringLiteral("shopping_cart"),
          AppTheme::accentBlue,
          QStringLiteral("₹") + json::textOr(record, "min_purchase", QStringLiteral("0")),
          {},
-         QStringLiteral("Min Purchase")},
-        {QStringLiteral("info"), statusColour, status, statusColour, QStringLiteral("Status")},
+         tr("Min Purchase")},
+        {QStringLiteral("info"), statusColour,
+         QCoreApplication::translate("FranchiseOfferState", status.toUtf8().constData()), statusColour,
+         tr("Status")},
     });
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(icons::label(QStringLiteral("calendar_today"), 16, AppTheme::muted, card));
-    auto* valid =
-        new QLabel(QStringLiteral("Valid: ") + json::textOr(record, "start_date", QStringLiteral("-")) +
-                       QStringLiteral(" to ") + json::textOr(record, "end_date", QStringLiteral("-")),
-                   card);
+    auto* valid = new QLabel(tr("Valid: %1 to %2")
+                                 .arg(json::textOr(record, "start_date", QStringLiteral("-")),
+                                      json::textOr(record, "end_date", QStringLiteral("-"))),
+                             card);
     valid->setTextFormat(Qt::PlainText);
     valid->setProperty("role", QStringLiteral("muted"));
     footer->addWidget(valid, 1);
@@ -356,29 +353,28 @@ void FranchiseOffer::render() {
 
 QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
     auto* dialog = new QDialog(&m_context.window());
-    dialog->setWindowTitle(QStringLiteral("Delete Offer?"));
+    dialog->setWindowTitle(tr("Delete Offer?"));
     dialog->setMinimumWidth(340);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
     layout->addWidget(icons::label(QStringLiteral("warning"), 48, AppTheme::warning, dialog), 0,
                       Qt::AlignHCenter);
-    auto* heading = new QLabel(QStringLiteral("Delete Offer?"), dialog);
+    auto* heading = new QLabel(tr("Delete Offer?"), dialog);
     heading->setFont(AppTheme::font(16, QFont::Bold));
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::error.name()));
     layout->addWidget(heading, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(
-        QStringLiteral("Are you sure you want to delete '") + title + QStringLiteral("'?"), dialog);
+    auto* text = new QLabel(tr("Are you sure you want to delete '%1'?").arg(title), dialog);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto* cancel = new QPushButton(tr("Cancel"), dialog);
     cancel->setProperty("outlined", true);
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    auto* remove = new QPushButton(QStringLiteral("Delete"), dialog);
-    remove->setAccessibleName(QStringLiteral("Delete"));
+    cancel->setAccessibleName(cancel->text());
+    auto* remove = new QPushButton(tr("Delete"), dialog);
+    remove->setAccessibleName(remove->text());
     remove->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
                        "border-radius: 8px; padding: 8px 16px; }")
@@ -397,12 +393,11 @@ QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
 
 void FranchiseOffer::copyToClipboard(const QString& text) {
     if (clipboard::setText(text))
-        m_context.messenger().showBanner(QStringLiteral("Copied!"),
-                                         QStringLiteral("Video URL copied to clipboard"), AppTheme::brand,
+        m_context.messenger().showBanner(tr("Copied!"), tr("Video URL copied to clipboard"), AppTheme::brand,
                                          Messenger::Edge::Bottom, 2000);
     else
-        m_context.messenger().showBanner(QStringLiteral("Error"), QStringLiteral("Failed to copy URL"),
-                                         AppTheme::error, Messenger::Edge::Bottom, 2000);
+        m_context.messenger().showBanner(tr("Error"), tr("Failed to copy URL"), AppTheme::error,
+                                         Messenger::Edge::Bottom, 2000);
 }
 
 void FranchiseOffer::applyWidthClass(WidthClass) {

@@ -48,13 +48,13 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
         co_return;
     m_loading = false;
     Messenger& messenger = m_context.messenger();
-    const QString error = QStringLiteral("Error");
+    const QString error = tr("Error");
     if (reply.status != 0 && reply.status != 200) {
-        messenger.showBanner(error, QStringLiteral("Failed to fetch offers"), AppTheme::error);
+        messenger.showBanner(error, tr("Failed to fetch offers"), AppTheme::error);
     } else if (reply.failed()) {
         messenger.showBanner(error, reply.error, AppTheme::error);
     } else if (!reply.success()) {
-        messenger.showBanner(error, reply.message(QStringLiteral("Something went wrong")), AppTheme::error);
+        messenger.showBanner(error, reply.message(tr("Something went wrong")), AppTheme::error);
     } else {
         const Json& offers = json::at(reply.json, "offers");
         QList<Json> records;
@@ -70,7 +70,7 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
         if (readable)
             m_offers = records;
         else
-            messenger.showBanner(error, QStringLiteral("Unreadable list of offers"), AppTheme::error);
+            messenger.showBanner(error, tr("Unreadable list of offers"), AppTheme::error);
     }
     Q_EMIT changed();
 }
@@ -80,14 +80,13 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new PartyOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::kivoraOffer,
-                              {QStringLiteral("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded},
-                              this))
+                              {tr("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
     , m_views(new QStackedWidget)
     , m_refresh(new PullToRefresh)
     , m_column(nullptr)
-    , m_wideTitle(figures::pageTitle(QStringLiteral("Kivora Offers")))
+    , m_wideTitle(figures::pageTitle(tr("Kivora Offers")))
     , m_cards(new OfferCardList) {
-    setAccessibleName(QStringLiteral("Kivora Offers"));
+    setAccessibleName(tr("Kivora Offers"));
 
     QWidget* loading = OfferCardList::loadingView();
 
@@ -97,7 +96,7 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     emptyLayout->addStretch();
     emptyLayout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, empty), 0,
                            Qt::AlignHCenter);
-    auto* emptyText = new QLabel(QStringLiteral("No Kivora Offers Available"), empty);
+    auto* emptyText = new QLabel(tr("No Kivora Offers Available"), empty);
     emptyText->setFont(AppTheme::font(15, QFont::Bold));
     emptyText->setProperty("role", QStringLiteral("muted"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
@@ -129,7 +128,7 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
 }
 
 QWidget* KivoraOffer::buildCard(const Json& record) {
-    const QString title = json::textOr(record, "title", QStringLiteral("No Title"));
+    const QString title = json::textOr(record, "title", tr("No Title"));
     auto* card = new OfferCard(title, QMargins(16, 16, 16, 16));
     QVBoxLayout* layout = card->column();
     auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
@@ -148,7 +147,7 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
         auto* picture = new WebPicture(m_context.api().mediaLoader(), card);
         picture->setFixedHeight(180);
         picture->setCornerRadius(12);
-        picture->setFallback(QStringLiteral("Image not available"), QStringLiteral("broken_image"));
+        picture->setFallback(tr("Image not available"), QStringLiteral("broken_image"));
         picture->setAccessibleName(title);
         picture->setSource(image);
         layout->addWidget(picture);
@@ -157,9 +156,7 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
     if (!video.isEmpty()) {
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSize(9);
-        card->addVideoLink(video,
-                           {QStringLiteral("Video Link"), QStringLiteral("Copy this URL to watch video:"),
-                            QStringLiteral("Video link")},
+        card->addVideoLink(video, {tr("Video Link"), tr("Copy this URL to watch video:"), tr("Video link")},
                            mono);
         connect(card, &OfferCard::copyRequested, this, &KivoraOffer::copyToClipboard);
     }
@@ -168,12 +165,12 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
          AppTheme::success,
          PartyOfferState::_formatDate(json::text(json::at(record, "start_date"))),
          {},
-         QStringLiteral("Start Date")},
+         tr("Start Date")},
         {QStringLiteral("event_busy"),
          AppTheme::error,
          PartyOfferState::_formatDate(json::text(json::at(record, "end_date"))),
          {},
-         QStringLiteral("End Date")},
+         tr("End Date")},
     };
     // A null "created_at" says no more than a missing one: no "Created" item.
     if (record.is_object() && record.contains("created_at") && !record["created_at"].is_null()) {
@@ -183,7 +180,7 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
                         AppTheme::accentBlue,
                         PartyOfferState::_formatDate(blank < 0 ? created : created.left(blank)),
                         {},
-                        QStringLiteral("Created")});
+                        tr("Created")});
     }
     card->addDetails(details);
     return card;
@@ -201,8 +198,7 @@ void KivoraOffer::render() {
 
 void KivoraOffer::copyToClipboard(const QString& text) {
     clipboard::setText(text);
-    m_context.messenger().showBanner(QStringLiteral("Copied!"),
-                                     QStringLiteral("Video link copied to clipboard"), AppTheme::brand,
+    m_context.messenger().showBanner(tr("Copied!"), tr("Video link copied to clipboard"), AppTheme::brand,
                                      Messenger::Edge::Bottom, 2000);
 }
 

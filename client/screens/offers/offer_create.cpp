@@ -75,13 +75,13 @@ QCoro::Task<> AdminOfferState::submitOffer() {
     Q_EMIT changed();
     if (reply.success()) {
         m_context.navigator().goBack();
-        m_context.messenger().showSnack(reply.message(QStringLiteral("Offer added successfully")));
+        m_context.messenger().showSnack(reply.message(tr("Offer added successfully")));
         clear();
     } else if (reply.failed() && reply.status == 0) {
         // Nothing came back (no connection, a file that cannot be read): say why, keep the form.
-        m_context.messenger().showSnack(QStringLiteral("Error: ") + reply.error);
+        m_context.messenger().showSnack(tr("Error: %1").arg(reply.error));
     } else {
-        m_context.messenger().showSnack(reply.message(QStringLiteral("Something went wrong")));
+        m_context.messenger().showSnack(reply.message(tr("Something went wrong")));
     }
 }
 
@@ -90,19 +90,18 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AdminOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {QStringLiteral("Create Offer"), true, false, Scaffold::TitleLook::Rounded},
-                              this))
-    , m_title(new FormField(QStringLiteral("Offer Title"), QString()))
+                              {tr("Create Offer"), true, false, Scaffold::TitleLook::Rounded}, this))
+    , m_title(new FormField(tr("Offer Title"), QString()))
     , m_description(new QPlainTextEdit)
-    , m_discount(new FormField(QStringLiteral("Discount Value"), QString()))
-    , m_minPurchase(new FormField(QStringLiteral("Minimum Purchase"), QString()))
+    , m_discount(new FormField(tr("Discount Value"), QString()))
+    , m_minPurchase(new FormField(tr("Minimum Purchase"), QString()))
     , m_start(new DateField(context.pickers(), context.clock(), firstDay, lastDay))
     , m_end(new DateField(context.pickers(), context.clock(), firstDay, lastDay))
-    , m_picture(new PictureField(QStringLiteral("Image"), context.pickers(), Pickers::Kind::Image))
-    , m_video(new PictureField(QStringLiteral("Video"), context.pickers(), Pickers::Kind::Video))
+    , m_picture(new PictureField(tr("Image"), context.pickers(), Pickers::Kind::Image))
+    , m_video(new PictureField(tr("Video"), context.pickers(), Pickers::Kind::Video))
     , m_submit(new QStackedWidget)
-    , m_submitButton(new QPushButton(QStringLiteral("Add Offer"))) {
-    setAccessibleName(QStringLiteral("Create Offer"));
+    , m_submitButton(new QPushButton(tr("Add Offer"))) {
+    setAccessibleName(tr("Create Offer"));
     // Always the compact frame (see applyWidthClass); on a wide window the form keeps a readable width.
     Scaffold::BodyOptions options;
     options.maxWidth = 760;
@@ -113,8 +112,8 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 20);
     m_discount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_minPurchase->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_start->setCaption(QStringLiteral("Start Date"));
-    m_end->setCaption(QStringLiteral("End Date"));
+    m_start->setCaption(tr("Start Date"));
+    m_end->setCaption(tr("End Date"));
     m_start->setOpensOnToday(true);
     m_end->setOpensOnToday(true);
     for (PictureField* box : {m_picture, m_video}) {
@@ -128,22 +127,22 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     markLayout->setSpacing(6);
     markLayout->addWidget(icons::label(QStringLiteral("video_file"), 40, AppTheme::success, m_videoMark), 0,
                           Qt::AlignHCenter);
-    auto* markText = new QLabel(QStringLiteral("Video selected"), m_videoMark);
+    auto* markText = new QLabel(tr("Video selected"), m_videoMark);
     markText->setFont(AppTheme::font(14, QFont::Bold));
     markLayout->addWidget(markText, 0, Qt::AlignHCenter);
     auto* videoLayout = new QVBoxLayout(m_video->button());
     videoLayout->addWidget(m_videoMark, 0, Qt::AlignCenter);
     body->addWidget(m_title);
-    body->addWidget(new FormField(QStringLiteral("Description"), m_description));
+    body->addWidget(new FormField(tr("Description"), m_description));
     body->addWidget(m_discount);
     body->addWidget(m_minPurchase);
-    body->addWidget(new FormField(QStringLiteral("Start Date"), m_start));
-    body->addWidget(new FormField(QStringLiteral("End Date"), m_end));
+    body->addWidget(new FormField(tr("Start Date"), m_start));
+    body->addWidget(new FormField(tr("End Date"), m_end));
     body->addWidget(m_picture);
     body->addWidget(m_video);
 
     m_submitButton->setProperty("primary", true);
-    m_submitButton->setAccessibleName(QStringLiteral("Add Offer"));
+    m_submitButton->setAccessibleName(m_submitButton->text());
     m_submitButton->setFixedHeight(50);
     m_submitButton->setCursor(Qt::PointingHandCursor);
     auto* spinnerBox = new QWidget;
@@ -178,14 +177,14 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
 void FranchiseOfferCreate::showBoxes() {
     // The boxes speak the form's own words rather than the slot's generic ones.
     if (m_picture->isEmpty())
-        m_picture->button()->setText(QStringLiteral("Tap to select image"));
+        m_picture->button()->setText(tr("Tap to select image"));
     m_videoMark->setVisible(!m_video->isEmpty());
     if (m_video->isEmpty()) {
-        m_video->button()->setText(QStringLiteral("Tap to select Video"));
+        m_video->button()->setText(tr("Tap to select Video"));
     } else {
         m_video->button()->setIcon({});
         m_video->button()->setText({});
-        m_video->button()->setAccessibleName(QStringLiteral("Video selected"));
+        m_video->button()->setAccessibleName(tr("Video selected"));
     }
 }
 
@@ -206,28 +205,28 @@ QCoro::Task<> FranchiseOfferCreate::submitOffer() {
     if (m_state->busy())
         co_return;
     auto* dialog = new QDialog(&m_context.window());
-    dialog->setWindowTitle(QStringLiteral("Confirm Offer"));
+    dialog->setWindowTitle(tr("Confirm Offer"));
     dialog->setMinimumWidth(340);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
     auto* heading = new QHBoxLayout;
     heading->addWidget(icons::label(QStringLiteral("warning"), 28, AppTheme::warning, dialog));
-    auto* title = new QLabel(QStringLiteral("Confirm Offer"), dialog);
+    auto* title = new QLabel(tr("Confirm Offer"), dialog);
     title->setFont(AppTheme::font(15, QFont::Bold));
     heading->addWidget(title, 1);
     layout->addLayout(heading);
-    auto* text = new QLabel(QStringLiteral("Once you confirm, this offer cannot be edited."), dialog);
+    auto* text = new QLabel(tr("Once you confirm, this offer cannot be edited."), dialog);
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto* cancel = new QPushButton(tr("Cancel"), dialog);
     cancel->setProperty("link", true);
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
-    auto* confirm = new QPushButton(QStringLiteral("Confirm"), dialog);
+    cancel->setAccessibleName(cancel->text());
+    auto* confirm = new QPushButton(tr("Confirm"), dialog);
     confirm->setProperty("primary", true);
-    confirm->setAccessibleName(QStringLiteral("Confirm"));
+    confirm->setAccessibleName(confirm->text());
     confirm->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);

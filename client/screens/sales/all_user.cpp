@@ -15,6 +15,7 @@
 #include "widgets/spinner.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -29,11 +30,14 @@
 namespace {
 
 enum Column { NameColumn, MobileColumn, IdColumn, ActionColumn };
-const QString unknown = QStringLiteral("Unknown");
+QString unknown() {
+    return QCoreApplication::translate("AllUser", "Unknown");
+}
 
 // The "Add Purchase" button of a row or card, as assistive technology names it: which customer.
 QString addPurchaseName(const Json& record) {
-    return QStringLiteral("Add Purchase, ") + json::textOr(record, "name", unknown);
+    return QCoreApplication::translate("AllUser", "Add Purchase, %1")
+        .arg(json::textOr(record, "name", unknown()));
 }
 
 QList<RecordTableModel::Column> userColumns() {
@@ -45,10 +49,10 @@ QList<RecordTableModel::Column> userColumns() {
         };
     };
     return {
-        {QStringLiteral("USER NAME"), text("name", unknown)},
-        {QStringLiteral("MOBILE"), text("mobile", QString())},
-        {QStringLiteral("ID"), text("id", QString())},
-        {QStringLiteral("ACTIONS"),
+        {QCoreApplication::translate("AllUser", "USER NAME"), text("name", unknown())},
+        {QCoreApplication::translate("AllUser", "MOBILE"), text("mobile", QString())},
+        {QCoreApplication::translate("AllUser", "ID"), text("id", QString())},
+        {QCoreApplication::translate("AllUser", "ACTIONS"),
          [](const Json& record, int role) -> QVariant {
              return role == Qt::AccessibleTextRole ? QVariant(addPurchaseName(record)) : QVariant();
          }},
@@ -89,8 +93,8 @@ public:
         painter->setFont(AppTheme::font(10));
         painter->drawText(QRect(textLeft, card.top() + 40, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           index.siblingAtColumn(MobileColumn).data().toString());
-        rowbutton::paint(painter, button, QStringLiteral("Add"), QStringLiteral("add"),
-                         rowbutton::Look::Filled, false);
+        rowbutton::paint(painter, button, QCoreApplication::translate("AllUser", "Add"),
+                         QStringLiteral("add"), rowbutton::Look::Filled, false);
         painter->restore();
     }
 
@@ -153,20 +157,19 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new AllUserState(context, this))
-    , m_scaffold(
-          new Scaffold(context, destinations::sellManually, {QStringLiteral("All Users"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::sellManually, {tr("All Users"), true, true}, this))
     , m_model(new RecordTableModel(userColumns(), this))
     , m_header(new QWidget(this))
-    , m_title(new QLabel(QStringLiteral("All Registered Users"), m_header))
-    , m_search(new SearchField(QStringLiteral("Search by name or mobile..."), m_header))
+    , m_title(new QLabel(tr("All Registered Users"), m_header))
+    , m_search(new SearchField(tr("Search by name or mobile..."), m_header))
     , m_body(new QStackedWidget(this))
     , m_spinner(Spinner::centred(m_body))
-    , m_hint(centredText(QStringLiteral("Please search by name or mobile to see user data"), m_body))
-    , m_empty(centredText(QStringLiteral("No Users Found"), m_body))
+    , m_hint(centredText(tr("Please search by name or mobile to see user data"), m_body))
+    , m_empty(centredText(tr("No Users Found"), m_body))
     , m_refresh(new PullToRefresh(m_body))
     , m_cards(new QListView(m_refresh))
     , m_table(new QTableView(m_body)) {
-    setAccessibleName(QStringLiteral("All Users"));
+    setAccessibleName(tr("All Users"));
     m_scaffold->setBackground(AppTheme::listPage);
 
     auto* content = new QWidget(this);
@@ -177,8 +180,8 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_title->setFont(AppTheme::font(20, QFont::Bold));
     m_title->setProperty("role", QStringLiteral("pageTitle"));
     headerRow->addWidget(m_title, 1);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     m_export = Scaffold::pageActionButton(exportAction, m_header);
     headerRow->addWidget(m_export);
     headerRow->addWidget(m_search);
@@ -203,9 +206,9 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     m_refresh->setContent(m_cards);
     rowbutton::exposeButtons(m_cards);
 
-    auto* action = new RowActionDelegate(QStringLiteral("Add Purchase"), QStringLiteral("add_shopping_cart"),
+    auto* action = new RowActionDelegate(tr("Add Purchase"), QStringLiteral("add_shopping_cart"),
                                          rowbutton::Look::Filled, {150, 34}, m_table);
-    setUpRecordView(m_table, m_model, {QStringLiteral("Users"), 150, ActionColumn, action}, 52);
+    setUpRecordView(m_table, m_model, {tr("Users"), 150, ActionColumn, action}, 52);
 
     for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
                           static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})

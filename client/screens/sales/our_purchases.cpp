@@ -15,6 +15,7 @@
 #include "widgets/search_field.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,7 +32,9 @@
 namespace {
 
 enum Column { BillColumn, NameColumn, MobileColumn, AmountColumn, DateColumn, ActionColumn };
-const QString deleteLabel = QStringLiteral("Delete Purchase");
+QString deleteLabel() {
+    return QCoreApplication::translate("OurPurchase", "Delete Purchase");
+}
 
 QList<RecordTableModel::Column> saleColumns() {
     auto text = [](const char* key) {
@@ -42,10 +45,10 @@ QList<RecordTableModel::Column> saleColumns() {
         };
     };
     return {
-        {QStringLiteral("Bill No"), text("billno")},
-        {QStringLiteral("User Name"), text("user_name")},
-        {QStringLiteral("Mobile"), text("user_mobile")},
-        {QStringLiteral("Amount"),
+        {QCoreApplication::translate("OurPurchase", "Bill No"), text("billno")},
+        {QCoreApplication::translate("OurPurchase", "User Name"), text("user_name")},
+        {QCoreApplication::translate("OurPurchase", "Mobile"), text("user_mobile")},
+        {QCoreApplication::translate("OurPurchase", "Amount"),
          [](const Json& record, int role) -> QVariant {
              switch (role) {
              case Qt::DisplayRole:
@@ -61,19 +64,19 @@ QList<RecordTableModel::Column> saleColumns() {
                  return {};
              }
          }},
-        {QStringLiteral("Date"),
+        {QCoreApplication::translate("OurPurchase", "Date"),
          [](const Json& record, int role) -> QVariant {
              if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
                  return OurPurchaseState::formatDateTime(json::text(json::at(record, "created_at")));
              return {};
          }},
-        {QStringLiteral("Action"),
+        {QCoreApplication::translate("OurPurchase", "Action"),
          [](const Json& record, int role) -> QVariant {
              // Assistive technology hears which sale the button deletes; the tooltip stays short.
              if (role == Qt::AccessibleTextRole)
-                 return QString(deleteLabel + QStringLiteral(", Bill No ") +
-                                json::textOr(record, "billno", QStringLiteral("-")));
-             return role == Qt::ToolTipRole ? QVariant(deleteLabel) : QVariant();
+                 return QCoreApplication::translate("OurPurchase", "%1, Bill No %2")
+                     .arg(deleteLabel(), json::textOr(record, "billno", QStringLiteral("-")));
+             return role == Qt::ToolTipRole ? QVariant(deleteLabel()) : QVariant();
          }},
     };
 }
@@ -119,7 +122,8 @@ public:
         painter->drawText(line.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("📱 ") + json::text(json::at(sale, "user_mobile")));
         painter->drawText(QRect(left, card.top() + 72, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("🧾 Bill No: ") + json::text(json::at(sale, "billno")));
+                          QCoreApplication::translate("OurPurchase", "🧾 Bill No: %1")
+                              .arg(json::text(json::at(sale, "billno"))));
         painter->drawText(QRect(left, card.top() + 96, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("📅 ") +
                               OurPurchaseState::formatDateTime(json::text(json::at(sale, "created_at"))));
@@ -189,8 +193,7 @@ QCoro::Task<> OurPurchaseState::confirmDelete(int index) {
     const QString id = json::text(json::at((*m_records)[size_t(m_shown[index])], "id"));
     QPointer self(this);
     const bool confirmed = co_await m_context.dialogs().confirm(
-        QStringLiteral("Delete"), QStringLiteral("Are you sure you want to delete this record?"),
-        QStringLiteral("Cancel"), QStringLiteral("Delete"), true);
+        tr("Delete"), tr("Are you sure you want to delete this record?"), tr("Cancel"), tr("Delete"), true);
     if (!self || !confirmed)
         co_return;
     co_await deletePurchase(id);
@@ -209,19 +212,19 @@ QCoro::Task<> OurPurchaseState::deletePurchase(QString id) {
     Messenger& messenger = m_context.messenger();
     if (reply.status == 0) {
         logLine(QStringLiteral("🔥 ERROR: ") + reply.error);
-        messenger.showSnack(QStringLiteral("Something went wrong"));
+        messenger.showSnack(tr("Something went wrong"));
         co_return;
     }
     logLine(QStringLiteral("📥 STATUS CODE: ") + QString::number(reply.status));
     logLine(QStringLiteral("📥 RAW RESPONSE: ") + reply.text);
     if (reply.failed()) {
         logLine(QStringLiteral("🔥 ERROR: ") + reply.error);
-        messenger.showSnack(QStringLiteral("Something went wrong"));
+        messenger.showSnack(tr("Something went wrong"));
         co_return;
     }
     logLine(QStringLiteral("✅ PARSED RESPONSE: ") + QString::fromStdString(reply.json.dump()));
     if (!reply.success()) {
-        const QString message = reply.message(QStringLiteral("Delete failed"));
+        const QString message = reply.message(tr("Delete failed"));
         logLine(QStringLiteral("❌ DELETE FAILED: ") + message);
         messenger.showSnack(message);
         co_return;
@@ -233,7 +236,7 @@ QCoro::Task<> OurPurchaseState::deletePurchase(QString id) {
             kept.push_back(record);
     // The total stays that of the load: it is the backend's figure, not a sum of what is shown.
     setRecords(std::move(kept));
-    messenger.showSnack(QStringLiteral("Deleted successfully"));
+    messenger.showSnack(tr("Deleted successfully"));
 }
 
 QString OurPurchaseState::formatDateTime(const QString& text) {
@@ -244,18 +247,17 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new OurPurchaseState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::salesHistory,
-                              {QStringLiteral("User Purchases"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::salesHistory, {tr("User Purchases"), true, true}, this))
     , m_model(new RecordTableModel(saleColumns(), this))
     , m_column(new QVBoxLayout)
-    , m_title(new QLabel(QStringLiteral("User Purchases")))
+    , m_title(new QLabel(tr("User Purchases")))
     , m_summary(_buildSummaryCard())
-    , m_search(new SearchField(QStringLiteral("Search by Bill No...")))
+    , m_search(new SearchField(tr("Search by Bill No...")))
     , m_body(new QStackedWidget)
-    , m_empty(new QLabel(QStringLiteral("No Data Found")))
+    , m_empty(new QLabel(tr("No Data Found")))
     , m_table(new QTableView)
     , m_cards(new QListView) {
-    setAccessibleName(QStringLiteral("User Purchases"));
+    setAccessibleName(tr("User Purchases"));
 
     auto* column = new QWidget;
     column->setLayout(m_column);
@@ -264,8 +266,8 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     m_title->setFont(AppTheme::font(22, QFont::Bold));
     m_title->setProperty("role", QStringLiteral("pageTitle"));
     header->addWidget(m_title, 1, Qt::AlignVCenter);
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     m_export = Scaffold::pageActionButton(exportAction);
     header->addWidget(m_export, 0, Qt::AlignVCenter);
     header->addWidget(m_summary);
@@ -277,7 +279,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
 
     auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
                                          {40, 34}, m_table);
-    setUpRecordView(m_table, m_model, {QStringLiteral("Sales"), -1, ActionColumn, action}, 50);
+    setUpRecordView(m_table, m_model, {tr("Sales"), -1, ActionColumn, action}, 50);
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
     m_table->horizontalHeader()->resizeSection(ActionColumn, 90);

@@ -158,15 +158,13 @@ QCoro::Task<> ReportState::fetchReport() {
 Report::Report(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_state(new ReportState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::salesReport,
-                              {QStringLiteral("Sales Report"), true, true}, this))
-    , m_overall(new HeadlineCard(QStringLiteral("OVERALL REVENUE"),
-                                 QStringLiteral("Total revenue generated through your franchise account.")))
+    , m_scaffold(new Scaffold(context, destinations::salesReport, {tr("Sales Report"), true, true}, this))
+    , m_overall(new HeadlineCard(tr("OVERALL REVENUE"),
+                                 tr("Total revenue generated through your franchise account.")))
     , m_grid(new QGridLayout) {
-    setAccessibleName(QStringLiteral("Sales Report"));
+    setAccessibleName(tr("Sales Report"));
 
-    QVBoxLayout* body =
-        m_scaffold->body({.wideTitle = QStringLiteral("Sales Analytics"), .refreshable = true});
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Sales Analytics"), .refreshable = true});
     QWidget* content = m_scaffold->bodyWidget();
     body->setSpacing(18);
     m_overall->setParent(content);
@@ -176,18 +174,18 @@ Report::Report(AppContext& context, QWidget* parent)
     body->addWidget(_buildChartCard());
     body->addStretch();
     m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), AppTheme::accentBlue,
-                            QStringLiteral("Today's Sales")),
+                            tr("Today's Sales")),
                new StatTile(QStringLiteral("week_sales"), QStringLiteral("date_range"),
-                            AppTheme::accentOrange, QStringLiteral("This Week")),
+                            AppTheme::accentOrange, tr("This Week")),
                new StatTile(QStringLiteral("month_sales"), QStringLiteral("calendar_month"),
-                            AppTheme::accentPurple, QStringLiteral("This Month")),
+                            AppTheme::accentPurple, tr("This Month")),
                new StatTile(QStringLiteral("year_sales"), QStringLiteral("bar_chart"), AppTheme::accentTeal,
-                            QStringLiteral("This Year"))};
+                            tr("This Year"))};
     for (StatTile* tile : m_tiles)
         tile->setParent(content);
     placeTiles(2);
 
-    m_exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
+    m_exportAction = m_scaffold->addPageAction(listexport::actionText(), QStringLiteral("file_download"),
                                                Qt::CTRL | Qt::Key_E);
     connect(m_exportAction, &QAction::triggered, this, [this, &context] {
         listexport::exportCsv(context, QStringLiteral("sales-report"), exportTable());
@@ -223,7 +221,7 @@ void Report::render() {
     const std::optional<Json>& figures = m_state->figures();
     m_exportAction->setEnabled(figures.has_value());
     if (!figures) {
-        m_scaffold->showFailed(QStringLiteral("Failed to load data"));
+        m_scaffold->showFailed(tr("Failed to load data"));
         return;
     }
     m_overall->setFigure(rupeeFigure(*figures, "overall_sales", format::twoDecimals));
@@ -240,12 +238,12 @@ QWidget* Report::_buildChartCard() {
     layout->setSpacing(10);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* title = figures::plainLabel(QStringLiteral("Sales over time"), m_chartCard);
+    auto* title = figures::plainLabel(tr("Sales over time"), m_chartCard);
     title->setFont(AppTheme::font(14, QFont::Bold));
     title->setProperty("role", QStringLiteral("ink"));
     top->addWidget(title, 1);
-    m_perDay = new QPushButton(QStringLiteral("Per day"), m_chartCard);
-    m_perMonth = new QPushButton(QStringLiteral("Per month"), m_chartCard);
+    m_perDay = new QPushButton(tr("Per day"), m_chartCard);
+    m_perMonth = new QPushButton(tr("Per month"), m_chartCard);
     auto* periods = new QButtonGroup(m_chartCard);
     for (QPushButton* button : {m_perDay, m_perMonth}) {
         button->setCheckable(true);
@@ -260,14 +258,14 @@ QWidget* Report::_buildChartCard() {
     connect(m_perMonth, &QPushButton::toggled, m_state, [this](bool month) {
         m_state->setPeriod(month ? salesseries::Period::Month : salesseries::Period::Day);
     });
-    m_asTable = new QCheckBox(QStringLiteral("Show as table"), m_chartCard);
+    m_asTable = new QCheckBox(tr("Show as table"), m_chartCard);
     m_asTable->setAccessibleName(m_asTable->text());
     top->addSpacing(8);
     top->addWidget(m_asTable);
     layout->addLayout(top);
 
     m_chart = new BarChart;
-    m_chart->setAccessibleName(QStringLiteral("Sales over time"));
+    m_chart->setAccessibleName(tr("Sales over time"));
     m_chartScroll = new QScrollArea(m_chartCard);
     m_chartScroll->setWidget(m_chart);
     m_chartScroll->setWidgetResizable(true);
@@ -281,8 +279,8 @@ QWidget* Report::_buildChartCard() {
         m_chartScroll->ensureVisible(bar.center().x(), bar.center().y(), bar.width() + 24, 0);
     });
     m_chartTable = new QTableWidget(0, 2, m_chartCard);
-    m_chartTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Sales")});
-    m_chartTable->setAccessibleName(QStringLiteral("Sales over time"));
+    m_chartTable->setHorizontalHeaderLabels({tr("Date"), tr("Sales")});
+    m_chartTable->setAccessibleName(tr("Sales over time"));
     m_chartTable->verticalHeader()->setVisible(false);
     m_chartTable->horizontalHeader()->setStretchLastSection(true);
     m_chartTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -330,17 +328,17 @@ void Report::renderChart() {
 
 csv::Table Report::exportTable() const {
     // Two columns: each card's caption and figure, then each bar of the chart as it stands.
-    QList<QStringList> rows{{QStringLiteral("OVERALL REVENUE"), csv::withoutRupee(m_overall->figure())}};
+    QList<QStringList> rows{{tr("OVERALL REVENUE"), csv::withoutRupee(m_overall->figure())}};
     for (const StatTile* tile : std::as_const(m_tiles))
         rows << QStringList{tile->label(), csv::withoutRupee(tile->figure())};
     if (m_state->history()) {
         const salesseries::Period period = m_state->period();
         const salesseries::Series series = m_state->series();
         for (const salesseries::Bucket& bucket : series.buckets)
-            rows << QStringList{QStringLiteral("Sales, ") + salesseries::longLabel(bucket, period),
+            rows << QStringList{tr("Sales, %1").arg(salesseries::longLabel(bucket, period)),
                                 format::twoDecimals(bucket.sum)};
     }
-    return csv::rowsOf({QStringLiteral("Item"), QStringLiteral("Amount")}, rows);
+    return csv::rowsOf({tr("Item"), tr("Amount")}, rows);
 }
 
 void Report::applyWidthClass(WidthClass widthClass) {

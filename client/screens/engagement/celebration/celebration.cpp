@@ -84,20 +84,20 @@ QCoro::Task<> CelebrationScreenState::fetchData() {
     if (!self)
         co_return;
     if (reply.failed()) {
-        _showSnack(QStringLiteral("Error: ") + reply.error);
+        _showSnack(tr("Error: %1").arg(reply.error));
     } else if (reply.success()) {
         QList<Json> birthdays;
         QList<Json> anniversaries;
         if (!readList(json::at(reply.json, "dob_users"), &birthdays) ||
             !readList(json::at(reply.json, "anniversary_users"), &anniversaries)) {
-            _showSnack(QStringLiteral("Error: the answer's celebration lists are not lists"));
+            _showSnack(tr("Error: the answer's celebration lists are not lists"));
         } else {
             m_birthdays = std::move(birthdays);
             m_anniversaries = std::move(anniversaries);
             ++m_listVersion;
         }
     } else {
-        _showSnack(reply.message(QStringLiteral("Failed to fetch data")));
+        _showSnack(reply.message(tr("Failed to fetch data")));
     }
     setBusy(false);
 }
@@ -150,11 +150,11 @@ QCoro::Task<> CelebrationScreenState::_sendGreeting(QString userId, QString titl
         co_return;
     logLine(QStringLiteral("Notification API Response: ") + reply.text);
     if (reply.failed())
-        _showSnack(QStringLiteral("Error sending greeting: ") + reply.error);
+        _showSnack(tr("Error sending greeting: %1").arg(reply.error));
     else if (reply.success())
-        _showSnack(QStringLiteral("Greeting sent successfully! 🎉"));
+        _showSnack(tr("Greeting sent successfully! 🎉"));
     else
-        _showSnack(reply.message(QStringLiteral("Failed to send greeting")));
+        _showSnack(reply.message(tr("Failed to send greeting")));
     setBusy(false);
 }
 
@@ -169,8 +169,8 @@ QCoro::Task<> CelebrationScreenState::_sendBulkGreetings(QList<Json> list, QStri
     QPointer self(this);
     for (const Json& record : std::as_const(list)) {
         if (!record.is_object()) {
-            _showSnack(QStringLiteral("Completed with some errors: a record is not an object: ") +
-                       QString::fromStdString(record.dump()).left(80));
+            _showSnack(tr("Completed with some errors: a record is not an object: %1")
+                           .arg(QString::fromStdString(record.dump()).left(80)));
             break;
         }
         co_await _sendGreeting(json::text(json::at(record, "id")), title, body, picture);
@@ -180,7 +180,7 @@ QCoro::Task<> CelebrationScreenState::_sendBulkGreetings(QList<Json> list, QStri
         ++sent;
     }
     if (sent == list.size())
-        _showSnack(QStringLiteral("Greetings sent successfully to %1 users! 🎊").arg(sent));
+        _showSnack(tr("Greetings sent successfully to %1 users! 🎊").arg(sent));
     m_bulkRunning = false;
     setBusy(false);
 }
@@ -195,31 +195,30 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new CelebrationScreenState(context, this))
-    , m_scaffold(
-          new Scaffold(context, destinations::celebrations, {QStringLiteral("Celebrations Dashboard")}, this))
+    , m_scaffold(new Scaffold(context, destinations::celebrations, {tr("Celebrations Dashboard")}, this))
     , m_lists(new QStackedWidget)
     , m_tabs(new QTabWidget)
     , m_birthdayList(new CelebrationList(true, m_tabs))
     , m_anniversaryList(new CelebrationList(false, m_tabs)) {
-    setAccessibleName(QStringLiteral("Celebrations Dashboard"));
+    setAccessibleName(tr("Celebrations Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
-    QVBoxLayout* body = m_scaffold->body({QStringLiteral("Celebrations Dashboard"), true});
+    QVBoxLayout* body = m_scaffold->body({tr("Celebrations Dashboard"), true});
     body->setSpacing(16);
     body->addWidget(_buildHeader());
-    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText, QStringLiteral("file_download"),
-                                                      Qt::CTRL | Qt::Key_E);
+    QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
+                                                      QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     connect(exportAction, &QAction::triggered, this, [this, &context] {
         // The tab in view, as its cards show each customer.
         const bool birthdays = m_tabs->currentIndex() == 0;
         QList<QStringList> rows;
         for (const Json& record : birthdays ? m_state->birthdays() : m_state->anniversaries())
             rows << QStringList{
-                json::textOr(record, "name", QStringLiteral("Unknown")),
+                json::textOr(record, "name", tr("Unknown")),
                 json::textOr(record, "mobile", QStringLiteral("-")),
                 json::textOr(record, birthdays ? "dob" : "annivesary_date", QStringLiteral("-"))};
-        listexport::exportCsv(
-            context, birthdays ? QStringLiteral("birthdays") : QStringLiteral("anniversaries"),
-            csv::rowsOf({QStringLiteral("Name"), QStringLiteral("Mobile"), QStringLiteral("Date")}, rows));
+        listexport::exportCsv(context,
+                              birthdays ? QStringLiteral("birthdays") : QStringLiteral("anniversaries"),
+                              csv::rowsOf({tr("Name"), tr("Mobile"), tr("Date")}, rows));
     });
 
     auto* loading = Spinner::centred();
@@ -229,7 +228,7 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     emptyLayout->addStretch();
     emptyLayout->addWidget(icons::label(QStringLiteral("event_busy"), 80, AppTheme::faint, empty), 0,
                            Qt::AlignCenter);
-    auto* emptyText = figures::plainLabel(QStringLiteral("No celebrations found for this period"), empty);
+    auto* emptyText = figures::plainLabel(tr("No celebrations found for this period"), empty);
     emptyText->setProperty("role", QStringLiteral("emptyState"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(emptyText);
@@ -237,7 +236,7 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     empty->setMinimumHeight(260);
     m_tabs->addTab(m_birthdayList, {});
     m_tabs->addTab(m_anniversaryList, {});
-    m_tabs->setAccessibleName(QStringLiteral("Celebrations"));
+    m_tabs->setAccessibleName(tr("Celebrations"));
     m_lists->addWidget(loading);
     m_lists->addWidget(empty);
     m_lists->addWidget(m_tabs);
@@ -263,15 +262,16 @@ QWidget* CelebrationScreen::_buildHeader() {
     m_headerLayout->setSpacing(12);
     auto* filters = new QHBoxLayout;
     filters->setSpacing(8);
-    const std::pair<const char*, const char*> keys[] = {
-        {"Today", "today"}, {"This Week", "week"}, {"This Month", "month"}};
+    const std::pair<const char*, const char*> keys[] = {{QT_TR_NOOP("Today"), "today"},
+                                                        {QT_TR_NOOP("This Week"), "week"},
+                                                        {QT_TR_NOOP("This Month"), "month"}};
     for (const auto& [label, key] : keys)
-        filters->addWidget(_filterButton(QString::fromLatin1(label), QString::fromLatin1(key)));
+        filters->addWidget(_filterButton(tr(label), QString::fromLatin1(key)));
     filters->addStretch();
     auto* dates = new QHBoxLayout;
     dates->setSpacing(8);
-    m_fromTile = _dateTile(QStringLiteral("From Date"), CelebrationScreenState::Which::From);
-    m_toTile = _dateTile(QStringLiteral("To Date"), CelebrationScreenState::Which::To);
+    m_fromTile = _dateTile(tr("From Date"), CelebrationScreenState::Which::From);
+    m_toTile = _dateTile(tr("To Date"), CelebrationScreenState::Which::To);
     dates->addWidget(m_fromTile);
     dates->addWidget(m_toTile);
     auto* refresh = new QToolButton(m_header);
@@ -279,8 +279,8 @@ QWidget* CelebrationScreen::_buildHeader() {
     refresh->setIconSize(QSize(24, 24));
     refresh->setAutoRaise(true);
     refresh->setCursor(Qt::PointingHandCursor);
-    refresh->setToolTip(QStringLiteral("Refresh"));
-    refresh->setAccessibleName(QStringLiteral("Refresh"));
+    refresh->setToolTip(tr("Refresh"));
+    refresh->setAccessibleName(refresh->toolTip());
     connect(refresh, &QToolButton::clicked, m_state, &CelebrationScreenState::resetPeriod);
     dates->addWidget(refresh);
     m_headerLayout->addLayout(filters);
@@ -344,8 +344,8 @@ void CelebrationScreen::render() {
         };
         m_birthdayList->setRecords(m_state->birthdays(), single(true));
         m_anniversaryList->setRecords(m_state->anniversaries(), single(false));
-        m_tabs->setTabText(0, QStringLiteral("Birthdays (%1)").arg(m_state->birthdays().size()));
-        m_tabs->setTabText(1, QStringLiteral("Anniversaries (%1)").arg(m_state->anniversaries().size()));
+        m_tabs->setTabText(0, tr("Birthdays (%1)").arg(m_state->birthdays().size()));
+        m_tabs->setTabText(1, tr("Anniversaries (%1)").arg(m_state->anniversaries().size()));
     }
     const bool none = m_state->birthdays().isEmpty() && m_state->anniversaries().isEmpty();
     // After every load and every upload the list opens on its first tab.
@@ -369,8 +369,7 @@ QCoro::Task<> CelebrationScreen::_showNotificationDialog(Json record, bool birth
     const QString name = json::textOr(record, "name", QStringLiteral("there"));
     entry->body = QStringLiteral("Hi ") + name +
                   QStringLiteral(", wishing you a wonderful day filled with joy and happiness!");
-    QDialog* dialog =
-        greetingDialog(m_context, QStringLiteral("Send Greeting"), QStringLiteral("Send"), entry);
+    QDialog* dialog = greetingDialog(m_context, tr("Send Greeting"), tr("Send"), entry);
     QPointer self(this);
     const int answer = co_await m_context.dialogs().ask(dialog);
     if (!self || answer != QDialog::Accepted)
@@ -383,8 +382,8 @@ QCoro::Task<> CelebrationScreen::_showBulkNotificationDialog(QList<Json> list, b
     auto entry = std::make_shared<GreetingEntry>();
     entry->title = prefilledTitle(birthday);
     entry->body = QStringLiteral("Wishing you a wonderful day filled with joy and happiness!");
-    const QString heading = QStringLiteral("Bulk Greeting (%1 Users)").arg(list.size());
-    QDialog* dialog = greetingDialog(m_context, heading, QStringLiteral("Send to All"), entry);
+    const QString heading = tr("Bulk Greeting (%1 Users)").arg(list.size());
+    QDialog* dialog = greetingDialog(m_context, heading, tr("Send to All"), entry);
     QPointer self(this);
     const int answer = co_await m_context.dialogs().ask(dialog);
     if (!self || answer != QDialog::Accepted)

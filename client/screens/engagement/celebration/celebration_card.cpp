@@ -14,7 +14,7 @@ CelebrationCard::CelebrationCard(const Json& record, bool birthday, QWidget* par
     setMaximumSize(400, 100);
     setMinimumHeight(88);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString name = json::textOr(record, "name", QStringLiteral("Unknown"));
+    const QString name = json::textOr(record, "name", tr("Unknown"));
     const QString mobile = json::textOr(record, "mobile", QStringLiteral("-"));
     const QString date = json::textOr(record, birthday ? "dob" : "annivesary_date", QStringLiteral("-"));
     auto* layout = new QHBoxLayout(this);
@@ -32,8 +32,7 @@ CelebrationCard::CelebrationCard(const Json& record, bool birthday, QWidget* par
     m_fullName = name;
     m_name->setAccessibleName(name); // heard whole while the card shows it cut
     text->addWidget(m_name);
-    for (const QString& line :
-         QStringList{QStringLiteral("Mobile: ") + mobile, QStringLiteral("Date: ") + date}) {
+    for (const QString& line : QStringList{tr("Mobile: %1").arg(mobile), tr("Date: %1").arg(date)}) {
         QLabel* label = figures::plainLabel(line, this);
         label->setProperty("role", QStringLiteral("muted"));
         text->addWidget(label);
@@ -44,8 +43,8 @@ CelebrationCard::CelebrationCard(const Json& record, bool birthday, QWidget* par
     m_send->setIconSize(QSize(24, 24));
     m_send->setAutoRaise(true);
     m_send->setCursor(Qt::PointingHandCursor);
-    m_send->setToolTip(QStringLiteral("Send Greeting"));
-    m_send->setAccessibleName(QStringLiteral("Send Greeting to ") + name);
+    m_send->setToolTip(tr("Send Greeting"));
+    m_send->setAccessibleName(tr("Send Greeting to %1").arg(name));
     layout->addWidget(m_send);
 }
 

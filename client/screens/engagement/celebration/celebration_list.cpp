@@ -18,13 +18,13 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
     , m_birthday(birthday)
     , m_pages(new QStackedWidget(this))
     , m_total(figures::plainLabel({}, this))
-    , m_sendAll(new QPushButton(icons::icon(QStringLiteral("send"), AppTheme::surface, 18),
-                                QStringLiteral("Send to All"), this))
+    , m_sendAll(new QPushButton(icons::icon(QStringLiteral("send"), AppTheme::surface, 18), tr("Send to All"),
+                                this))
     , m_grid(new QGridLayout) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
     layout->addWidget(m_pages);
-    auto* empty = figures::plainLabel(QStringLiteral("No records for this period"), m_pages);
+    auto* empty = figures::plainLabel(tr("No records for this period"), m_pages);
     empty->setProperty("role", QStringLiteral("emptyState"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(160);
@@ -37,7 +37,7 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
     m_total->setFont(AppTheme::font(11, QFont::DemiBold));
     header->addWidget(m_total, 1);
     m_sendAll->setProperty("primary", true);
-    m_sendAll->setAccessibleName(QStringLiteral("Send to All"));
+    m_sendAll->setAccessibleName(m_sendAll->text());
     m_sendAll->setCursor(Qt::PointingHandCursor);
     header->addWidget(m_sendAll);
     column->addLayout(header);
@@ -58,7 +58,7 @@ void CelebrationList::setRecords(const QList<Json>& records, const std::function
     m_cards.clear();
     m_columns = 0;
     m_pages->setCurrentIndex(records.isEmpty() ? 0 : 1);
-    m_total->setText(QStringLiteral("Total: %1 Records").arg(records.size()));
+    m_total->setText(tr("Total: %1 Records").arg(records.size()));
     m_total->setAccessibleName(m_total->text());
     for (const Json& record : records) {
         auto* card = new CelebrationCard(record, m_birthday, m_pages->widget(1));

@@ -7,6 +7,7 @@
 #include "widgets/form_field.h"
 #include "widgets/picture_field.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -36,7 +37,8 @@ QDialog* greetingDialog(AppContext& context, const QString& heading, const QStri
     auto* fields = new QVBoxLayout(content);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(10);
-    auto* titleField = new FormField(QStringLiteral("Title"), QString(), QString(), content);
+    auto* titleField =
+        new FormField(QCoreApplication::translate("GreetingDialog", "Title"), QString(), QString(), content);
     titleField->edit()->setText(entry->title);
     QObject::connect(titleField->edit(), &QLineEdit::textChanged, dialog,
                      [entry](const QString& text) { entry->title = text; });
@@ -45,15 +47,16 @@ QDialog* greetingDialog(AppContext& context, const QString& heading, const QStri
     message->setTabChangesFocus(true);
     QObject::connect(message, &QPlainTextEdit::textChanged, dialog,
                      [entry, message] { entry->body = message->toPlainText(); });
-    auto* messageField = new FormField(QStringLiteral("Message"), message, content);
-    auto* picture = new PictureField(QStringLiteral("Image (Optional)"), context.pickers(),
-                                     Pickers::Kind::Image, content);
+    auto* messageField =
+        new FormField(QCoreApplication::translate("GreetingDialog", "Message"), message, content);
+    auto* picture = new PictureField(QCoreApplication::translate("GreetingDialog", "Image (Optional)"),
+                                     context.pickers(), Pickers::Kind::Image, content);
     picture->setPreviewHeight(120);
     const auto showEmptySlot = [picture](const QString& path) {
         if (path.isEmpty()) {
             picture->button()->setIcon(
                 icons::icon(QStringLiteral("add_photo_alternate"), AppTheme::muted, 28));
-            picture->button()->setText(QStringLiteral("Add Image (Optional)"));
+            picture->button()->setText(QCoreApplication::translate("GreetingDialog", "Add Image (Optional)"));
         } else {
             picture->button()->setIcon({});
         }
@@ -71,10 +74,11 @@ QDialog* greetingDialog(AppContext& context, const QString& heading, const QStri
     layout->addWidget(scroll, 1);
 
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QCoreApplication::translate("GreetingDialog", "Cancel"),
+                                             QDialogButtonBox::RejectRole);
     QPushButton* send = buttons->addButton(sendLabel, QDialogButtonBox::AcceptRole);
     cancel->setProperty("link", true);
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setAccessibleName(cancel->text());
     send->setProperty("primary", true);
     send->setAccessibleName(sendLabel);
     send->setDefault(true);
