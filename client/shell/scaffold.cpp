@@ -192,6 +192,22 @@ void Scaffold::setBackground(const QColor& colour) {
 }
 
 void Scaffold::setWide(bool wide) {
+void Scaffold::keepCompact() {
+    m_keepCompact = true;
+    setWide(false);
+}
+
+void Scaffold::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const WidthClass widthClass = widthClassOf(width());
+    if (m_widthClass == widthClass)
+        return;
+    m_widthClass = widthClass;
+    if (!m_keepCompact)
+        setWide(widthClass == WidthClass::Desktop);
+    emit widthClassChanged(widthClass);
+}
+
     m_wide = wide;
     if (wide && !m_menu) {
         m_menu = new SideMenu(m_context, m_menuIndex, {}, this);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/width_class.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class AppContext;
 class PullToRefresh;
@@ -68,8 +72,14 @@ public:
     // Placed under the empty state's text, for screens whose empty view offers an action.
     void setEmptyAction(QWidget* action);
 
+    // The frame follows its own width: the wide layout (side menu, wide header) in the desktop class,
+    // the compact one (title bar) below it, announced by `widthClassChanged` so that a page lays out
+    // its own content without forwarding anything back.
     void setWide(bool wide);
     bool wide() const { return m_wide; }
+    // For a page that reads the same at every width (a form, the agreement, the recovery steps): always
+    // the title bar, never the side menu. The width class is still announced.
+    void keepCompact();
     // The page's background colour, where the theme's page colour is not the one wanted.
     void setBackground(const QColor& colour);
     SideMenu* sideMenu() const { return m_menu; }
@@ -84,12 +94,20 @@ public:
     // A wide-header button that runs `action`, named by its text.
     static QToolButton* pageActionButton(QAction* action, QWidget* parent = nullptr);
 
+signals:
+    void widthClassChanged(WidthClass widthClass);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showState(ContentState state, const QString& text = {});
 
     AppContext& m_context;
     int m_menuIndex;
     bool m_wide = false;
+    bool m_keepCompact = false;
+    std::optional<WidthClass> m_widthClass;
     ContentState m_state = ContentState::Content;
     SideMenu* m_menu = nullptr;
     TitleBar* m_titleBar;

@@ -37,20 +37,6 @@ QStringList queries(const ScriptedServer& server) {
     return all;
 }
 
-QString part(const ScriptedServer::Request& request, const QString& name) {
-    for (const ScriptedServer::Part& part : request.parts)
-        if (part.name == name)
-            return QString::fromUtf8(part.body);
-    return {};
-}
-
-bool hasPart(const ScriptedServer::Request& request, const QString& name) {
-    for (const ScriptedServer::Part& part : request.parts)
-        if (part.name == name)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class EngagementTests : public QObject {
@@ -244,8 +230,8 @@ private Q_SLOTS:
         QCOMPARE(request.parts[0].name, QStringLiteral("user_id"));
         QCOMPARE(request.parts[1].name, QStringLiteral("title"));
         QCOMPARE(request.parts[2].name, QStringLiteral("body"));
-        QCOMPARE(part(request, QStringLiteral("user_id")), QStringLiteral("2"));
-        QCOMPARE(part(request, QStringLiteral("title")), QStringLiteral(" Hello "));
+        QCOMPARE(request.part(QStringLiteral("user_id")).value_or(QString()), QStringLiteral("2"));
+        QCOMPARE(request.part(QStringLiteral("title")).value_or(QString()), QStringLiteral(" Hello "));
         QCOMPARE(page->tabs()->currentIndex(), 0);
     }
 
@@ -292,11 +278,12 @@ private Q_SLOTS:
         QCOMPARE(uploads.size(), 3);
         QStringList ids;
         for (const ScriptedServer::Request& upload : uploads) {
-            ids << part(upload, QStringLiteral("user_id"));
-            QCOMPARE(part(upload, QStringLiteral("title")), QStringLiteral("Happy Birthday! 🎂"));
-            QCOMPARE(part(upload, QStringLiteral("body")),
+            ids << upload.part(QStringLiteral("user_id")).value_or(QString());
+            QCOMPARE(upload.part(QStringLiteral("title")).value_or(QString()),
+                     QStringLiteral("Happy Birthday! 🎂"));
+            QCOMPARE(upload.part(QStringLiteral("body")).value_or(QString()),
                      QStringLiteral("Wishing you a wonderful day filled with joy and happiness!"));
-            QCOMPARE(hasPart(upload, QStringLiteral("image")), picture);
+            QCOMPARE(upload.part(QStringLiteral("image")).has_value(), picture);
             if (picture) {
                 const ScriptedServer::Part& image = upload.parts.last();
                 QCOMPARE(image.name, QStringLiteral("image"));

@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{"Confirm Purchase", "Name: Aarav Sharma", "Mobile: 9811000001",
                                      "Bill Amount: ₹ " + shown, "Paid Amount: ₹ " + shown}));
         // Cancel sends nothing and keeps the form.
-        QTest::qWait(50);
+        QVERIFY(app.settle());
         QCOMPARE(server.count(purchasePath), 0);
         QCOMPARE(app.context().navigator().top(), form.page);
         QCOMPARE(form.bill->text(), bill);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return dialog; }));
         QVERIFY(app.waitFor([&] { return !dialog; }));
         QVERIFY(!form.page->state().busy());
-        QTest::qWait(50);
+        QVERIFY(app.settle());
         QCOMPARE(server.count(purchasePath), 0);
         QCOMPARE(app.context().navigator().top(), form.page);
     }

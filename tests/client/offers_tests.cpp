@@ -11,6 +11,7 @@
 #include "shell/navigator.h"
 #include "shell/screens.h"
 #include "shell/side_menu.h"
+#include "test_doubles.h"
 #include "theme/app_theme.h"
 #include "widgets/date_field.h"
 #include "widgets/picture_field.h"
@@ -19,11 +20,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -37,16 +35,6 @@
 
 namespace {
 
-QByteArray png(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 ScriptedServer::Answer picture(const QByteArray& bytes, int status = 200) {
     ScriptedServer::Answer answer;
     answer.body = bytes;
@@ -59,22 +47,6 @@ const QString insertPath = QStringLiteral("/API/offer_insert.php");
 const QString fetchPath = QStringLiteral("/API/fetch_offer.php");
 const QString deletePath = QStringLiteral("/API/delete_offer.php");
 const QString networkPath = QStringLiteral("/API/admin_offer_fetch.php");
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    return path;
-}
-
-QStringList partNames(const ScriptedServer::Request& request) {
-    QStringList names;
-    for (const ScriptedServer::Part& part : request.parts)
-        names << part.name;
-    return names;
-}
 
 // Chooses "Delete" in the card menu of the offer whose title is shown, with the dialog answered. The
 // menu opens as a screen reader opens it: through the button's press action.
@@ -102,8 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("picture") << png(40, 30) << 200 << true;
-        QTest::newRow("not found") << png(40, 30) << 404 << false;
+        QTest::newRow("picture") << testfiles::png(40, 30) << 200 << true;
+        QTest::newRow("not found") << testfiles::png(40, 30) << 404 << false;
         QTest::newRow("not a picture") << QByteArray("<html>oops</html>") << 200 << false;
         QTest::newRow("empty body") << QByteArray() << 200 << false;
     }
@@ -138,10 +110,10 @@ private Q_SLOTS:
     void webPictureEmptyAndReplaced() {
         WebPicture::clearCache();
         ScriptedServer server;
-        ScriptedServer::Answer slow = picture(png(10, 10));
+        ScriptedServer::Answer slow = picture(testfiles::png(10, 10));
         slow.hold = true;
         server.answer(QStringLiteral("/API/slow.png"), slow);
-        server.answer(QStringLiteral("/API/fast.png"), picture(png(20, 20)));
+        server.answer(QStringLiteral("/API/fast.png"), picture(testfiles::png(20, 20)));
         AppFixture app(server.baseUrl());
         WebPicture view(app.context().api().mediaLoader());
         view.setSource(QString());
@@ -256,10 +228,10 @@ private Q_SLOTS:
         QFETCH(bool, picture);
         QFETCH(bool, video);
         QTemporaryDir files;
-        const QByteArray pictureBytes = png(12, 8);
+        const QByteArray pictureBytes = testfiles::png(12, 8);
         const QByteArray videoBytes = QByteArray(300 * 1024, 'v');
-        const QString picturePath = writeFile(files, QStringLiteral("shop front.png"), pictureBytes);
-        const QString videoPath = writeFile(files, QStringLiteral("promo.mp4"), videoBytes);
+        const QString picturePath = testfiles::write(files, QStringLiteral("shop front.png"), pictureBytes);
+        const QString videoPath = testfiles::write(files, QStringLiteral("promo.mp4"), videoBytes);
         ScriptedServer server;
         server.answer(insertPath, QByteArray(R"({"success":true})"));
         AppFixture app(server.baseUrl(), {600, 900});
@@ -293,7 +265,7 @@ private Q_SLOTS:
             expected << QStringLiteral("image");
         if (video)
             expected << QStringLiteral("video");
-        QCOMPARE(partNames(request), expected);
+        QCOMPARE(request.partNames(), expected);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(request.parts[i].body, QByteArray());
         QCOMPARE(request.parts[6].body, QByteArray("41"));
@@ -348,7 +320,7 @@ private Q_SLOTS:
 
         QCOMPARE(Pickers::filter(Pickers::Kind::Video),
                  QStringLiteral("Videos (*.mov *.wmv *.mkv *.mp4 *.webm *.avi *.mpeg *.mpg)"));
-        app.context().pickers().setNextFile(writeFile(files, QStringLiteral("promo.mpg"), "video"));
+        app.context().pickers().setNextFile(testfiles::write(files, QStringLiteral("promo.mpg"), "video"));
         QCoro::waitFor(page->videoField().choose());
         QPushButton* box = page->videoField().button();
         QCOMPARE(box->accessibleName(), QStringLiteral("Video selected"));
@@ -360,7 +332,7 @@ private Q_SLOTS:
 
     void uploadTextsAndRefusal() {
         QTemporaryDir files;
-        const QString picturePath = writeFile(files, QStringLiteral("a.png"), png(4, 4));
+        const QString picturePath = testfiles::write(files, QStringLiteral("a.png"), testfiles::png(4, 4));
         ScriptedServer server;
         // Only the JSON boolean counts: the text "true" is a refusal. Its message is read as UTF-8
         // whatever type the server names.
@@ -401,8 +373,9 @@ private Q_SLOTS:
     // words, the picked date, the file chosen, and the offer card's video address itself.
     void namesSayWhatIsShown() {
         QTemporaryDir files;
-        const QString picturePath = writeFile(files, QStringLiteral("front.png"), png(12, 8));
-        const QString videoPath = writeFile(files, QStringLiteral("promo.mp4"), QByteArray(64, 'v'));
+        const QString picturePath =
+            testfiles::write(files, QStringLiteral("front.png"), testfiles::png(12, 8));
+        const QString videoPath = testfiles::write(files, QStringLiteral("promo.mp4"), QByteArray(64, 'v'));
         const QString address = QStringLiteral("https://videos.example.test/a-very-long-address/"
                                                "without-any-spaces/that-a-card-shows-cut/promo.mp4");
         ScriptedServer server;
@@ -656,8 +629,10 @@ private Q_SLOTS:
         const qsizetype before = list->state().offers().size();
 
         QTemporaryDir files;
-        const QString picturePath = writeFile(files, QStringLiteral("offer.png"), png(64, 48));
-        const QString videoPath = writeFile(files, QStringLiteral("clip.mp4"), QByteArray(64 * 1024, 'm'));
+        const QString picturePath =
+            testfiles::write(files, QStringLiteral("offer.png"), testfiles::png(64, 48));
+        const QString videoPath =
+            testfiles::write(files, QStringLiteral("clip.mp4"), QByteArray(64 * 1024, 'm'));
         list->openCreate(true);
         auto* form = qobject_cast<FranchiseOfferCreate*>(app.context().navigator().top());
         QVERIFY(form);

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "platform/otp_sender.h"
 #include "smtp_server_process.h"
+#include "test_doubles.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -14,20 +15,6 @@
 #include <memory>
 
 namespace {
-
-// The computer's clock (`at`, which its user may set) and the monotonic clock move apart;
-// advance() moves both, as time passing does.
-class MovedClock : public Clock {
-public:
-    QDateTime at{QDate(2026, 12, 15), QTime(9, 0), Qt::UTC};
-    qint64 elapsedMs = 0;
-    QDateTime now() const override { return at; }
-    qint64 monotonicMs() const override { return elapsedMs; }
-    void advance(qint64 ms) {
-        at = at.addMSecs(ms);
-        elapsedMs += ms;
-    }
-};
 
 const QString shop = QStringLiteral("shop@example.test");
 

@@ -9,6 +9,7 @@
 #include "shell/navigator.h"
 #include "shell/screens.h"
 #include "smtp_server_process.h"
+#include "test_doubles.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -21,20 +22,6 @@ namespace {
 
 const QString resetPath = QStringLiteral("/API/forgot_password_franchise.php");
 const QString shop = QStringLiteral("shop@example.test");
-
-// The computer's clock (`at`, which its user may set) and the monotonic clock move apart;
-// advance() moves both, as time passing does.
-class MovedClock : public Clock {
-public:
-    QDateTime at{QDate(2026, 12, 15), QTime(9, 0), Qt::UTC};
-    qint64 elapsedMs = 0;
-    QDateTime now() const override { return at; }
-    qint64 monotonicMs() const override { return elapsedMs; }
-    void advance(qint64 ms) {
-        at = at.addMSecs(ms);
-        elapsedMs += ms;
-    }
-};
 
 QString codeIn(const QJsonObject& message) {
     static const QRegularExpression digits(QStringLiteral(">\\s*([0-9]{6})\\s*<"));

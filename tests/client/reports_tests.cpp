@@ -8,6 +8,7 @@
 #include "screens/wallet/our_users.h"
 #include "screens/wallet/report.h"
 #include "scripted_server.h"
+#include "test_doubles.h"
 #include "widgets/bar_chart.h"
 #include "widgets/pull_refresh.h"
 
@@ -44,11 +45,6 @@ QString valueAfter(QWidget* page, const QString& label, int skip = 0) {
 
 // Noon of 15 December 2026, local time.
 const QDateTime reportNow(QDate(2026, 12, 15), QTime(12, 0));
-
-class FixedClock : public Clock {
-public:
-    QDateTime now() const override { return reportNow; }
-};
 
 using Sums = QList<std::pair<QString, double>>; // bucket start (ISO) and sum, only the non-zero ones
 
@@ -305,7 +301,7 @@ private Q_SLOTS:
                       R"({"amount":"100.5","created_at":"2026-12-14 10:00:00"}]})");
         server.answer(salesPath, html); // the reload below
         AppFixture app(server.baseUrl(), {600, 900});
-        app.context().setClock(std::make_unique<FixedClock>());
+        app.context().setClock(std::make_unique<MovedClock>(reportNow));
         auto* page = app.open<Report>();
         QVERIFY(app.waitFor([&] { return page->chartCard()->isVisibleTo(page); }));
         QCOMPARE(server.requests(salesPath).value(0).fields(),

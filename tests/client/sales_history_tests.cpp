@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !dialog.isEmpty(); }));
         QCOMPARE(dialog,
                  (QStringList{"Delete", "Are you sure you want to delete this record?", "Cancel", "Delete"}));
-        QTest::qWait(20);
+        QVERIFY(app.settle());
         QCOMPARE(server.count(deletePath), 0);
 
         app.context().dialogs().setNextAnswer(QDialog::Accepted);
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return dialog; }));
         QVERIFY(app.waitFor([&] { return !dialog; }));
         QVERIFY(!app.logged(QStringLiteral("🟡 DELETE API CALL START")));
-        QTest::qWait(20);
+        QVERIFY(app.settle());
         QCOMPARE(server.count(deletePath), 0);
         QCOMPARE(page->table()->model()->rowCount(), 4);
     }

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 QMutex logMutex;
@@ -103,6 +105,23 @@ bool AppFixture::logInAsDemoParty() {
 QWidget* AppFixture::leaveWithAnswerInFlight(ScriptedServer& server, const QString& path) {
     const QPointer<QWidget> left = m_context->navigator().top();
     const int received = m_finished.value(path);
+bool AppFixture::settle() {
+    // Replies stay children of the network manager while they run.
+    auto* network = m_context->api().findChild<QNetworkAccessManager*>();
+    const auto idle = [network] {
+        const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
+        return std::none_of(replies.begin(), replies.end(),
+                            [](QNetworkReply* reply) { return reply->isRunning(); });
+    };
+    if (!waitFor(idle))
+        return false;
+    bool answered = false;
+    auto sent = m_context->api().get(QStringLiteral("test_settle.php")).then([&answered](const ApiReply&) {
+        answered = true;
+    });
+    return waitFor([&] { return answered; });
+}
+
     auto* elsewhere = new QWidget;
     show(elsewhere);
     if (!waitFor([&] { return left.isNull(); }))

@@ -46,6 +46,11 @@ public:
     // not. Returns the page shown instead; null when the page stays alive or the answer never arrives.
     [[nodiscard]] QWidget* leaveWithAnswerInFlight(ScriptedServer& server, const QString& path);
 
+    // Waits until no request of the client is running, then sends one of its own and waits for its
+    // answer: whatever the client had sent before has reached the server and been answered by then, so
+    // a test can check what was (or was not) sent and shown without waiting a fixed time.
+    [[nodiscard]] bool settle();
+
     QStringList snacks;
     QStringList banners;
     QStringList logLines() const;

@@ -25,6 +25,20 @@ QList<std::pair<QString, QString>> ScriptedServer::Request::fields() const {
     return list;
 }
 
+QStringList ScriptedServer::Request::partNames() const {
+    QStringList names;
+    for (const Part& each : parts)
+        names << each.name;
+    return names;
+}
+
+std::optional<QString> ScriptedServer::Request::part(const QString& name) const {
+    for (const Part& each : parts)
+        if (each.name == name)
+            return QString::fromUtf8(each.body);
+    return std::nullopt;
+}
+
 ScriptedServer::ScriptedServer(int receiveBuffer)
     : m_server(std::make_unique<httplib::Server>()) {
     if (receiveBuffer > 0) {

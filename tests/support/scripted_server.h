@@ -4,12 +4,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -39,6 +41,10 @@ public:
         QString header(const QString& name) const { return headers.value(name.toLower()); }
         // Form fields (or query parameters) in the order sent, decoded.
         QList<std::pair<QString, QString>> fields() const;
+        // The names of the multipart parts, in order.
+        QStringList partNames() const;
+        // The text of the part called `name`; nothing when it was not sent.
+        std::optional<QString> part(const QString& name) const;
     };
     struct Answer {
         QByteArray body;

@@ -96,7 +96,7 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     m_change->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_change);
     layout->addStretch();
-    m_scaffold->setWide(false);
+    m_scaffold->keepCompact();
 
     connect(m_password, &FormField::passwordShownChanged, m_state, &ForgotPasswordState::toggleNewPassword);
     connect(m_confirm, &FormField::passwordShownChanged, m_state, &ForgotPasswordState::toggleConfirm);

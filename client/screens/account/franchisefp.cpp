@@ -130,7 +130,7 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
     QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 400});
     layout->addWidget(_buildCard());
     layout->addStretch();
-    m_scaffold->setWide(false);
+    m_scaffold->keepCompact();
 
     connect(m_state, &UserfpState::changed, this, &FranchiseFP::render);
     render();

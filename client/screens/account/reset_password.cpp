@@ -80,7 +80,7 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     layout->addWidget(m_update);
     layout->addStretch();
-    m_scaffold->setWide(false);
+    m_scaffold->keepCompact();
 
     connect(m_update, &QPushButton::clicked, this, &ResetPassword::_submit);
     connect(m_password->edit(), &QLineEdit::returnPressed, this, &ResetPassword::_submit);

@@ -110,8 +110,8 @@ TermCondition::TermCondition(AppContext& context, QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(tr("Terms & Conditions"));
     auto* scaffold = new Scaffold(context, destinations::none, {tr("Terms & Conditions"), true, true}, this);
-    // The agreement reads the same at every width: always the title bar, never the side menu.
-    scaffold->setWide(false);
+    // The agreement reads the same at every width.
+    scaffold->keepCompact();
     scaffold->setBackground(AppTheme::page);
     QVBoxLayout* body = scaffold->body({{}, false, {20, 20, 20, 20}, {20, 20, 20, 20}});
     body->setSpacing(0);

@@ -68,7 +68,7 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
 }
 
 SendNotification::SendNotification(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new SendNotificationState(context, this))
     , m_scaffold(
@@ -79,6 +79,8 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     body->addStretch();
     // The card grows to 600 and stays centred beyond that.
     auto* row = new QHBoxLayout;
+    // The page opens its own menu drawer from the title bar, at every width.
+    m_scaffold->keepCompact();
     row->addStretch(1);
     row->addWidget(_buildCard(), 100);
     row->addStretch(1);
@@ -138,7 +140,7 @@ bool SendNotification::drawerOpen() const {
 }
 
 void SendNotification::resizeEvent(QResizeEvent* event) {
-    ResponsivePage::resizeEvent(event);
+    QWidget::resizeEvent(event);
     if (m_drawer) {
         m_drawer->setGeometry(rect());
         m_drawerMenu->resize(drawerWidth, height());
@@ -162,7 +164,7 @@ bool SendNotification::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return ResponsivePage::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* SendNotification::_buildCard() {
@@ -231,6 +233,3 @@ void SendNotification::render() {
         m_body->setPlainText(m_state->body());
 }
 
-void SendNotification::applyWidthClass(WidthClass) {
-    // The same compact layout on every width: the side menu is a drawer from the title bar.
-}

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
-
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -41,7 +40,7 @@ private:
 };
 
 // "Send Notification": one centred card to compose and send a notification.
-class SendNotification : public ResponsivePage {
+class SendNotification : public QWidget {
     Q_OBJECT
 public:
     explicit SendNotification(AppContext& context, QWidget* parent = nullptr);
@@ -53,7 +52,6 @@ public:
     bool drawerOpen() const;
 
 protected:
-    void applyWidthClass(WidthClass widthClass) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

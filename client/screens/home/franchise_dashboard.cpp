@@ -153,7 +153,6 @@ void Franchisedashboard::placeTiles(int columns) {
 
 void Franchisedashboard::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_wideMenu->setVisible(wideLayout);
     const int margin = wideLayout ? 40 : 18;
     m_headingRow->setContentsMargins(margin, margin, margin, 0);

@@ -146,7 +146,7 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
 }
 
 AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new AddPartyDetailsState(context, this))
     , m_scaffold(new Scaffold(context, destinations::partyDetails,
@@ -227,8 +227,4 @@ void AddPartyDetails::afterSave() {
     // read back. Opened on top of another page it closes.
     if (m_context.navigator().depth() > 1 && m_context.navigator().top() == this)
         m_context.navigator().pop();
-}
-
-void AddPartyDetails::applyWidthClass(WidthClass widthClass) {
-    m_scaffold->setWide(widthClass == WidthClass::Desktop);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -64,15 +64,13 @@ private:
 };
 
 // "Party Details": the five business facts of the party, loaded into a form and saved back.
-class AddPartyDetails : public ResponsivePage {
+class AddPartyDetails : public QWidget {
     Q_OBJECT
 public:
     explicit AddPartyDetails(AppContext& context, QWidget* parent = nullptr);
 
     AddPartyDetailsState& state() const { return *m_state; }
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void _buildForm();

@@ -159,12 +159,14 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
 }
 
 AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new AddSubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
                               {tr("Add Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this)) {
     setAccessibleName(tr("Add Sub Party"));
+    // One column under a title bar on every width.
+    m_scaffold->keepCompact();
     _buildForm();
     connect(m_state, &AddSubFranchiseState::changed, this, &AddSubFranchise::render);
     connect(m_state, &AddSubFranchiseState::errorsFound, this,
@@ -229,9 +231,4 @@ void AddSubFranchise::render() {
     const bool busy = m_state->loading();
     m_submit->setVisible(!busy);
     m_spinner->setVisible(busy);
-}
-
-void AddSubFranchise::applyWidthClass(WidthClass) {
-    // One column under a title bar on every width.
-    m_scaffold->setWide(false);
 }

@@ -3,11 +3,11 @@
 #include "api.h"
 #include "core/json.h"
 #include "widgets/form_field.h"
-#include "widgets/responsive_page.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -73,7 +73,7 @@ private:
 
 // "Add Sub Party": the form that attaches a new shop to the logged-in party. It stays open after a
 // success, emptied, so that several can be added in a row.
-class AddSubFranchise : public ResponsivePage {
+class AddSubFranchise : public QWidget {
     Q_OBJECT
 public:
     explicit AddSubFranchise(AppContext& context, QWidget* parent = nullptr);
@@ -81,8 +81,6 @@ public:
     AddSubFranchiseState& state() const { return *m_state; }
     PictureField& logo() const { return *m_logo; }
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void _buildForm();

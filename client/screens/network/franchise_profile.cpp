@@ -483,7 +483,6 @@ QCoro::Task<> FranchiseProfile::_showFullScreenImage(QString url, QString title)
 
 void FranchiseProfile::applyWidthClass(WidthClass) {
     const bool desktop = wide();
-    m_scaffold->setWide(desktop);
     m_titleRow->setVisible(desktop);
     const int logoSize = desktop ? 120 : 80;
     m_logo->setFixedSize(logoSize, logoSize);

@@ -340,7 +340,6 @@ bool SubFranchise::eventFilter(QObject* watched, QEvent* event) {
 
 void SubFranchise::applyWidthClass(WidthClass) {
     const bool desktop = wide();
-    m_scaffold->setWide(desktop);
     m_header->setVisible(desktop);
     m_fab->setVisible(!desktop);
     showStatus();

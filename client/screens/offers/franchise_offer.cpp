@@ -402,7 +402,6 @@ void FranchiseOffer::copyToClipboard(const QString& text) {
 
 void FranchiseOffer::applyWidthClass(WidthClass) {
     const bool desktop = wide();
-    m_scaffold->setWide(desktop);
     m_header->setVisible(desktop && !m_state->loading());
     m_fab->setVisible(!desktop);
     m_emptyCreate->setVisible(!desktop);

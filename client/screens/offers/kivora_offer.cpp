@@ -204,7 +204,6 @@ void KivoraOffer::copyToClipboard(const QString& text) {
 
 void KivoraOffer::applyWidthClass(WidthClass) {
     const bool desktop = wide();
-    m_scaffold->setWide(desktop);
     m_wideTitle->setVisible(desktop);
     const int margin = desktop ? 40 : 16;
     m_column->setContentsMargins(margin, margin, margin, margin);

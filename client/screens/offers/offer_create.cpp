@@ -86,7 +86,7 @@ QCoro::Task<> AdminOfferState::submitOffer() {
 }
 
 FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new AdminOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
@@ -102,7 +102,9 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     , m_submit(new QStackedWidget)
     , m_submitButton(new QPushButton(tr("Add Offer"))) {
     setAccessibleName(tr("Create Offer"));
-    // Always the compact frame (see applyWidthClass); on a wide window the form keeps a readable width.
+    // A form opened on top of the offers list: the title bar with its way back at every width, and no
+    // side menu, even in the desktop class; on a wide window the form keeps a readable width.
+    m_scaffold->keepCompact();
     Scaffold::BodyOptions options;
     options.maxWidth = 760;
     QVBoxLayout* body = m_scaffold->body(options);
@@ -243,10 +245,4 @@ QCoro::Task<> FranchiseOfferCreate::submitOffer() {
 
 void FranchiseOfferCreate::render() {
     m_submit->setCurrentIndex(m_state->busy() ? 1 : 0);
-}
-
-void FranchiseOfferCreate::applyWidthClass(WidthClass) {
-    // A form opened on top of the offers list: the title bar with its way back at every width, and
-    // no side menu, even in the desktop class.
-    m_scaffold->setWide(false);
 }

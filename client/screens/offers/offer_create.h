@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -60,7 +60,7 @@ private:
 };
 
 // "Create Offer": the form that publishes a new offer; it cannot be changed once sent.
-class FranchiseOfferCreate : public ResponsivePage {
+class FranchiseOfferCreate : public QWidget {
     Q_OBJECT
 public:
     explicit FranchiseOfferCreate(AppContext& context, QWidget* parent = nullptr);
@@ -74,8 +74,6 @@ public:
     // Asks for confirmation, then sends.
     QCoro::Task<> submitOffer();
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void takeTexts();

@@ -260,7 +260,6 @@ void AllUser::_goToPurchase(int row) {
 
 void AllUser::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_title->setVisible(wideLayout);
     m_export->setVisible(wideLayout);
     m_search->setMinimumWidth(wideLayout ? 400 : 0);

@@ -345,7 +345,6 @@ void OurPurchase::render() {
 
 void OurPurchase::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_title->setVisible(wideLayout);
     m_summary->setVisible(wideLayout);
     m_export->setVisible(wideLayout);

@@ -433,7 +433,6 @@ void SellByQR::close() {
 void SellByQR::applyWidthClass(WidthClass widthClass) {
     const bool desktop = widthClass == WidthClass::Desktop;
     const bool twoCards = desktop || widthClass == WidthClass::Tablet;
-    m_scaffold->setWide(desktop);
     m_heading->setVisible(desktop);
     m_cards->setDirection(twoCards ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_cards->setStretch(0, twoCards ? 5 : 0);

@@ -211,7 +211,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     setAccessibleName(tr("Purchase Now"));
 
     _buildForm();
-    m_scaffold->setWide(false);
+    m_scaffold->keepCompact();
 
     connect(m_state, &UserPurchaseState::changed, this, &UserPurchase::render);
     connect(m_state, &UserPurchaseState::finished, this, &UserPurchase::close);

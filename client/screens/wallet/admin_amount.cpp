@@ -405,7 +405,6 @@ void AdminAmount::render() {
 
 void AdminAmount::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_filledLayout->setContentsMargins(0, wideLayout ? 20 : 16, 0, 0);
 }
 

@@ -272,6 +272,5 @@ void BalanceSheet::render() {
 
 void BalanceSheet::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_salesCard->setWide(wideLayout);
 }

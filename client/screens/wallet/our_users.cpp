@@ -396,7 +396,6 @@ bool Our_Users::eventFilter(QObject* watched, QEvent* event) {
 
 void Our_Users::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_wideTitle->setVisible(wideLayout);
     m_export->setVisible(wideLayout);
     if (wideLayout) {

@@ -343,7 +343,6 @@ csv::Table Report::exportTable() const {
 
 void Report::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_scaffold->setWide(wideLayout);
     m_overall->setWide(wideLayout);
     placeTiles(wideLayout ? 4 : 2);
 }

@@ -192,7 +192,7 @@ void CelebrationScreenState::_showSnack(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 
 CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new CelebrationScreenState(context, this))
     , m_scaffold(new Scaffold(context, destinations::celebrations, {tr("Celebrations Dashboard")}, this))
@@ -397,9 +397,5 @@ bool CelebrationScreen::eventFilter(QObject* watched, QEvent* event) {
         const int inner = m_header->width() - margins.left() - margins.right();
         m_headerLayout->setDirection(inner > 800 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     }
-    return ResponsivePage::eventFilter(watched, event);
-}
-
-void CelebrationScreen::applyWidthClass(WidthClass widthClass) {
-    m_scaffold->setWide(widthClass == WidthClass::Desktop);
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -75,7 +75,7 @@ private:
 };
 
 // "Celebrations Dashboard": the period header over two tabs of customer cards.
-class CelebrationScreen : public ResponsivePage {
+class CelebrationScreen : public QWidget {
     Q_OBJECT
 public:
     explicit CelebrationScreen(AppContext& context, QWidget* parent = nullptr);
@@ -83,8 +83,6 @@ public:
     CelebrationScreenState& state() const { return *m_state; }
     QTabWidget* tabs() const { return m_tabs; }
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
