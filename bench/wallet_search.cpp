@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 #include <QCoroTask>
 

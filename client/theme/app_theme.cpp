@@ -161,8 +161,8 @@ QLabel[role="scanDone"] { color: #1F2933; font-size: 15pt; font-weight: bold; }
 QLabel[role="scanDoneCompact"] { color: #1F2933; font-size: 14pt; font-weight: bold; }
 
 QListView[role="cardList"] { background: transparent; }
-QTreeView[role="walletTable"] { background: white; alternate-background-color: #F7F9F8; border: 1px solid #E4E7EC; border-radius: 12px; }
-QTreeView[role="walletTable"] QHeaderView::section { background: #E7F0EC; color: #0A4D3C; font-weight: bold; border: none; padding: 10px 8px; }
+QTableView[role="walletTable"] { background: white; alternate-background-color: #F7F9F8; border: 1px solid #E4E7EC; border-radius: 12px; }
+QTableView[role="walletTable"] QHeaderView::section { background: #E7F0EC; color: #0A4D3C; font-weight: bold; border: none; padding: 10px 8px; }
 QFrame#summaryCard { background: #0A4D3C; border-radius: 14px; }
 QFrame#summaryCard QLabel[role="summaryCaption"] { color: rgba(255,255,255,0.8); font-size: 9pt; }
 QFrame#summaryCard QLabel[role="summaryFigure"] { color: white; font-size: 17pt; font-weight: bold; }

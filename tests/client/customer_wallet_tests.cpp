@@ -8,8 +8,8 @@
 #include "widgets/record_table_model.h"
 
 #include <QListView>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 
 namespace {
 

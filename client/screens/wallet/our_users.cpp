@@ -28,8 +28,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,7 +127,11 @@ void Our_UsersState::index() {
 
 void Our_UsersState::filterUsers(const QString& text) {
     m_search = text;
-    m_shown = m_index.matches(text);
+    QList<int> shown = m_index.matches(text);
+    // A keystroke that shows the same customers ("a" when all names have one) repaints nothing.
+    if (shown == m_shown)
+        return;
+    m_shown = std::move(shown);
     Q_EMIT changed();
 }
 
@@ -286,8 +290,6 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     , m_tableModel(new RecordTableModel(
           {{tr("USER NAME"),
             [](const Json& r, int role) {
-                if (role == Qt::SizeHintRole)
-                    return QVariant(QSize(0, 52));
                 return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(username(r))
                                                                                  : QVariant();
             }},
@@ -306,7 +308,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
                 return role == Qt::AccessibleTextRole ? QVariant(purchaseName(r)) : QVariant();
             }}},
           this))
-    , m_table(new QTreeView) {
+    , m_table(new QTableView) {
     setAccessibleName(tr("Customer Wallet"));
     m_scaffold->setBackground(AppTheme::walletPage);
 
@@ -346,7 +348,8 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 
     auto* actions = new RowActionDelegate(tr("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
-    setUpRecordView(m_table, m_tableModel, {tr("Customers"), 130, actionColumn, actions});
+    // A flat table of fixed rows: a search that shows all 100,000 customers again lays out no row.
+    setUpRecordView(m_table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
     m_table->setIconSize(QSize(18, 18));
     m_table->setProperty("role", QStringLiteral("walletTable"));
     connect(actions, &RowActionDelegate::triggered, this,

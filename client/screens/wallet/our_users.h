@@ -20,8 +20,8 @@ class PullToRefresh;
 class QLabel;
 class QListView;
 class QStackedWidget;
+class QTableView;
 class QToolButton;
-class QTreeView;
 class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
@@ -102,7 +102,7 @@ public:
     Our_UsersState& state() const { return *m_state; }
     PullToRefresh& refresher() const { return *m_refresh; }
     QListView& list() const { return *m_list; }
-    QTreeView& table() const { return *m_table; }
+    QTableView& table() const { return *m_table; }
     CustomerCardDelegate& cards() const { return *m_cards; }
 
     void _goToPurchase(const Json& record);
@@ -128,5 +128,5 @@ private:
     CustomerCardDelegate* m_cards;
     RecordTableModel* m_listModel;
     RecordTableModel* m_tableModel;
-    QTreeView* m_table;
+    QTableView* m_table;
 };
