@@ -8,31 +8,7 @@
 #include "shell/navigator.h"
 #include "shell/screens.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QShortcut>
 #include <QStackedWidget>
-
-namespace {
-
-// Esc belongs to an open popup (a menu, a drop-down list): while one is open the window's Esc does not
-// fire, so the key closes the popup and nothing else, however the key reached the program.
-class PopupKeepsEscape : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 AppWindow::AppWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -58,20 +34,6 @@ AppContext::AppContext(const AppSettings& settings)
     m_api->setTimeout(std::chrono::seconds(settings.timeoutSeconds));
     // The mail settings are read again whenever the recovery screen opens: no restart after a change.
     m_otpSender->setSettingsSource([] { return AppSettings::load().smtp; });
-    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
-    back->setContext(Qt::WindowShortcut);
-    QObject::connect(back, &QShortcut::activated, m_navigator.get(), &Navigator::goBack);
-    QCoreApplication::instance()->installEventFilter(new PopupKeepsEscape(m_window.get()));
-    auto* reload = new QShortcut(QKeySequence(QKeySequence::Refresh), m_window.get());
-    reload->setContext(Qt::WindowShortcut);
-    QObject::connect(reload, &QShortcut::activated, m_navigator.get(), &Navigator::refreshTop);
-    // The page actions' keys, also held here at the window for the page on top (see F5 above).
-    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(QKeySequence::Print)}) {
-        auto* shortcut = new QShortcut(key, m_window.get());
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, m_navigator.get(),
-                         [navigator = m_navigator.get(), key] { navigator->triggerTop(key); });
-    }
 }
 
 void AppContext::setClock(std::unique_ptr<Clock> clock) {

@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/shortcut_hint.h"
 #include "widgets/spinner.h"
 
 #include <QAction>
@@ -249,8 +250,7 @@ QToolButton* Scaffold::pageActionButton(QAction* action, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("role", QStringLiteral("pageAction"));
     button->setAccessibleName(action->text());
-    button->setToolTip(action->text() + QStringLiteral(" (") +
-                       action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    shortcuthint::show(button, action->text(), action->shortcut());
     button->setEnabled(action->isEnabled());
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);

@@ -14,7 +14,7 @@ public:
     TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent = nullptr);
 
     // Adds an entry to the bar's overflow menu ("More options", the vertical dots at the right
-    // end), which appears with its first entry. Any page action that has no room in the bar goes here.
+    // end), which shows with its first entry. Any page action that has no room in the bar goes here.
     void addOverflowAction(QAction* action);
     QToolButton* overflowButton() const { return m_overflow; }
     QMenu* overflowMenu() const { return m_menu; }
@@ -23,7 +23,7 @@ Q_SIGNALS:
     void backRequested();
 
 private:
-    QToolButton* m_overflow = nullptr;
-    QMenu* m_menu = nullptr;
+    QToolButton* m_overflow;
+    QMenu* m_menu;
     bool m_balanced = false; // a spacer mirrors the back arrow so a centred title stays centred
 };

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/shortcut_hint.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -13,6 +14,7 @@ SearchField::SearchField(const QString& hint, QWidget* parent)
     addAction(icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition)
         ->setText(tr("Search"));
     setClearButtonEnabled(true);
+    shortcuthint::show(this, tr("Search"), key());
     // The built-in clear button has no name of its own; give it one for screen readers and tests.
     const auto* clear = findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
     for (QToolButton* button : findChildren<QToolButton*>()) {

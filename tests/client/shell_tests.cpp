@@ -1,7 +1,10 @@
 #include "app_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "shell/destinations.h"
 #include "shell/navigator.h"
+#include "shell/scaffold.h"
+#include "shell/title_bar.h"
 #include "theme/app_theme.h"
 #include "widgets/search_field.h"
 
@@ -10,16 +13,28 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 QWidget* page(const QString& name) {
     auto* widget = new QWidget;
     widget->setObjectName(name);
     return widget;
+}
+// A page in the frame the screens use, with a page action in its title bar's overflow menu.
+QWidget* framedPage(AppContext& context, const QString& name) {
+    QWidget* framed = page(name);
+    auto* scaffold = new Scaffold(context, destinations::none, {QStringLiteral("Customers")}, framed);
+    scaffold->body({QStringLiteral("Customers")})
+        ->addWidget(new SearchField(QStringLiteral("Search by name...")));
+    scaffold->addPageAction(QStringLiteral("Export CSV"), QStringLiteral("download"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
+    return framed;
 }
 QStringList names(const Navigator& navigator) {
     QStringList list;
@@ -52,18 +67,76 @@ private Q_SLOTS:
         QCOMPARE(names(navigator), QStringList{QStringLiteral("login")});
     }
 
-    void backClosesAnOpenBannerFirst() {
-        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+    // Esc and Alt+Left close what stands over the page first (a banner, a menu, a dialog), then the page.
+    void backClosesWhatIsOpenFirst_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("open");
+        for (const auto& [keyName, key] : {std::pair{"Esc", QKeyCombination(Qt::Key_Escape)},
+                                           std::pair{"Alt+Left", QKeyCombination(Qt::ALT, Qt::Key_Left)}})
+            for (const char* open : {"banner", "menu", "dialog"})
+                QTest::addRow("%s, %s", keyName, open) << key << QString::fromLatin1(open);
+    }
+    void backClosesWhatIsOpenFirst() {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, open);
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
         Navigator& navigator = app.context().navigator();
         navigator.push(page(QStringLiteral("list")));
-        navigator.push(page(QStringLiteral("detail")));
-        app.context().messenger().showBanner(QStringLiteral("Copied"), QStringLiteral("Offer code copied"),
-                                             AppTheme::brand);
-        QTest::keyClick(&app.window(), Qt::Key_Escape);
-        QVERIFY(!app.context().messenger().bannerOpen());
+        navigator.push(framedPage(app.context(), QStringLiteral("detail")));
+        QApplication::processEvents();
+        std::optional<QCoro::Task<bool>> question;
+        std::function<bool()> stillOpen;
+        if (open == QLatin1String("banner")) {
+            app.context().messenger().showBanner(QStringLiteral("Copied"),
+                                                 QStringLiteral("Offer code copied"), AppTheme::brand);
+            stillOpen = [&] { return app.context().messenger().bannerOpen(); };
+        } else if (open == QLatin1String("menu")) {
+            QVERIFY(openMenu(navigator.top()->findChild<TitleBar*>()->overflowButton()));
+            stillOpen = [] { return QApplication::activePopupWidget() != nullptr; };
+        } else {
+            question = app.context().dialogs().confirm(QStringLiteral("Delete"), QStringLiteral("Sure?"),
+                                                       QStringLiteral("Cancel"), QStringLiteral("Delete"));
+            QVERIFY(app.waitFor([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }));
+            QVERIFY(app.waitFor(
+                [] { return QApplication::activeWindow() == QApplication::activeModalWidget(); }));
+            stillOpen = [] { return QApplication::activeModalWidget() != nullptr; };
+        }
+        // Sent where a user's keyboard sends it: to whatever has the focus.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key.key(), key.keyboardModifiers());
+        QVERIFY(app.waitFor([&] { return !stillOpen(); }));
         QCOMPARE(navigator.depth(), 2);
-        QTest::keyClick(&app.window(), Qt::Key_Escape);
+        if (question)
+            QVERIFY(!QCoro::waitFor(*std::move(question)));
+        // A window manager gives the activation back to the window; the offscreen platform does not.
+        app.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        QTest::keyClick(&app.window(), key.key(), key.keyboardModifiers());
         QCOMPARE(navigator.top()->objectName(), QStringLiteral("list"));
+    }
+
+    // A control's key stands in its tooltip and its accessible description, as the platform writes it.
+    void shortcutsAreShownWhereUsersLook() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
+        Navigator& navigator = app.context().navigator();
+        navigator.push(page(QStringLiteral("list")));
+        QWidget* detail = framedPage(app.context(), QStringLiteral("detail"));
+        navigator.push(detail);
+        QAbstractButton* back = find::button(detail, QStringLiteral("Back"));
+        QCOMPARE(back->toolTip(), QStringLiteral("Back (Esc)"));
+        QCOMPARE(back->accessibleDescription(), QStringLiteral("Esc"));
+        auto* field = detail->findChild<SearchField*>();
+        QCOMPARE(field->toolTip(), QStringLiteral("Search (Ctrl+F)"));
+        QCOMPARE(field->accessibleDescription(), QStringLiteral("Ctrl+F"));
+        QMenu* menu = openMenu(detail->findChild<TitleBar*>()->overflowButton());
+        QVERIFY(menu);
+        QVERIFY(menu->toolTipsVisible());
+        QCOMPARE(menu->actions().value(0)->toolTip(), QStringLiteral("Export CSV (Ctrl+E)"));
+        menu->close();
+        detail->findChild<Scaffold*>()->setWide(true);
+        QAbstractButton* exportButton = find::button(detail, QStringLiteral("Export CSV"));
+        QVERIFY(exportButton);
+        QCOMPARE(exportButton->toolTip(), QStringLiteral("Export CSV (Ctrl+E)"));
+        QCOMPARE(exportButton->accessibleDescription(), QStringLiteral("Ctrl+E"));
     }
 
     void snackbarsShowOneAfterAnother() {
