@@ -6,6 +6,7 @@
 #include "platform/accessibility.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
+#include "shell/window_memory.h"
 #include "theme/app_theme.h"
 #include "version.h"
 
@@ -222,6 +223,7 @@ std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLin
     auto context = std::make_unique<AppContext>(settings);
     context->navigator().push(context->screens().login());
     context->window().resize(1280, 800);
+    windowmemory::keep(context->window());
     if (commandLine.quitAfterFirstPaint)
         app.installEventFilter(new QuitAfterPaint(&app));
     context->window().show();

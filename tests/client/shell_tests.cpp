@@ -5,6 +5,7 @@
 #include "shell/navigator.h"
 #include "shell/scaffold.h"
 #include "shell/title_bar.h"
+#include "shell/window_memory.h"
 #include "theme/app_theme.h"
 #include "widgets/search_field.h"
 
@@ -15,6 +16,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -137,6 +141,54 @@ private Q_SLOTS:
         QVERIFY(exportButton);
         QCOMPARE(exportButton->toolTip(), QStringLiteral("Export CSV (Ctrl+E)"));
         QCOMPARE(exportButton->accessibleDescription(), QStringLiteral("Ctrl+E"));
+    }
+
+    // The window reopens as it closed; a place off every screen is brought whole onto the primary one.
+    void theWindowReopensWhereItClosed_data() {
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("onScreen");
+        QTest::newRow("normal") << QRect(30, 20, 620, 570) << false << true;
+        QTest::newRow("maximised") << QRect(50, 25, 500, 560) << true << true;
+        QTest::newRow("half off the screen") << QRect(500, 20, 620, 570) << false << false;
+        QTest::newRow("off every screen") << QRect(9000, 7000, 620, 570) << false << false;
+        QTest::newRow("larger than the screen, off it") << QRect(-9000, 200, 3000, 2000) << false << false;
+    }
+    void theWindowReopensWhereItClosed() {
+        QFETCH(QRect, place);
+        QFETCH(bool, maximised);
+        QFETCH(bool, onScreen);
+        prepareApplication();
+        QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        {
+            AppWindow closed;
+            windowmemory::keep(closed);
+            closed.setGeometry(place);
+            if (maximised)
+                closed.showMaximized();
+            else
+                closed.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&closed));
+            QCOMPARE(closed.isMaximized(), maximised);
+            closed.close();
+        }
+        AppWindow reopened;
+        reopened.resize(1280, 800);
+        windowmemory::keep(reopened);
+        reopened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+        QCOMPARE(reopened.isMaximized(), maximised);
+        if (onScreen) {
+            QCOMPARE(reopened.normalGeometry(), place);
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(screen.contains(reopened.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                               .arg(reopened.x())
+                                                                               .arg(reopened.y())
+                                                                               .arg(reopened.width())
+                                                                               .arg(reopened.height())));
+        }
     }
 
     void snackbarsShowOneAfterAnother() {
