@@ -36,6 +36,7 @@ void type(QWidget* page, const QString& label, const QString& text) {
 
 // A keyboard-mode scanner: every character as a key press, each line break as Enter, with a
 // few milliseconds between keys so the event loop runs in between, as it does for real input.
+// Without a field, the keys go to whatever has the focus.
 void scan(QWidget* field, const QString& text, int keyDelay = 2) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
@@ -159,6 +160,40 @@ private Q_SLOTS:
         scan(page->scanField(), QStringLiteral("KIV1002"), 0);
         QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
         QCOMPARE(page->state().form().partyCode, QStringLiteral("KIV1002"));
+    }
+
+    // A counter opens the page from the keyboard and scans at once, before clicking anything: the scan
+    // lands in the scan field whichever way the page was opened.
+    void aScanRightAfterThePageOpensFillsTheForm_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("dashboard tile, compact 450") << 450 << false;
+        QTest::newRow("dashboard tile, desktop 1280") << 1280 << false;
+        QTest::newRow("side menu, desktop 1280") << 1280 << true;
+    }
+    void aScanRightAfterThePageOpensFillsTheForm() {
+        QFETCH(int, width);
+        QFETCH(bool, fromMenu);
+        ScriptedServer server;
+        AppFixture app(server.baseUrl(), {width, 800});
+        auto* dashboard = app.open<Franchisedashboard>();
+        QAbstractButton* entry = nullptr;
+        for (DashboardTile* tile : dashboard->findChildren<DashboardTile*>())
+            if (tile->text() == QStringLiteral("Sell By QR Code") && !fromMenu)
+                entry = tile;
+        for (SideMenu* menu : dashboard->findChildren<SideMenu*>())
+            if (menu->isVisibleTo(dashboard) && fromMenu)
+                entry = find::button(menu, QStringLiteral("Sell By QR Code"));
+        QVERIFY(entry);
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return qobject_cast<SellByQR*>(app.context().navigator().top()); }));
+        auto* page = static_cast<SellByQR*>(app.context().navigator().top());
+        // Typed to whatever has the focus, as a scanner's keys are.
+        scan(nullptr, QStringLiteral("Contact Number:-9811000001\nBill Amount:-25000\nBill No:-B1\n"
+                                     "Party Code:-KIV1001\nBuying Item:-Gold"));
+        QVERIFY(app.waitFor([&] { return !page->state().scanning(); }));
+        QCOMPARE(formOf(page->state()), (QStringList{"9811000001", "25000", "B1", "KIV1001", "Gold"}));
     }
 
     // Scanners that end with Enter and a blank (or a tab) a few milliseconds later: the blank neither
