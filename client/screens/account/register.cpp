@@ -10,6 +10,7 @@
 #include "shell/title_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/figures.h"
 #include "widgets/picture_field.h"
 #include "widgets/spinner.h"
 
@@ -47,9 +48,6 @@ public:
         setWindowTitle(QCoreApplication::translate("Register", "Upload %1").arg(label));
         setAccessibleName(windowTitle());
         setObjectName(QStringLiteral("sourceSheet"));
-        setStyleSheet(QStringLiteral("QDialog#sourceSheet { background: %1; border-top-left-radius: 16px;"
-                                     " border-top-right-radius: 16px; }")
-                          .arg(AppTheme::surface.name()));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 20, 24, 24);
         layout->setSpacing(16);
@@ -280,8 +278,6 @@ QWidget* Register::_buildBrandPanel() {
     layout->addStretch();
     auto* card = new QFrame(panel);
     card->setObjectName(QStringLiteral("logoCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#logoCard { background: %1; border-radius: 24px; }")
-                            .arg(AppTheme::surface.name()));
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 16, 16, 16);
     auto* logo = new QLabel(card);
@@ -292,11 +288,11 @@ QWidget* Register::_buildBrandPanel() {
     layout->addWidget(card, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("Join the Party"), panel);
     title->setFont(AppTheme::font(28, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::surface.name()));
+    title->setProperty("role", QStringLiteral("onBrand"));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(tr("Enter your details to create a franchise account"), panel);
     line->setFont(AppTheme::font(13));
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::css(AppTheme::onColour, 0.8)));
+    line->setProperty("role", QStringLiteral("onBrandSoft"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     layout->addWidget(title);
@@ -360,15 +356,11 @@ QWidget* Register::_buildSectionHeader(const QString& icon, const QString& title
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(10);
-    auto* tile = icons::label(icon, 20, AppTheme::brand, header);
-    tile->setFixedSize(36, 36);
-    tile->setStyleSheet(
-        tile->styleSheet() +
-        QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(AppTheme::brandTint.name()));
+    auto* tile = figures::filledIcon(icon, 20, AppTheme::brand, AppTheme::brandTint, 36, 8, header);
     tile->setAccessibleName({});
     auto* text = new QLabel(title, header);
     text->setFont(AppTheme::font(14, QFont::Bold));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::ink.name()));
+    text->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(tile);
     layout->addWidget(text, 1);
     return header;
@@ -377,8 +369,6 @@ QWidget* Register::_buildSectionHeader(const QString& icon, const QString& title
 QWidget* Register::_buildTermsCheckbox() {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("termsBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#termsBox { background: %1; border-radius: 12px; }")
-                           .arg(AppTheme::brandTint.name()));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(0);
@@ -393,13 +383,12 @@ QWidget* Register::_buildTermsCheckbox() {
     link->setProperty("link", true);
     link->setAccessibleName(tr("Terms & Conditions"));
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; padding: 0; }")
-                            .arg(AppTheme::brand.name()));
+    link->setProperty("tone", QStringLiteral("brand"));
     connect(link, &QPushButton::clicked, this,
             [this] { m_context.navigator().push(m_context.screens().termsAndConditions()); });
     auto* conjunction = new QLabel(tr(" and "), box);
     auto* privacy = new QLabel(tr("Privacy Policy"), box);
-    privacy->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::brand.name()));
+    privacy->setProperty("role", QStringLiteral("brandStrong"));
     layout->addWidget(m_terms);
     layout->addSpacing(8);
     layout->addWidget(agree);
@@ -425,7 +414,7 @@ QWidget* Register::_buildForm() {
 
     m_heading = new QLabel(tr("Create Account"), form);
     m_heading->setFont(AppTheme::font(22, QFont::Bold));
-    m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    m_heading->setProperty("role", QStringLiteral("pageTitle"));
     layout->addWidget(m_heading);
 
     QHash<QString, FormField*> fields;

@@ -112,8 +112,6 @@ void SendNotification::openDrawer() {
         m_drawer = new QWidget(this);
         m_drawer->setObjectName(QStringLiteral("drawer"));
         m_drawer->setAttribute(Qt::WA_StyledBackground);
-        m_drawer->setStyleSheet(QStringLiteral("QWidget#drawer { background: %1; }")
-                                    .arg(AppTheme::css(AppTheme::ink, 96 / 255.0)));
         m_drawer->installEventFilter(this);
         m_drawerMenu = new SideMenu(m_context, destinations::sendNotification, {}, m_drawer);
         m_drawerMenu->setAccessibleName(tr("Side menu"));

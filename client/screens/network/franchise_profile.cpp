@@ -54,7 +54,7 @@ constexpr std::array<Caption, 9> captions = {
 
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
     QLabel* label = figures::plainLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::surface.name()));
+    label->setProperty("role", QStringLiteral("onBrand"));
     return label;
 }
 
@@ -242,11 +242,7 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
                                    m_titleRow);
     logout->setAccessibleName(logout->text());
     logout->setCursor(Qt::PointingHandCursor);
-    logout->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
-                       "border-radius: 8px; padding: 8px 18px; }"
-                       "QPushButton:focus { border: 2px solid %3; }")
-            .arg(AppTheme::error.name(), AppTheme::surface.name(), AppTheme::ink.name()));
+    logout->setProperty("role", QStringLiteral("destructive"));
     titleLayout->addWidget(logout);
     // Opened on top: the pages below stay, and the session store is left as it is.
     connect(logout, &QPushButton::clicked, this,
@@ -283,10 +279,6 @@ QWidget* FranchiseProfile::_buildHeader() {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("profileHeader"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#profileHeader { border-radius: 16px; background: qlineargradient(x1:0, "
-                       "y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-            .arg(AppTheme::brand.name(), AppTheme::lightViolet.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(24, 22, 24, 22);
     row->setSpacing(20);
@@ -429,8 +421,6 @@ void FranchiseProfile::fillWallet() {
     for (const Json& entry : m_state->wallet()) {
         auto* tile = new QFrame(card);
         tile->setObjectName(QStringLiteral("walletTile"));
-        tile->setStyleSheet(QStringLiteral("QFrame#walletTile { background: %1; border-radius: 12px; }")
-                                .arg(AppTheme::warningTint.name()));
         const QString points = FranchiseProfileState::points(entry);
         const QString joined = FranchiseProfileState::joined(entry);
         iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, 13, joined);
@@ -447,11 +437,6 @@ void FranchiseProfile::fillDocuments() {
         // A row with a picture is a button that opens it; one without is plain text.
         QWidget* row = opens ? static_cast<QWidget*>(new QPushButton(card)) : new QFrame(card);
         row->setObjectName(QStringLiteral("documentRow"));
-        row->setStyleSheet(
-            QStringLiteral("#documentRow { background: %1; border: 1px solid %2; border-radius: 12px; "
-                           "text-align: left; }"
-                           "#documentRow:hover, #documentRow:focus { border: 1px solid %3; }")
-                .arg(AppTheme::pageGrey.name(), AppTheme::divider.name(), AppTheme::brand.name()));
         QHBoxLayout* layout = iconTile(row, QStringLiteral("description"), 26, AppTheme::brand,
                                        document.title, 11, document.number);
         if (auto* button = qobject_cast<QPushButton*>(row)) {

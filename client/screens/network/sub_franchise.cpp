@@ -41,7 +41,7 @@ QString shown(const Json& record, const char* key) {
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppTheme::surface.name()));
+    label->setProperty("role", QStringLiteral("onBrand"));
     return label;
 }
 
@@ -103,15 +103,6 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
           new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16), tr("View Logo"), this)) {
     setObjectName(QStringLiteral("subPartyCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("QFrame#subPartyCard { border-radius: 16px; background: qlineargradient(x1:0, "
-                       "y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }"
-                       "QPushButton { background: %3; color: %1; border: none; border-radius: 12px; "
-                       "padding: 4px 10px; font-weight: 600; }"
-                       "QPushButton:hover { background: %4; }"
-                       "QPushButton:focus { border: 2px solid %5; }")
-            .arg(AppTheme::brand.name(), AppTheme::lightViolet.name(), AppTheme::surface.name(),
-                 AppTheme::brandTint.name(), AppTheme::secondary.name()));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     QColor shade = AppTheme::ink;
     shade.setAlpha(60);

@@ -362,7 +362,7 @@ QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
                       Qt::AlignHCenter);
     auto* heading = new QLabel(tr("Delete Offer?"), dialog);
     heading->setFont(AppTheme::font(16, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::error.name()));
+    heading->setProperty("role", QStringLiteral("errorText"));
     layout->addWidget(heading, 0, Qt::AlignHCenter);
     auto* text = new QLabel(tr("Are you sure you want to delete '%1'?").arg(title), dialog);
     text->setTextFormat(Qt::PlainText);
@@ -375,10 +375,7 @@ QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
     cancel->setAccessibleName(cancel->text());
     auto* remove = new QPushButton(tr("Delete"), dialog);
     remove->setAccessibleName(remove->text());
-    remove->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; border: none; "
-                       "border-radius: 8px; padding: 8px 16px; }")
-            .arg(AppTheme::error.name(), AppTheme::surface.name()));
+    remove->setProperty("role", QStringLiteral("destructive"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(remove, 1);
     layout->addLayout(buttons);

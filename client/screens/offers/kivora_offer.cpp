@@ -109,7 +109,6 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(16);
     m_wideTitle->setParent(content);
-    m_wideTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
     m_column->addWidget(m_wideTitle);
     m_column->addWidget(m_cards);
     m_column->addStretch();
