@@ -192,7 +192,6 @@ void Scaffold::setBackground(const QColor& colour) {
     setPalette(palette);
 }
 
-void Scaffold::setWide(bool wide) {
 void Scaffold::keepCompact() {
     m_keepCompact = true;
     setWide(false);
@@ -209,6 +208,7 @@ void Scaffold::resizeEvent(QResizeEvent* event) {
     emit widthClassChanged(widthClass);
 }
 
+void Scaffold::setWide(bool wide) {
     m_wide = wide;
     if (wide && !m_menu) {
         m_menu = new SideMenu(m_context, m_menuIndex, {}, this);

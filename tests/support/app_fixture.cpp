@@ -102,9 +102,6 @@ bool AppFixture::logInAsDemoParty() {
     return true;
 }
 
-QWidget* AppFixture::leaveWithAnswerInFlight(ScriptedServer& server, const QString& path) {
-    const QPointer<QWidget> left = m_context->navigator().top();
-    const int received = m_finished.value(path);
 bool AppFixture::settle() {
     // Replies stay children of the network manager while they run.
     auto* network = m_context->api().findChild<QNetworkAccessManager*>();
@@ -122,6 +119,9 @@ bool AppFixture::settle() {
     return waitFor([&] { return answered; });
 }
 
+QWidget* AppFixture::leaveWithAnswerInFlight(ScriptedServer& server, const QString& path) {
+    const QPointer<QWidget> left = m_context->navigator().top();
+    const int received = m_finished.value(path);
     auto* elsewhere = new QWidget;
     show(elsewhere);
     if (!waitFor([&] { return left.isNull(); }))

@@ -74,13 +74,13 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     , m_scaffold(
           new Scaffold(context, destinations::sendNotification, {tr("Send Notification"), true}, this)) {
     setAccessibleName(tr("Send Notification"));
+    // The page opens its own menu drawer from the title bar, at every width.
+    m_scaffold->keepCompact();
     m_scaffold->setBackground(AppTheme::pageGrey);
     QVBoxLayout* body = m_scaffold->body({});
     body->addStretch();
     // The card grows to 600 and stays centred beyond that.
     auto* row = new QHBoxLayout;
-    // The page opens its own menu drawer from the title bar, at every width.
-    m_scaffold->keepCompact();
     row->addStretch(1);
     row->addWidget(_buildCard(), 100);
     row->addStretch(1);
