@@ -3,9 +3,11 @@
 #include "screens/network/add_sub_franchise.h"
 #include "scripted_server.h"
 #include "shell/navigator.h"
+#include "theme/app_theme.h"
 #include "widgets/picture_field.h"
 
 #include <QCoroTask>
+#include <QPushButton>
 
 namespace {
 
@@ -107,6 +109,44 @@ private Q_SLOTS:
             QVERIFY2(find::field(page, label)->text().isEmpty(), qPrintable(label));
         QVERIFY(page->logo().isEmpty());
         QCOMPARE(app.context().navigator().top(), page);
+    }
+
+    // The logo picker is a grey disc 100 across with a camera sign; a chosen picture fills the disc
+    // and nothing outside it.
+    void logoDisc() {
+        ScriptedServer server;
+        server.answer(commissionPath, R"({"success":false})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<AddSubFranchise>();
+        QAbstractButton* disc = page->logo().button();
+        disc->clearFocus(); // the focus ring is not what is measured
+        QCOMPARE(disc->accessibleName(), QStringLiteral("Upload Logo"));
+        const auto shot = [disc] { return disc->grab().toImage(); };
+        QImage empty = shot();
+        const QPoint centre(empty.width() / 2, empty.height() / 2);
+        const int across = [&] {
+            int x = 0;
+            while (x < empty.width() && empty.pixelColor(x, centre.y()) != AppTheme::divider)
+                ++x;
+            int right = empty.width() - 1;
+            while (right > x && empty.pixelColor(right, centre.y()) != AppTheme::divider)
+                --right;
+            return right - x + 1;
+        }();
+        QVERIFY2(across >= 98 && across <= 100, qPrintable(QString::number(across)));
+        QVERIFY(empty.pixelColor(4, 4) != AppTheme::divider); // round, not square
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wide.png"));
+        QImage blue(80, 40, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(path));
+        page->logo().setPath(path);
+        const QImage filled = shot();
+        QCOMPARE(filled.pixelColor(centre), QColor(Qt::blue));
+        QCOMPARE(filled.pixelColor(centre.x(), 6), QColor(Qt::blue)); // covering the disc, top to bottom
+        QVERIFY(filled.pixelColor(6, 6) != QColor(Qt::blue));         // cut round
+        QCOMPARE(disc->accessibleName(), QStringLiteral("Logo: wide.png"));
     }
 
     // The form is checked before anything is sent: every empty field says so, then the missing logo.

@@ -8,6 +8,7 @@
 #include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
 #include "shell/navigator.h"
+#include "theme/app_theme.h"
 #include "widgets/picture_field.h"
 
 #include <QCheckBox>
@@ -90,8 +91,8 @@ PictureField* slotOf(QWidget* page, const QString& label) {
 void choose(AppFixture& app, QWidget* page, const QString& label, const QString& path) {
     app.context().dialogs().setNextAnswer(Register::Gallery);
     app.context().pickers().setNextFile(path);
-    // An empty slot reads "Upload <label>"; a filled one is named after its label and file.
-    QAbstractButton* button = find::button(page, QStringLiteral("Upload ") + label);
+    // An empty slot reads "Tap to upload <label>"; a filled one is named after its label and file.
+    QAbstractButton* button = find::button(page, QStringLiteral("Tap to upload ") + label);
     QTest::mouseClick(button ? button : slotOf(page, label)->button(), Qt::LeftButton);
 }
 
@@ -205,6 +206,41 @@ private Q_SLOTS:
         QCOMPARE(form.page->state().picture(QStringLiteral("logo")), QString());
     }
 
+    // An empty slot asks in words over the hint; a chosen picture fills the frame inside a brand
+    // border, darker towards the bottom, with a white edit mark at the lower right.
+    void pictureSlotLooks() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
+        RegisterPage form = openRegister(app);
+        for (const RegisterPicture& picture : AddFranchiseState::pictures()) {
+            QAbstractButton* empty =
+                find::button(form.page, QStringLiteral("Tap to upload ") + picture.label);
+            QVERIFY2(empty, qPrintable(picture.label));
+            QCOMPARE(empty->text(), QStringLiteral("Tap to upload ") + picture.label);
+            QCOMPARE(empty->accessibleDescription(), QStringLiteral("JPG, PNG or JPEG"));
+            QCOMPARE(empty->height(), 120);
+        }
+        QVERIFY(!find::shows(form.page, QStringLiteral("JPG, PNG or JPEG"))); // inside the slot, not beside
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("red logo.png"));
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        choose(app, form.page, QStringLiteral("Party Logo"), path);
+        QAbstractButton* filled = slotOf(form.page, QStringLiteral("Party Logo"))->button();
+        QCOMPARE(filled->accessibleName(), QStringLiteral("Party Logo: red logo.png"));
+        filled->clearFocus(); // the focus ring is not what is measured
+        const QImage shot = filled->grab().toImage();
+        const int w = shot.width();
+        const int h = shot.height();
+        QCOMPARE(shot.pixelColor(0, h / 2), AppTheme::brand);
+        const QColor top = shot.pixelColor(w / 4, 8);
+        const QColor bottom = shot.pixelColor(w / 4, h - 6);
+        QCOMPARE(top, QColor(Qt::red)); // the picture reaches the frame's edges
+        QVERIFY(bottom.red() < top.red() - 60 && bottom.green() < 40);
+        QCOMPARE(shot.pixelColor(w - 8 - 15, h - 8 - 27), AppTheme::surface); // the mark's white disc
+    }
+
     void cameraWithoutCameraOffersAFile() {
         AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
         Pictures pictures;
@@ -213,7 +249,8 @@ private Q_SLOTS:
         connect(&app.context().dialogs(), &Dialogs::presented, this,
                 [&sheet](QDialog* dialog) { sheet = dialog; });
         app.context().pickers().setNextFile(pictures.pan);
-        QTest::mouseClick(find::button(form.page, QStringLiteral("Upload PAN Card Image")), Qt::LeftButton);
+        QTest::mouseClick(find::button(form.page, QStringLiteral("Tap to upload PAN Card Image")),
+                          Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return sheet && sheet->isVisible(); }));
         QCOMPARE(sheet->windowTitle(), QStringLiteral("Upload PAN Card Image"));
         QVERIFY(!find::button(sheet, QStringLiteral("Choose File")));

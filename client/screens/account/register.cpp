@@ -317,12 +317,10 @@ FormField* Register::_buildTextField(const RegisterField& each) {
 }
 
 QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     auto* slot = new PictureField(picture.text(), m_context.pickers(), Pickers::Kind::Image);
     slot->setPreviewHeight(120);
+    slot->setLook(PictureField::Look::Upload);
+    slot->setHint(tr("JPG, PNG or JPEG"));
     // Whatever the picker answers goes into the slot: cancelling it empties the slot.
     slot->setCancelClears(true);
     slot->setChooser(
@@ -330,12 +328,7 @@ QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
     connect(slot, &PictureField::pathChanged, m_state,
             [this, name = picture.name](const QString& path) { m_state->setPicture(name, path); });
     m_slots.insert(picture.name, slot);
-    auto* field = new FormField(picture.text(), slot, holder);
-    auto* hint = new QLabel(tr("JPG, PNG or JPEG"), holder);
-    hint->setProperty("role", QStringLiteral("muted"));
-    layout->addWidget(field);
-    layout->addWidget(hint);
-    return holder;
+    return new FormField(picture.text(), slot);
 }
 
 QWidget* Register::_responsiveRow(const QList<QWidget*>& controls) {

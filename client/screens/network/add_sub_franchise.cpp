@@ -183,8 +183,7 @@ void AddSubFranchise::_buildForm() {
 
     m_logo = new PictureField(tr("Logo"), m_context.pickers(), Pickers::Kind::Image, column);
     m_logo->setCancelClears(false);
-    m_logo->setPreviewHeight(100);
-    m_logo->setMaximumWidth(220);
+    m_logo->setLook(PictureField::Look::Disc);
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     for (size_t i = 0; i < m_fields.size(); ++i) {
