@@ -7,11 +7,80 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
+
+// A plain-text label shown in at most `lines` lines, breaking between words or, for a word wider
+// than the label (a long address), anywhere; text that does not fit ends the last line with "…".
+// Its text stays whole: that is what is read and found, the cut is only painted. It asks for no
+// width of its own, so a long word never widens the card.
+class LimitedLabel : public QLabel {
+public:
+    LimitedLabel(const QString& text, int lines, QWidget* parent)
+        : QLabel(text, parent)
+        , m_lines(lines) {
+        setTextFormat(Qt::PlainText);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return int(fitted(width).size()) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override {
+        const int width = std::min(fontMetrics().horizontalAdvance(text()), 240);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const int step = fontMetrics().lineSpacing();
+        int y = 0;
+        for (const QString& line : fitted(width())) {
+            painter.drawText(QRect(0, y, width(), step), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += step;
+        }
+    }
+
+private:
+    // The lines shown at `width`, the last one cut with "…" when the text goes on.
+    QStringList fitted(int width) const {
+        if (width <= 0)
+            return {};
+        QString flowing = text();
+        flowing.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(flowing, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == m_lines - 1 && line.textStart() + line.textLength() < flowing.size()) {
+                QString rest = flowing.mid(line.textStart());
+                rest.replace(QChar::LineSeparator, u' ');
+                lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            lines << flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    int m_lines;
+};
 
 QWidget* detailItem(const OfferCard::Detail& detail) {
     auto* item = new QWidget;
@@ -52,12 +121,7 @@ OfferCard::OfferCard(const QString& title, const QMargins& margins, QWidget* par
 }
 
 QLabel* OfferCard::limitedLabel(const QString& text, int lines, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    return new LimitedLabel(text, lines, parent);
 }
 
 void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const QFont& urlFont) {
@@ -83,8 +147,6 @@ void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const 
     caption->setProperty("role", QStringLiteral("muted"));
     auto* shown = limitedLabel(url, 2, address);
     shown->setFont(urlFont);
-    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A label's name replaces its text for a screen reader: the name is the whole address (the label
     // may show it cut), and what it is goes in the description.
     shown->setAccessibleName(url);

@@ -42,7 +42,8 @@ public:
     // The grey strip of details, side by side in equal parts.
     void addDetails(const QList<Detail>& details);
 
-    // A plain-text label cut after `lines` lines of its font.
+    // A plain-text label cut after `lines` lines of its font, ending in "…" when cut; a long word
+    // breaks anywhere rather than widening the card.
     static QLabel* limitedLabel(const QString& text, int lines, QWidget* parent);
 
 Q_SIGNALS:

@@ -600,6 +600,29 @@ private Q_SLOTS:
         QCOMPARE(page->state().offers().size(), 2);
     }
 
+    // Long texts keep to their lines and a long address without blanks breaks inside the card
+    // instead of widening it.
+    void networkOfferLongTexts() {
+        const QString title = QStringLiteral("Festive season offer on every shelf ").repeated(6).trimmed();
+        const QString url =
+            QStringLiteral("https://v.example.test/") + QString(300, u'x') + QStringLiteral(".mp4");
+        ScriptedServer server;
+        server.answer(networkPath, "{\"success\":true,\"offers\":[{\"title\":\"" + title.toUtf8() +
+                                       "\",\"description\":\"" + title.toUtf8() + "\",\"video\":\"" +
+                                       url.toUtf8() + "\"}]}");
+        AppFixture app(server.baseUrl(), {400, 900});
+        auto* page = app.open<KivoraOffer>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        for (const auto& [text, lines] : {std::pair{url, 2}, std::pair{title, 2}}) {
+            QLabel* label = find::label(page, text);
+            QVERIFY(label);
+            QVERIFY(app.waitFor([&] { return label->width() > 0; }));
+            const int right = label->mapTo(&app.window(), QPoint(label->width(), 0)).x();
+            QVERIFY2(right <= app.window().width(), qPrintable(QString::number(right)));
+            QVERIFY(label->height() <= label->fontMetrics().lineSpacing() * lines + 2);
+        }
+    }
+
     void networkOffersEmptyAndRefused() {
         ScriptedServer server;
         // One answer per load, in turn.

@@ -261,7 +261,6 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     auto* titleRow = new QHBoxLayout;
     auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
     titleLabel->setFont(AppTheme::font(14, QFont::Bold));
-    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
     titleRow->addWidget(titleLabel, 1, Qt::AlignTop);
     auto* more = new QToolButton(card);
     more->setAccessibleName(tr("More options"));

@@ -132,8 +132,7 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
     QVBoxLayout* layout = card->column();
     auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
     titleLabel->setFont(AppTheme::font(15, QFont::Bold));
-    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2);
-    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::brand.name()));
+    titleLabel->setProperty("role", QStringLiteral("brandText"));
     layout->addWidget(titleLabel);
     const QString description = json::textOr(record, "description", QString());
     if (!description.isEmpty()) {
