@@ -62,8 +62,8 @@ Messenger::Messenger(QWidget& host, QObject* parent)
     m_host.installEventFilter(this);
 }
 
-void Messenger::showSnack(const QString& text, Look look) {
-    m_waiting.enqueue({text, look});
+void Messenger::showSnack(const QString& text, Look look, int width) {
+    m_waiting.enqueue({text, look, width});
     if (!m_snack)
         showNext();
 }
@@ -73,6 +73,7 @@ void Messenger::showNext() {
         return;
     const Snack next = m_waiting.dequeue();
     m_snackLook = next.look;
+    m_snackWidth = next.width;
     auto* label = new QLabel(&m_host);
     label->setTextFormat(Qt::PlainText);
     label->setText(readable(next.text));
@@ -149,7 +150,8 @@ void Messenger::place() {
     if (m_snack) {
         const bool floating = m_snackLook != Look::Default;
         const int margin = floating ? 16 : 0;
-        const int snackWidth = floating ? std::min(width - 2 * margin, 640) : width;
+        const int snackWidth =
+            floating ? std::min(width - 2 * margin, m_snackWidth > 0 ? m_snackWidth : 640) : width;
         const int snackHeight = m_snack->heightForWidth(snackWidth);
         const int x = floating ? (width - snackWidth) / 2 : 0;
         m_snack->setGeometry(x, height - snackHeight - margin, snackWidth, std::max(snackHeight, 44));

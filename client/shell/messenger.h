@@ -26,7 +26,8 @@ public:
 
     explicit Messenger(QWidget& host, QObject* parent = nullptr);
 
-    void showSnack(const QString& text, Look look = Look::Default);
+    // A floating snack is `width` pixels wide where the window has room; 0 keeps the usual width.
+    void showSnack(const QString& text, Look look = Look::Default, int width = 0);
     void showBanner(const QString& title, const QString& message, const QColor& background,
                     Edge edge = Edge::Top, int milliseconds = 3000);
     // Closes the banner if one is open; returns whether one was.
@@ -50,6 +51,7 @@ private:
     struct Snack {
         QString text;
         Look look;
+        int width;
     };
     void showNext();
     void place();
@@ -58,6 +60,7 @@ private:
     QQueue<Snack> m_waiting;
     QPointer<QLabel> m_snack;
     Look m_snackLook = Look::Default;
+    int m_snackWidth = 0;
     int m_snackMilliseconds = 4000;
     QTimer* m_snackTimer;
     QPointer<QFrame> m_banner;

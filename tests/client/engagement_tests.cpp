@@ -13,8 +13,11 @@
 #include <QAccessibleActionInterface>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,14 @@ const QByteArray threeBirthdays =
     R"({"id":"2","name":"Ravi","mobile":"901","dob":"1985-05-01"},{"id":3,"name":null,"mobile":null}],)"
     R"("anniversary_users":[]})";
 const QByteArray greeted = R"({"success":true,"message":"Greeting sent"})";
+
+// The snack on show: its width tells a floating snack of 400 from the usual one.
+QLabel* shownSnack(AppFixture& app) {
+    for (QLabel* label : app.window().findChildren<QLabel*>())
+        if (label->property("role").toString() == QLatin1String("snack") && label->isVisible())
+            return label;
+    return nullptr;
+}
 
 QStringList queries(const ScriptedServer& server) {
     QStringList all;
@@ -191,6 +202,91 @@ private Q_SLOTS:
         QVERIFY(find::shows(page, QStringLiteral("No celebrations found for this period")));
     }
 
+    // A load that fails says "Error: " and why, in the brand colour, 400 wide; the lists stay.
+    void loadFailuresKeepTheLists_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qsizetype>("cutAfter");
+        QTest::addColumn<QString>("snack"); // how it starts
+        QTest::newRow("not JSON") << QByteArray("<html>") << qsizetype(-1) << "Error: Unreadable answer";
+        QTest::newRow("connection dropped") << QByteArray(threeBirthdays) << qsizetype(10) << "Error: ";
+        QTest::newRow("dob_users not a list")
+            << QByteArray(R"({"success":true,"dob_users":{"id":9},"anniversary_users":[]})") << qsizetype(-1)
+            << "Error: the answer's celebration lists are not lists";
+        QTest::newRow("anniversary_users not a list")
+            << QByteArray(R"({"success":true,"dob_users":[],"anniversary_users":"none"})") << qsizetype(-1)
+            << "Error: the answer's celebration lists are not lists";
+    }
+    void loadFailuresKeepTheLists() {
+        QFETCH(QByteArray, answer);
+        QFETCH(qsizetype, cutAfter);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        server.answer(fetchPath, threeBirthdays);
+        ScriptedServer::Answer failing{answer};
+        failing.cutAfter = cutAfter;
+        server.answer(fetchPath, failing);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        QTest::mouseClick(find::button(page, QStringLiteral("This Week")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 2; }));
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QVERIFY2(app.snacks.constFirst().startsWith(snack), qPrintable(app.snacks.constFirst()));
+        QCOMPARE(app.snackLooks, QList<Messenger::Look>{Messenger::Look::Brand});
+        QCOMPARE(shownSnack(app)->width(), 400);
+        QCOMPARE(page->tabs()->tabText(0), QStringLiteral("Birthdays (3)"));
+    }
+
+    // A greeting that cannot be sent says so; a bulk run stops at a record that is no object.
+    void greetingFailures() {
+        ScriptedServer server;
+        server.answer(fetchPath, R"({"success":true,"dob_users":[{"id":1,"name":"Asha"},5,{"id":3}]})");
+        server.answer(greetPath, "<html>");
+        server.answer(greetPath, greeted);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        app.context().messenger().setSnackDuration(1);
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send Greeting to Asha")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QVERIFY2(app.snacks.constFirst().startsWith(QStringLiteral("Error sending greeting: ")),
+                 qPrintable(app.snacks.constFirst()));
+
+        app.context().dialogs().setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send to All")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return app.snacks.size() == 3 && !page->state().bulkRunning(); }));
+        QCOMPARE(app.snacks.at(1), QStringLiteral("Greeting sent successfully! 🎉"));
+        QCOMPARE(app.snacks.at(2),
+                 QStringLiteral("Completed with some errors: a record is not an object: 5"));
+        QCOMPARE(server.count(greetPath), 2); // the record after the broken one is not sent
+    }
+
+    // The anniversary tab prefills its own title, in the single and the bulk dialog.
+    void anniversaryPrefill() {
+        ScriptedServer server;
+        server.answer(fetchPath,
+                      R"({"success":true,"dob_users":[],"anniversary_users":[{"id":4,"name":"Meera"}]})");
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 1; }));
+        page->tabs()->setCurrentIndex(1);
+        QStringList shown; // dialog title, greeting title, message
+        connect(&app.context().dialogs(), &Dialogs::presented, page, [&](QDialog* dialog) {
+            shown << dialog->windowTitle() << find::field(dialog, QStringLiteral("Title"))->text()
+                  << dialog->findChild<QPlainTextEdit*>()->toPlainText();
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send Greeting to Meera")), Qt::LeftButton);
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(find::button(page, QStringLiteral("Send to All")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return shown.size() == 6; }));
+        QCOMPARE(shown, (QStringList{"Send Greeting", "Happy Anniversary! ❤️",
+                                     "Hi Meera, wishing you a wonderful day filled with joy and happiness!",
+                                     "Bulk Greeting (1 Users)", "Happy Anniversary! ❤️",
+                                     "Wishing you a wonderful day filled with joy and happiness!"}));
+    }
+
     // The single greeting: prefilled texts, the fields as typed (not trimmed), in their order.
     void singleGreeting() {
         ScriptedServer server;
@@ -322,20 +418,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("snack");
         QTest::addColumn<QStringList>("sent"); // title and body sent; empty when nothing was sent
         QTest::addColumn<bool>("emptied");
+        QTest::addColumn<int>("look"); // Messenger::Look
         QTest::newRow("blank title") << "   "
                                      << "Sale today" << 200 << QByteArray("{}") << "Please fill all fields"
-                                     << QStringList{} << false;
+                                     << QStringList{} << false << int(Messenger::Look::Floating);
         QTest::newRow("trimmed, 200 with a refusal body")
             << " Sale "
             << "\n50% off \t" << 200 << QByteArray(R"({"success":false,"message":"No"})")
-            << "Notification sent successfully" << QStringList{"Sale", "50% off"} << true;
+            << "Notification sent successfully" << QStringList{"Sale", "50% off"} << true
+            << int(Messenger::Look::Success);
         QTest::newRow("200 without JSON")
             << "Sale"
             << "Today" << 200 << QByteArray("OK") << "Notification sent successfully"
-            << QStringList{"Sale", "Today"} << true;
+            << QStringList{"Sale", "Today"} << true << int(Messenger::Look::Success);
         QTest::newRow("refused") << "Sale"
                                  << "Today" << 400 << QByteArray(R"({"success":true})")
-                                 << "Failed to send notification" << QStringList{"Sale", "Today"} << false;
+                                 << "Failed to send notification" << QStringList{"Sale", "Today"} << false
+                                 << int(Messenger::Look::Failure);
     }
     void notification() {
         QFETCH(QString, title);
@@ -345,6 +444,7 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         QFETCH(QStringList, sent);
         QFETCH(bool, emptied);
+        QFETCH(int, look);
         ScriptedServer server;
         ScriptedServer::Answer reply{answer};
         reply.status = status;
@@ -367,6 +467,30 @@ private Q_SLOTS:
         }
         QCOMPARE(titleEdit->text().isEmpty(), emptied);
         QCOMPARE(bodyEdit->toPlainText().isEmpty(), emptied);
+        QCOMPARE(app.snackLooks, QList<Messenger::Look>{Messenger::Look(look)});
+        QCOMPARE(shownSnack(app)->width(), 400);
+    }
+
+    // A connection that drops before any answer: "Something went wrong", red, and the texts stay.
+    void notificationDroppedConnection() {
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost));
+        connect(&dropping, &QTcpServer::newConnection, this, [&dropping] {
+            while (QTcpSocket* peer = dropping.nextPendingConnection()) {
+                peer->abort();
+                peer->deleteLater();
+            }
+        });
+        AppFixture app(QStringLiteral("http://127.0.0.1:%1/").arg(dropping.serverPort()), {1280, 800});
+        auto* page = app.open<SendNotification>();
+        find::field(page, QStringLiteral("Notification Title"))->setText(QStringLiteral("Sale"));
+        page->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Today"));
+        QTest::mouseClick(find::button(page, QStringLiteral("Send Notification")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+        QCOMPARE(app.snacks, QStringList{QStringLiteral("Something went wrong")});
+        QCOMPARE(app.snackLooks, QList<Messenger::Look>{Messenger::Look::Failure});
+        QVERIFY(app.logged(QStringLiteral("Error: ")));
+        QCOMPARE(find::field(page, QStringLiteral("Notification Title"))->text(), QStringLiteral("Sale"));
     }
 
     void notificationBusyIgnoresSecondPress() {

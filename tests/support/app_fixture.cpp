@@ -57,7 +57,10 @@ AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
     settings.baseUrl = baseUrl;
     m_context = std::make_unique<AppContext>(settings);
     QObject::connect(&m_context->messenger(), &Messenger::snackShown, &m_context->messenger(),
-                     [this](const QString& text) { snacks << text; });
+                     [this](const QString& text, Messenger::Look look) {
+                         snacks << text;
+                         snackLooks << look;
+                     });
     QObject::connect(&m_context->messenger(), &Messenger::bannerShown, &m_context->messenger(),
                      [this](const QString& title, const QString& message) {
                          banners << title + QLatin1Char('\n') + message;

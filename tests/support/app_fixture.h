@@ -52,6 +52,7 @@ public:
     [[nodiscard]] bool settle();
 
     QStringList snacks;
+    QList<Messenger::Look> snackLooks; // the colour and shape of each snack, in step with `snacks`
     QStringList banners;
     QStringList logLines() const;
     bool logged(const QString& start) const;

@@ -25,6 +25,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// This page's snackbars float at this width where the window has room.
+constexpr int snackWidth = 400;
+} // namespace
+
 SendNotificationState::SendNotificationState(AppContext& context, QObject* parent)
     : QObject(parent)
     , m_context(context) {}
@@ -36,7 +41,7 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
     const QString body = m_body.trimmed();
     Messenger& messenger = m_context.messenger();
     if (title.isEmpty() || body.isEmpty()) {
-        messenger.showSnack(tr("Please fill all fields"), Messenger::Look::Floating);
+        messenger.showSnack(tr("Please fill all fields"), Messenger::Look::Floating, snackWidth);
         co_return;
     }
     m_busy = true;
@@ -51,16 +56,16 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
     // Only the status counts: an answer whose body is no JSON at all still has one.
     if (reply.status == 0) {
         logLine(QStringLiteral("Error: ") + reply.error);
-        messenger.showSnack(tr("Something went wrong"), Messenger::Look::Failure);
+        messenger.showSnack(tr("Something went wrong"), Messenger::Look::Failure, snackWidth);
     } else {
         logLine(QStringLiteral("Status Code: ") + QString::number(reply.status));
         logLine(QStringLiteral("Response Body: ") + reply.text);
         if (reply.status == 200) {
-            messenger.showSnack(tr("Notification sent successfully"), Messenger::Look::Success);
+            messenger.showSnack(tr("Notification sent successfully"), Messenger::Look::Success, snackWidth);
             m_title.clear();
             m_body.clear();
         } else {
-            messenger.showSnack(tr("Failed to send notification"), Messenger::Look::Failure);
+            messenger.showSnack(tr("Failed to send notification"), Messenger::Look::Failure, snackWidth);
         }
     }
     m_busy = false;

@@ -15,6 +15,7 @@
 #include "theme/icons.h"
 #include "widgets/card.h"
 #include "widgets/figures.h"
+#include "widgets/flow_layout.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/spinner.h"
 
@@ -186,7 +187,8 @@ QCoro::Task<> CelebrationScreenState::_sendBulkGreetings(QList<Json> list, QStri
 }
 
 void CelebrationScreenState::_showSnack(const QString& text) {
-    m_context.messenger().showSnack(text, Messenger::Look::Brand);
+    constexpr int width = 400;
+    m_context.messenger().showSnack(text, Messenger::Look::Brand, width);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,16 +262,16 @@ QWidget* CelebrationScreen::_buildHeader() {
     m_headerLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_header);
     m_headerLayout->setContentsMargins(16, 14, 16, 14);
     m_headerLayout->setSpacing(12);
-    auto* filters = new QHBoxLayout;
-    filters->setSpacing(8);
+    // Each group wraps onto further lines on a narrow window rather than squeezing its buttons.
+    auto* filterGroup = new QWidget(m_header);
+    auto* filters = new FlowLayout(8, filterGroup);
     const std::pair<const char*, const char*> keys[] = {{QT_TR_NOOP("Today"), "today"},
                                                         {QT_TR_NOOP("This Week"), "week"},
                                                         {QT_TR_NOOP("This Month"), "month"}};
     for (const auto& [label, key] : keys)
         filters->addWidget(_filterButton(tr(label), QString::fromLatin1(key)));
-    filters->addStretch();
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(8);
+    auto* dateGroup = new QWidget(m_header);
+    auto* dates = new FlowLayout(8, dateGroup);
     m_fromTile = _dateTile(tr("From Date"), CelebrationScreenState::Which::From);
     m_toTile = _dateTile(tr("To Date"), CelebrationScreenState::Which::To);
     dates->addWidget(m_fromTile);
@@ -283,8 +285,8 @@ QWidget* CelebrationScreen::_buildHeader() {
     refresh->setAccessibleName(refresh->toolTip());
     connect(refresh, &QToolButton::clicked, m_state, &CelebrationScreenState::resetPeriod);
     dates->addWidget(refresh);
-    m_headerLayout->addLayout(filters);
-    m_headerLayout->addLayout(dates);
+    m_headerLayout->addWidget(filterGroup);
+    m_headerLayout->addWidget(dateGroup);
     return m_header;
 }
 
@@ -395,7 +397,10 @@ bool CelebrationScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_header && event->type() == QEvent::Resize) {
         const QMargins margins = m_headerLayout->contentsMargins();
         const int inner = m_header->width() - margins.left() - margins.right();
-        m_headerLayout->setDirection(inner > 800 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        const bool oneRow = inner > 800;
+        m_headerLayout->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // In one row the filters take the room left over, which puts the dates at the right.
+        m_headerLayout->setStretch(0, oneRow ? 1 : 0);
     }
     return QWidget::eventFilter(watched, event);
 }
