@@ -1,48 +1,45 @@
 #!/usr/bin/env bash
-# The points statement of 10,000 transactions: whole process and peak memory of the statement
-# writer, against the same table written with libharu alone, built in the same tree, in the same run.
-# Both wall-clock and CPU time (user + system) are shown: on a busy machine the CPU time is steadier.
-# Each pair runs twice: with glibc's default heap trimming, which here gives back and takes again the
-# zlib buffers of every page (the plain program escapes it by the accident of its own allocation
-# pattern), and with a fixed trim threshold for both, which measures the writing itself.
+# The points statement of 10,000 and of 100,000 transactions: the statement writer against the same
+# table written with libharu alone, built in the same tree, taking turns in the same run. Each side
+# runs RUNS times (7); shown are the median and, in brackets, the lowest and highest, so a 10 %
+# difference stands out from the noise. CPU time (user + system) is steadier than wall-clock time on
+# a busy machine. Peak memory is shown whole, and as what writing adds to the same program writing
+# no rows: the statement program carries Qt Core (about 5 MiB resident), which the writer needs and
+# which the client has loaded anyway.
 set -euo pipefail
 build=$1
 statement=$build/bench/statement_pdf
 plain=$build/bench/plain_hpdf
-rows=${ROWS:-10000}
-runs=${RUNS:-15}
+counts=${ROWS:-10000 100000}
+runs=${RUNS:-7}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-measure() { # measure <bin>; prints "median_wall_seconds median_cpu_seconds peak_kib"
-  local bin=$1 peak=0 e u s m
-  : >"$out/samples"
-  "$bin" "$out/warm.pdf" "$rows" # warm the file cache
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %U %S %M' -o "$out/time" "$bin" "$out/run.pdf" "$rows" >/dev/null 2>&1
-    read -r e u s m < <(tail -1 "$out/time")
-    echo "$e $(awk -v u="$u" -v s="$s" 'BEGIN {print u + s}')" >>"$out/samples"
-    [ "$m" -gt "$peak" ] && peak=$m
-  done
-  local wall cpu
-  wall=$(cut -d' ' -f1 "$out/samples" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-  cpu=$(cut -d' ' -f2 "$out/samples" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-  echo "$wall $cpu $peak"
-}
-
-"$statement" "$out/statement.pdf" "$rows"
-"$plain" "$out/plain.pdf" "$rows"
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
-echo "statement of $rows transactions: $(pages "$out/statement.pdf") pages, $(( $(stat -c %s "$out/statement.pdf") / 1024 )) KiB;" \
-     "libharu alone: $(pages "$out/plain.pdf") pages, $(( $(stat -c %s "$out/plain.pdf") / 1024 )) KiB"
-for tunables in "" "glibc.malloc.trim_threshold=67108864"; do
-  export GLIBC_TUNABLES=$tunables
-  read -r sw sc sm < <(measure "$statement")
-  read -r pw pc pm < <(measure "$plain")
-  awk -v sw="$sw" -v sc="$sc" -v sm="$sm" -v pw="$pw" -v pc="$pc" -v pm="$pm" -v mode="${tunables:-default heap trimming}" 'BEGIN {
-    printf "[%s]\n", mode
-    printf "  statement writer: %4.0f ms wall, %4.0f ms CPU, peak %.1f MiB\n", sw*1000, sc*1000, sm/1024
-    printf "  libharu alone:    %4.0f ms wall, %4.0f ms CPU, peak %.1f MiB\n", pw*1000, pc*1000, pm/1024
-    printf "  ratio: wall %.2fx, CPU %.2fx (goal 1.5x), memory %.2fx\n", sw/pw, (pc > 0 ? sc/pc : 0), sm/pm
-  }'
+
+"$build/bench/measure" "$runs" statement "$statement" "$out/empty.pdf" 0 -- plain "$plain" "$out/empty.pdf" 0 \
+  >"$out/empty"
+for rows in $counts; do
+  "$statement" "$out/statement.pdf" "$rows"
+  "$plain" "$out/plain.pdf" "$rows"
+  echo "statement of $rows transactions: $(pages "$out/statement.pdf") pages, $(($(stat -c %s "$out/statement.pdf") / 1024)) KiB;" \
+    "libharu alone: $(pages "$out/plain.pdf") pages, $(($(stat -c %s "$out/plain.pdf") / 1024)) KiB ($runs runs each)"
+  "$build/bench/measure" "$runs" statement "$statement" "$out/run.pdf" "$rows" -- plain "$plain" "$out/run.pdf" "$rows" \
+    >"$out/figures"
+  cat "$out/empty" "$out/figures" | awk '
+    NR <= 2 { empty[$1] = $8; next }
+    { for (i = 2; i <= 10; ++i) f[$1, i] = $i }
+    END {
+      split("statement plain", sides, " ")
+      split("statement writer:|libharu alone:   ", labels, "|")
+      for (s = 1; s <= 2; ++s) {
+        k = sides[s]
+        printf "  %s wall %5.0f ms [%.0f-%.0f], CPU %5.0f ms [%.0f-%.0f], peak %6.1f MiB [%.1f-%.1f], %6.1f MiB above its start\n",
+          labels[s], f[k, 2], f[k, 3], f[k, 4], f[k, 5], f[k, 6], f[k, 7], f[k, 8] / 1024, f[k, 9] / 1024,
+          f[k, 10] / 1024, (f[k, 8] - empty[k]) / 1024
+      }
+      printf "  ratio: wall %.2fx (goal 1.1x), CPU %.2fx (goal 1.1x), memory %.2fx whole, %.2fx above its start (goal 1.5x)\n",
+        f["statement", 2] / f["plain", 2], f["statement", 5] / f["plain", 5], f["statement", 8] / f["plain", 8],
+        (f["statement", 8] - empty["statement"]) / (f["plain", 8] - empty["plain"])
+    }'
 done

@@ -3,6 +3,7 @@
 #include "core/format.h"
 
 #include <hpdf.h>
+#include <zlib.h>
 
 #include <QList>
 
@@ -98,6 +99,72 @@ void onError(HPDF_STATUS code, HPDF_STATUS detail, void* data) {
         failure->detail = detail;
     }
 }
+
+HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream) {
+    return HPDF_Stream_WriteStr(stream, "/Filter [ /FlateDecode ]\012");
+}
+
+// Compresses each finished page's drawing at once rather than when the document is saved: libharu
+// keeps every page's commands until then, about 18 KiB a page as drawn and 1 KiB compressed,
+// which for a long statement is most of its memory. The packed stream is saved as it is, under the
+// /Filter entry libharu writes for a compressed one, with the settings it compresses with, so the
+// bytes are the ones it would have written. One deflate state serves every page: made and freed
+// per page, as libharu does when saving, its 260 KiB went back to the system and were taken again
+// for each page, a quarter more time than the drawing itself.
+class PageCompressor {
+public:
+    PageCompressor()
+        : m_ready(deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION) == Z_OK) {}
+    ~PageCompressor() {
+        if (m_ready)
+            deflateEnd(&m_deflate);
+    }
+    PageCompressor(const PageCompressor&) = delete;
+    PageCompressor& operator=(const PageCompressor&) = delete;
+
+    // Leaves the page as it is when anything fails: libharu then compresses it when saving.
+    void pack(HPDF_Page page) {
+        auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+        HPDF_Dict contents = attr->contents;
+        if (!m_ready || !(contents->filter & HPDF_STREAM_FILTER_FLATE_DECODE) ||
+            deflateReset(&m_deflate) != Z_OK)
+            return;
+        // In steps near a compressed page's size, so little of the last step is unused.
+        HPDF_Stream packed = HPDF_MemStream_New(page->mmgr, 1024);
+        if (!packed)
+            return;
+        const HPDF_UINT chunks = HPDF_MemStream_GetBufCount(contents->stream);
+        int status = Z_OK;
+        for (HPDF_UINT i = 0; i < chunks && status == Z_OK; ++i) {
+            HPDF_UINT length = 0;
+            m_deflate.next_in = HPDF_MemStream_GetBufPtr(contents->stream, i, &length);
+            m_deflate.avail_in = length;
+            const int flush = i + 1 == chunks ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                m_deflate.next_out = m_out.data();
+                m_deflate.avail_out = uInt(m_out.size());
+                status = deflate(&m_deflate, flush);
+                const auto produced = HPDF_UINT(m_out.size() - m_deflate.avail_out);
+                if (status == Z_STREAM_ERROR || HPDF_Stream_Write(packed, m_out.data(), produced) != HPDF_OK)
+                    status = Z_STREAM_ERROR;
+            } while (status != Z_STREAM_ERROR && m_deflate.avail_out == 0);
+        }
+        if (status != Z_STREAM_END) {
+            HPDF_Stream_Free(packed);
+            return;
+        }
+        HPDF_Stream_Free(contents->stream);
+        contents->stream = packed;
+        attr->stream = packed;
+        contents->filter = HPDF_STREAM_FILTER_NONE;
+        contents->write_fn = writeFlateFilter;
+    }
+
+private:
+    z_stream m_deflate{};
+    bool m_ready;
+    std::array<Bytef, 4096> m_out{};
+};
 
 void assign(std::string& out, const QByteArray& bytes) {
     out.assign(bytes.constData(), size_t(bytes.size()));
@@ -240,7 +307,8 @@ std::array<double, columns> spread(const std::array<double, columns>& natural) {
 }
 
 // Lays rows out page by page and draws each page's rows at once: fills, then the grid in one path,
-// then all texts in one text object. The rows of a page are kept, and their strings reused.
+// then all texts in one text object, and compresses it. The rows of a page are kept, and their
+// strings reused.
 class Writer {
 public:
     Writer(HPDF_Doc pdf, HPDF_Font regular, HPDF_Font bold, std::array<double, columns> widths)
@@ -371,6 +439,7 @@ private:
             y -= placed.height;
         }
         HPDF_Page_EndText(m_page);
+        m_compressor.pack(m_page);
         m_count = 0;
     }
 
@@ -382,6 +451,7 @@ private:
     double m_top = 0;
     std::vector<PlacedRow> m_rows;
     size_t m_count = 0;
+    PageCompressor m_compressor;
 };
 
 } // namespace
