@@ -1,35 +1,53 @@
 #!/usr/bin/env bash
-# Whole-process time and peak memory up to the first painted login page, against a bare Qt window
-# built in the same tree, on the same platform, in the same run.
+# Start-up to the first painted login page, against a bare Qt window built in the same tree, on the
+# same platform, taking turns in the same run: the whole process (median of RUNS runs, lowest and
+# highest in brackets; peak memory), then each program's stages, so it shows where the time goes.
+# A stage's time runs from the end of the one before; the first runs from the exec of the program,
+# so it holds the loading of the libraries and their initialisers. Its memory is the resident size
+# at its end.
 set -euo pipefail
 build=$1
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_CONFIG_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 client=$build/bench/startup_client
 bare=$build/bench/startup_bare
-runs=${RUNS:-20}
+runs=${RUNS:-21}
 
-measure() { # prints "median_seconds peak_kib"
-  local bin=$1 peak=0 e m
-  : >"$XDG_CONFIG_HOME/samples"
-  "$bin" >/dev/null 2>&1 # warm the file cache
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$XDG_CONFIG_HOME/time" "$bin" >/dev/null 2>&1
-    read -r e m < <(tail -1 "$XDG_CONFIG_HOME/time")
-    echo "$e" >>"$XDG_CONFIG_HOME/samples"
-    [ "$m" -gt "$peak" ] && peak=$m
+"$build/bench/measure" "$runs" client "$client" -- bare "$bare" >"$XDG_CONFIG_HOME/whole"
+awk '{ t[$1] = $2; lo[$1] = $3; hi[$1] = $4; m[$1] = $8 }
+  END {
+    printf "client to first painted login page: %5.1f ms [%.1f-%.1f], peak %.1f MiB\n", t["client"], lo["client"], hi["client"], m["client"] / 1024
+    printf "bare Qt window to first paint:      %5.1f ms [%.1f-%.1f], peak %.1f MiB\n", t["bare"], lo["bare"], hi["bare"], m["bare"] / 1024
+    printf "ratio: time %.2fx (goal 1.3x), memory %.2fx (goal 1.25x)\n", t["client"] / t["bare"], m["client"] / m["bare"]
+  }' "$XDG_CONFIG_HOME/whole"
+
+for _ in $(seq "$runs"); do
+  for bin in client bare; do
+    path=$client
+    [ "$bin" = bare ] && path=$bare
+    (PARTY_BENCH_STARTED=$EPOCHREALTIME exec "$path") 2>/dev/null | sed "s/^/$bin|/" >>"$XDG_CONFIG_HOME/stages"
   done
-  sort -n "$XDG_CONFIG_HOME/samples" | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
-}
-
-read -r ct cm < <(measure "$client")
-read -r bt bm < <(measure "$bare")
-if command -v hyperfine >/dev/null; then
-  hyperfine -N --warmup 3 --runs "$runs" --export-json "$XDG_CONFIG_HOME/h.json" "$client" "$bare" >/dev/null 2>&1 || true
-  read -r ct bt < <(python3 -c "import json,sys; r=json.load(open('$XDG_CONFIG_HOME/h.json'))['results']; print(r[0]['median'], r[1]['median'])")
-fi
-awk -v ct="$ct" -v bt="$bt" -v cm="$cm" -v bm="$bm" 'BEGIN {
-  printf "client to first painted login page: %.1f ms, peak %.1f MiB\n", ct*1000, cm/1024
-  printf "bare Qt window to first paint:      %.1f ms, peak %.1f MiB\n", bt*1000, bm/1024
-  printf "ratio: time %.2fx (goal 1.3x), memory %.2fx (goal 2x)\n", ct/bt, cm/bm
-}'
+done
+echo "stages (median of $runs runs: time of the stage, resident memory at its end):"
+awk -F'|' '
+  { key = $1 "|" $2; if (!(key in seen)) { seen[key] = 1; order[$1, ++count[$1]] = $2 }
+    if ($2 ~ /^libraries/) previous = 0
+    n = ++runs[key]; took[key, n] = $3 - previous; kib[key, n] = $4; previous = $3 }
+  function median(array, key, n,    i, j, v, tmp) {
+    for (i = 1; i <= n; ++i) tmp[i] = array[key, i]
+    for (i = 2; i <= n; ++i) { v = tmp[i]; for (j = i - 1; j >= 1 && tmp[j] > v; --j) tmp[j + 1] = tmp[j]; tmp[j + 1] = v }
+    return tmp[int((n + 1) / 2)]
+  }
+  END {
+    split("client bare", programs, " ")
+    for (p = 1; p <= 2; ++p) {
+      name = programs[p]
+      printf "  %s\n", name
+      for (s = 1; s <= count[name]; ++s) {
+        key = name "|" order[name, s]
+        printf "    %-32s %6.1f ms  %6.1f MiB\n", order[name, s], median(took, key, runs[key]),
+          median(kib, key, runs[key]) / 1024
+      }
+    }
+  }' "$XDG_CONFIG_HOME/stages"

@@ -1,14 +1,26 @@
-// The floor: a bare Qt window with one label, ended at its first paint.
+// The floor: a bare Qt window with one label, ended at its first paint, with the time and memory of
+// the stages it shares with the client.
 #include "quit_after_paint.h"
+#include "stages.h"
 
 #include <QLabel>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Hello"));
-    window.resize(1280, 800);
-    QuitAfterPaint quit;
-    app.installEventFilter(&quit);
-    window.show();
-    return QApplication::exec();
+    Stages stages;
+    stages.mark("libraries loaded, main entered");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        stages.mark("application object");
+        QLabel window(QStringLiteral("Hello"));
+        window.resize(1280, 800);
+        QuitAfterPaint quit;
+        app.installEventFilter(&quit);
+        stages.mark("window built");
+        window.show();
+        status = QApplication::exec();
+        stages.mark("first paint");
+    }
+    stages.print();
+    return status;
 }

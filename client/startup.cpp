@@ -209,12 +209,21 @@ void loadChosenLanguage(QApplication& app) {
     }
 }
 
-std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine) {
+std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine,
+                                             const StageDone& stageDone) {
+    const auto done = [&](const char* stage) {
+        if (stageDone)
+            stageDone(stage);
+    };
     setApplicationIdentity();
     accessibility::installGuards();
     registerPlatformServices(desktopServices());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    done("platform services");
+    AppTheme::loadFonts();
+    done("fonts");
     AppTheme::lightTheme(app);
+    done("style and style sheet");
     loadChosenLanguage(app);
 
     AppSettings settings = AppSettings::load();
@@ -224,6 +233,7 @@ std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLin
     context->navigator().push(context->screens().login());
     context->window().resize(1280, 800);
     windowmemory::keep(context->window());
+    done("login page built");
     if (commandLine.quitAfterFirstPaint)
         app.installEventFilter(new QuitAfterPaint(&app));
     context->window().show();

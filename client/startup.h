@@ -51,6 +51,10 @@ std::optional<int> answerWithoutWindow(int argc, char* argv[]);
 // The language of ui/language (or PARTY_LANGUAGE): its translations and the typeface of its script.
 void loadChosenLanguage(QApplication& app);
 
+// Told the name of each start-up stage as it ends, so a benchmark can time the stages.
+using StageDone = std::function<void(const char* stage)>;
+
 // Everything the program does before its event loop, in order: platform services, locale, theme,
 // then the window with the login page as the first and only page.
-std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine = {});
+std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLine& commandLine = {},
+                                             const StageDone& stageDone = {});

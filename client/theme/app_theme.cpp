@@ -268,13 +268,22 @@ static void loadResources() {
     Q_INIT_RESOURCE(client);
 }
 
+void AppTheme::loadFonts() {
+    // Once: a font added twice is registered twice.
+    static const bool loaded = [] {
+        loadResources();
+        for (const char* file : {":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
+                                 ":/fonts/Outfit_700Bold.ttf", ":/fonts/MaterialIcons-Regular.ttf"}) {
+            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+                qWarning("Font %s could not be loaded", file);
+        }
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 void AppTheme::lightTheme(QApplication& app) {
-    loadResources();
-    for (const char* file : {":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
-                             ":/fonts/Outfit_700Bold.ttf", ":/fonts/MaterialIcons-Regular.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            qWarning("Font %s could not be loaded", file);
-    }
+    loadFonts();
     app.setStyle(new AppStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QPalette palette;

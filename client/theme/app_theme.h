@@ -100,6 +100,8 @@ public:
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);
+    // The bundled fonts alone (lightTheme loads them too, once).
+    static void loadFonts();
     // Loads the Devanagari typeface and lets Outfit fall back on it for the letters it lacks, so
     // Hindi texts keep Outfit's digits, "₹" and Latin words. Only a Hindi start needs it.
     static void addDevanagari();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// The stages of a start-up as bench/startup.sh reads them: each mark is the time since the program
+// was started and its resident memory then, printed as "stage|milliseconds|KiB" lines at the end.
+// The start is PARTY_BENCH_STARTED, the launcher's clock in seconds with microseconds (bash's
+// EPOCHREALTIME) read just before it runs the program, so the first mark holds the loading of the
+// libraries and their initialisers before main().
+class Stages {
+public:
+    void mark(const char* stage) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        long pages = 0;
+        long resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        m_marks.push_back({stage, double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6,
+                           resident * (sysconf(_SC_PAGESIZE) / 1024)});
+    }
+
+    void print() const {
+        const char* started = std::getenv("PARTY_BENCH_STARTED");
+        if (!started)
+            return;
+        // Whole seconds and the fraction apart: a double of the seconds since 1970 keeps no microseconds.
+        const std::string text(started);
+        const std::size_t point = text.find_first_of(".,");
+        const double start =
+            std::stod(text.substr(0, point)) * 1e3 +
+            (point == std::string::npos ? 0 : std::stod("0." + text.substr(point + 1)) * 1e3);
+        for (const Mark& mark : m_marks)
+            std::printf("%s|%.3f|%ld\n", mark.stage, mark.at - start, mark.kib);
+    }
+
+private:
+    struct Mark {
+        const char* stage;
+        double at; // milliseconds since 1970
+        long kib;
+    };
+    std::vector<Mark> m_marks;
+};
