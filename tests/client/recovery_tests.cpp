@@ -221,6 +221,11 @@ private Q_SLOTS:
             << shop << "98-765 4x1" << true << QStringLiteral("OTP sent to ") + shop << true;
         QTest::newRow("SMTP password unset")
             << shop << "9876543210" << false << "Failed to send OTP" << false;
+        // A second header or a second recipient never reaches the mail server.
+        QTest::newRow("address with CR/LF") << shop + QStringLiteral("\r\nBcc: all@example.test")
+                                            << "9876543210" << true << "Failed to send OTP" << false;
+        QTest::newRow("address with a comma") << shop + QStringLiteral(",all@example.test") << "9876543210"
+                                              << true << "Failed to send OTP" << false;
     }
     void sendChecks() {
         QFETCH(QString, email);
@@ -234,13 +239,20 @@ private Q_SLOTS:
             settings.password.clear();
         app.context().otpSender().setSettings(settings);
         auto* page = app.open<FranchiseFP>();
-        type(find::field(page, QStringLiteral("Enter Email")), email);
+        // A pasted address can hold a line break, which keys cannot type (Return sends the form).
+        if (email.contains(u'\n'))
+            find::field(page, QStringLiteral("Enter Email"))->setText(email);
+        else
+            type(find::field(page, QStringLiteral("Enter Email")), email);
         type(find::field(page, QStringLiteral("Enter Registered Mobile Number")), mobile);
         const qsizetype before = m_smtp->messages().size();
+        const qsizetype heard = m_smtp->transcript().size();
         click(page, QStringLiteral("Send OTP"));
         QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !page->state().busy(); }));
         QCOMPARE(app.snacks, QStringList{snack});
         QCOMPARE(m_smtp->messages().size(), before + (mailed ? 1 : 0));
+        // Refused before any connection: the server heard nothing.
+        QCOMPARE(m_smtp->transcript().size() > heard, mailed);
         QCOMPARE(page->state().otpSent(), mailed);
         // Until a send succeeds the main button still offers to send.
         QVERIFY(find::button(page, mailed ? QStringLiteral("Verify OTP") : QStringLiteral("Send OTP")));
@@ -254,8 +266,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("backToLogin");
         QTest::newRow("5 characters") << "abcde" << QByteArray(R"({"success":true})")
                                       << "Minimum 6 characters required" << false << false;
-        QTest::newRow("5 characters and a blank are 6, sent as typed")
-            << " abcd  " << QByteArray(R"({"success":true})") << "Password changed successfully" << true
+        QTest::newRow("blanks around, sent as typed") << " abcd  " << QByteArray(R"({"success":true})")
+                                                      << "Password changed successfully" << true << true;
+        QTest::newRow("exactly 6 characters ending in two blanks")
+            << "abcd  " << QByteArray(R"({"success":true})") << "Password changed successfully" << true
             << true;
         QTest::newRow("refused with message")
             << "secret1" << QByteArray(R"({"success":false,"message":"Mobile number not registered"})")

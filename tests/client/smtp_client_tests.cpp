@@ -163,6 +163,20 @@ private Q_SLOTS:
             QVERIFY2(error.contains(QString::fromLatin1(shop)), qPrintable(error));
     }
 
+    // A certificate from the trusted authority but for another host: the handshake fails and the
+    // login is never sent.
+    void certificateForAnotherHost() {
+        SmtpServerProcess elsewhere(SmtpServerProcess::Security::StartTls, "DNS:mail.elsewhere.test");
+        SmtpMail misnamed = mail();
+        misnamed.port = elsewhere.port();
+        misnamed.caFile = elsewhere.caFile();
+        const QString error = send(misnamed);
+        QVERIFY2(!error.isEmpty(), "the mail went out");
+        QVERIFY2(error.contains(QStringLiteral("host name"), Qt::CaseInsensitive), qPrintable(error));
+        QVERIFY(elsewhere.messages().isEmpty());
+        QVERIFY(!elsewhere.transcript().contains("AUTH"));
+    }
+
     // A server that takes the connection and then says nothing: the exchange ends at the time-out.
     void silentServer() {
         QTcpServer silent;

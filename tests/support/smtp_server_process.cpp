@@ -33,7 +33,7 @@ void makeAuthority(const QString& folder, const QString& name) {
 
 } // namespace
 
-SmtpServerProcess::SmtpServerProcess(Security security) {
+SmtpServerProcess::SmtpServerProcess(Security security, const QByteArray& certifiedNames) {
     const QString folder = m_dir.path();
     QDir().mkpath(m_dir.filePath(QStringLiteral("out")));
     makeAuthority(folder, QStringLiteral("ca"));
@@ -46,7 +46,8 @@ SmtpServerProcess::SmtpServerProcess(Security security) {
     QFile extensions(m_dir.filePath(QStringLiteral("server.ext")));
     if (!extensions.open(QIODevice::WriteOnly))
         qFatal("cannot write the certificate extensions");
-    extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+    extensions.write("subjectAltName=" + certifiedNames +
+                     "\nbasicConstraints=CA:FALSE\n"
                      "extendedKeyUsage=serverAuth\n");
     extensions.close();
     openssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),

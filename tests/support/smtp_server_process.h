@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 
 // A real SMTP server (aiosmtpd) on a free loopback port, with a certificate authority and a server
-// certificate (for 127.0.0.1 and localhost) made with openssl for this server alone. It requires
+// certificate (for 127.0.0.1 and localhost, unless told other names) made with openssl for this
+// server alone. It requires
 // STARTTLS and a login, unless made without STARTTLS. It keeps every byte it was sent and every
 // message it accepted.
 class SmtpServerProcess {
@@ -27,7 +28,9 @@ public:
         bool echo = false;      // the refusal quotes the refused command, arguments and all
     };
 
-    explicit SmtpServerProcess(Security security = Security::StartTls);
+    // `certifiedNames`: the subject alternative names of the server's certificate.
+    explicit SmtpServerProcess(Security security = Security::StartTls,
+                               const QByteArray& certifiedNames = "IP:127.0.0.1,DNS:localhost");
     ~SmtpServerProcess();
 
     int port() const { return m_port; }
