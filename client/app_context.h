@@ -27,6 +27,12 @@ public:
     explicit AppWindow(QWidget* parent = nullptr);
     QStackedWidget& stack() const { return *m_stack; }
 
+protected:
+    // Tab and Shift+Tab go through the window in reading order, whatever order its widgets were made
+    // or moved in: rows top to bottom, each row left to right, a group (a card, a column) read whole
+    // before the one beside it. Every visible, enabled control that takes the focus by Tab is on the way.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QStackedWidget* m_stack;
 };

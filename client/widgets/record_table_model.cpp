@@ -100,6 +100,9 @@ void setUpCommon(QAbstractItemView* view, QHeaderView* header, RecordTableModel*
     view->setAccessibleName(setUp.name);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control, as it does everywhere else; the arrow keys move
+    // within it. Tab from cell to cell would hold the keyboard for every cell of every row.
+    view->setTabKeyNavigation(false);
     view->setMouseTracking(true);
     view->setAlternatingRowColors(true);
     header->setSectionResizeMode(QHeaderView::Stretch);
