@@ -319,6 +319,31 @@ private Q_SLOTS:
                  !loads);
     }
 
+    // The grid's cells are three times as wide as high on desktop and five times elsewhere; a value
+    // that needs more room makes its cell higher.
+    void detailsGridCells() {
+        const QString longValue =
+            QStringLiteral("Wholesale and retail of tea, spices and dry fruit ").repeated(8);
+        ScriptedServer server;
+        const QByteArray record =
+            "{\"city\":\"Pune\",\"state\":\"MH\",\"business_info\":\"" + longValue.toUtf8() + "\"}";
+        server.answer(profilePath, "{\"success\":true,\"franchise\":" + record + ",\"wallet\":[]}");
+        AppFixture app(server.baseUrl(), {1280, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("5"));
+        auto* page = app.open<FranchiseProfile>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        for (const auto& [width, ratio] : {std::pair{1280, 3}, std::pair{600, 5}}) {
+            app.resize(width, 900);
+            const QWidget* cell = find::label(page, QStringLiteral("Pune"))->parentWidget();
+            const bool kept = app.waitFor([&] { return qAbs(cell->height() - cell->width() / ratio) <= 1; });
+            QVERIFY2(kept,
+                     qPrintable(
+                         QStringLiteral("%1 x %2 at %3").arg(cell->width()).arg(cell->height()).arg(width)));
+            const QWidget* grown = find::label(page, longValue)->parentWidget();
+            QVERIFY2(grown->height() > grown->width() / ratio + 8, qPrintable(QString::number(width)));
+        }
+    }
+
     // Reset Password and Logout open their screens on top of the profile.
     void profileNavigation() {
         ScriptedServer server;

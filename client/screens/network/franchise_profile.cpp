@@ -102,6 +102,36 @@ void discard(QList<QPointer<QWidget>>& widgets) {
     widgets.clear();
 }
 
+// A cell of the details grid: as many times wider than high as its layout asks (three on desktop,
+// five elsewhere), and higher only when its text needs the room. The height is a minimum worked out
+// at each width, so the grid keeps it whatever frame holds the card.
+class DetailCell : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void setRatio(int ratio) {
+        m_ratio = ratio;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() {
+        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                         : layout()->sizeHint().height();
+        const int wanted = std::max(width() / m_ratio, needed);
+        if (minimumHeight() != wanted)
+            setMinimumHeight(wanted);
+    }
+
+    int m_ratio = 5;
+};
+
 } // namespace
 
 FranchiseProfileState::FranchiseProfileState(AppContext& context, QObject* parent)
@@ -377,7 +407,7 @@ void FranchiseProfile::showLogoFallback() {
 void FranchiseProfile::fillDetails() {
     discard(m_details);
     for (const ProfileDetail& detail : FranchiseProfileState::details(m_state->record())) {
-        auto* cell = new QWidget(m_detailCells);
+        auto* cell = new DetailCell(m_detailCells);
         auto* layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
@@ -402,9 +432,12 @@ void FranchiseProfile::arrangeDetails() {
     for (const QPointer<QWidget>& cell : std::as_const(m_details))
         if (cell)
             m_detailGrid->removeWidget(cell);
-    for (int i = 0; i < m_details.size(); ++i)
-        if (m_details.at(i))
-            m_detailGrid->addWidget(m_details.at(i), i / columns, i % columns);
+    for (int i = 0; i < m_details.size(); ++i) {
+        if (auto* cell = static_cast<DetailCell*>(m_details.at(i).data())) {
+            cell->setRatio(columns > 1 ? 3 : 5);
+            m_detailGrid->addWidget(cell, i / columns, i % columns);
+        }
+    }
     m_detailGrid->setColumnStretch(0, 1);
     m_detailGrid->setColumnStretch(1, columns > 1 ? 1 : 0);
 }
