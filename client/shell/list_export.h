@@ -22,4 +22,14 @@ inline QString actionText() {
 // cancel leaves no partial file. Resolves with the path written, or empty text.
 QCoro::Task<QString> exportCsv(AppContext& context, QString stem, csv::Table table);
 
+// The print action's words.
+inline QString printText() {
+    return QCoreApplication::translate("ListExport", "Print");
+}
+
+// Prints a page's shown rows, the table its export writes, as a paged table under `title` (with the
+// party's name and the time), on the paper of the system's locale, through the print service's
+// preview. Laid out in steps like an export, with the same progress dialog and Cancel.
+QCoro::Task<> printTable(AppContext& context, QString title, csv::Table table);
+
 } // namespace listexport

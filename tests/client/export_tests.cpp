@@ -2,9 +2,13 @@
 #include "backend_process.h"
 #include "core/csv.h"
 #include "platform/pickers.h"
+#include "platform/print_service.h"
+#include "platform/table_print.h"
+#include "screens/sales/all_user.h"
 #include "screens/sales/our_purchases.h"
 #include "scripted_server.h"
 #include "shell/destinations.h"
+#include "shell/list_export.h"
 #include "shell/scaffold.h"
 #include "shell/screens.h"
 #include "shell/title_bar.h"
@@ -15,20 +19,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPointer>
+#include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <QCoroTask>
+
 #include <csignal>
+#include <numeric>
 #include <sys/resource.h>
 
 using Rows = QList<QStringList>;
@@ -94,34 +106,83 @@ const QByteArray sales =
 // Ten in the morning of 15 December 2026, local time.
 const QDateTime exportNow(QDate(2026, 12, 15), QTime(10, 0));
 
-// Runs a page's export the way `how` says and waits for the file it saves.
+// Runs a page action the way `how` says: its key wherever the focus is, its button in the wide
+// header, or its entry (the `entry`th) of the compact title bar's overflow menu, walked by keyboard.
+bool runAction(QWidget* page, const QString& how, const QString& text, const QKeySequence& key, int entry) {
+    if (how == QLatin1String("key")) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+        QTest::keySequence(focus, key);
+        return true;
+    }
+    auto* scaffold = page->findChild<Scaffold*>();
+    if (how == QLatin1String("menu")) {
+        QToolButton* more = scaffold->titleBar()->overflowButton();
+        if (!more || !more->isVisible())
+            return false;
+        QMenu* menu = scaffold->titleBar()->overflowMenu();
+        QTimer::singleShot(0, menu, [menu, entry] {
+            for (int i = 0; i <= entry; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        more->click();
+        return true;
+    }
+    QAbstractButton* button = find::button(page, text);
+    if (!button || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
+
+// Runs a page's export the way `how` says ("Ctrl+E", "menu" or "button") and waits for the file it saves.
 bool exportPage(AppFixture& app, QWidget* page, const QString& how, const QString& path) {
     app.context().pickers().setNextSaveFile(path);
     const qsizetype before = app.snacks.size();
-    if (how == QLatin1String("Ctrl+E")) {
-        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : page;
-        QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
-    } else {
-        auto* scaffold = page->findChild<Scaffold*>();
-        if (how == QLatin1String("menu")) {
-            // The compact title bar's overflow menu, as a keyboard user opens and walks it.
-            QToolButton* more = scaffold->titleBar()->overflowButton();
-            if (!more || !more->isVisible())
-                return false;
-            QMenu* menu = scaffold->titleBar()->overflowMenu();
-            QTimer::singleShot(0, menu, [menu] {
-                QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            more->click();
-        } else {
-            QAbstractButton* button = find::button(page, QStringLiteral("Export CSV"));
-            if (!button || !button->isVisible())
-                return false;
-            button->click();
-        }
-    }
+    const QString way = how == QLatin1String("Ctrl+E") ? QStringLiteral("key") : how;
+    if (!runAction(page, way, QStringLiteral("Export CSV"), QKeySequence(Qt::CTRL | Qt::Key_E), 0))
+        return false;
     return app.waitFor([&] { return app.snacks.size() > before; }) && QFile::exists(path);
+}
+
+// Runs a page's print the way `how` says ("key", "menu" or "button") and returns the document the
+// print service was handed.
+QByteArray printPage(AppFixture& app, QWidget* page, const QString& how) {
+    PrintService& service = app.context().printService();
+    service.setKeepDocuments(true);
+    const qsizetype before = service.keptDocuments().size();
+    if (!runAction(page, how, QStringLiteral("Print"), QKeySequence(QKeySequence::Print), 1) ||
+        !app.waitFor([&] { return service.keptDocuments().size() > before; }))
+        return {};
+    return service.keptDocuments().last().pdf;
+}
+
+// A PDF's text as `pdftotext -layout` reads it, page by page.
+QStringList pdfPages(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The page size `pdfinfo` reads, "595.28 x 841.89 pts (A4)".
+QString pdfPageSize(const QString& path) {
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    pdfinfo.waitForFinished(60000);
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    const qsizetype at = info.indexOf(QStringLiteral("Page size:"));
+    return at < 0 ? QString() : info.mid(at + 10, info.indexOf(QLatin1Char('\n'), at) - at - 10).trimmed();
 }
 
 } // namespace
@@ -326,6 +387,194 @@ private Q_SLOTS:
         QCOMPARE(app.snacks.size(), shown);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{});
+    }
+
+    // An export still running after half a second shows its progress, and Cancel there stops it
+    // without leaving a file.
+    void longExportCancels() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:9"));
+        csv::Table slow;
+        slow.headers = {QStringLiteral("Name")};
+        slow.rowCount = 200000;
+        slow.text = [](qsizetype row, int) {
+            // A row that takes a little while, so that the export outlasts the progress dialog's delay.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.nsecsElapsed() < 20000) {
+            }
+            return QStringLiteral("Customer %1").arg(row);
+        };
+        QTemporaryDir dir;
+        app.context().pickers().setNextSaveFile(dir.filePath(QStringLiteral("slow.csv")));
+        QCoro::Task<QString> running =
+            listexport::exportCsv(app.context(), QStringLiteral("customers"), slow);
+        QProgressDialog* progress = nullptr;
+        QVERIFY(app.waitFor([&] {
+            progress = app.window().findChild<QProgressDialog*>();
+            return progress && progress->isVisible();
+        }));
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Export CSV"));
+        QVERIFY(progress->value() > 0);
+        find::button(progress, QStringLiteral("Cancel"))->click();
+        QVERIFY(app.waitFor([&] { return running.isReady(); }));
+        QCOMPARE(app.snacks.last(), QStringLiteral("Export cancelled: nothing was saved"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{});
+    }
+
+    // Printed on A4 and on Letter, a list of several pages carries on every page its title, the
+    // party, when it was printed, the column headings and its page number, and every row once.
+    void printedTable_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("A4") << int(QPageSize::A4) << "(A4)";
+        QTest::newRow("Letter") << int(QPageSize::Letter) << "(letter)";
+    }
+    void printedTable() {
+        QFETCH(int, paper);
+        QFETCH(QString, size);
+        prepareApplication();
+        Rows rows{{"Bill No", "User Name", "Mobile", "Amount"}};
+        for (int i = 0; i < 160; ++i) {
+            QString name = QStringLiteral("Customer %1").arg(i);
+            if (i == 7)
+                name = QStringLiteral("Zoë Ñúñez Ærøskøbing");
+            if (i == 42)
+                name =
+                    QStringLiteral("Lakshmi Venkataraman Subramaniam Iyer General Provisions and Stores of "
+                                   "the Main Market Road");
+            if (i == 80)
+                name = QStringLiteral("Shah, \"Ravi\"\nJunior");
+            rows << QStringList{QStringLiteral("B-%1").arg(i, 3, 10, QLatin1Char('0')), name,
+                                QStringLiteral("98110%1").arg(i, 5, 10, QLatin1Char('0')),
+                                QStringLiteral("%1.50").arg(i * 10)};
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.pdf"));
+        int pageCount = 0;
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+            tableprint::Printer table({QStringLiteral("User Purchases"), QStringLiteral("Zoë Stores"),
+                                       QDateTime(QDate(2026, 12, 15), QTime(10, 0))},
+                                      tableOf(rows));
+            QVERIFY(table.begin(printer));
+            // Small steps, so that measuring and painting each stop and go on across page breaks.
+            while (!table.finished())
+                table.step(7);
+            table.end();
+            pageCount = table.pageCount();
+        }
+        QVERIFY(pdfPageSize(path).endsWith(size));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList pages = pdfPages(file.readAll());
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QCOMPARE(pages.size(), pageCount);
+        QList<int> bills;
+        for (int page = 0; page < pages.size(); ++page) {
+            const QString& text = pages[page];
+            for (const QString& expected :
+                 {QStringLiteral("User Purchases"), QStringLiteral("Zoë Stores"),
+                  QStringLiteral("Printed 15-12-2026 10:00"), QStringLiteral("160 rows"),
+                  QStringLiteral("Bill No"), QStringLiteral("User Name"), QStringLiteral("Mobile"),
+                  QStringLiteral("Amount"), QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size())})
+                QVERIFY2(text.contains(expected),
+                         qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(expected)));
+            auto bill = QRegularExpression(QStringLiteral("\\bB-(\\d{3})\\b")).globalMatch(text);
+            while (bill.hasNext())
+                bills << bill.next().captured(1).toInt();
+            // A name too long for its column wraps within its row, on the row's page.
+            if (text.contains(QStringLiteral("B-042")))
+                QVERIFY(text.contains(QStringLiteral("Lakshmi")) && text.contains(QStringLiteral("Road")));
+        }
+        QList<int> expected(160);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(bills, expected);
+        const QString all = pages.join(QString());
+        QVERIFY(all.contains(QStringLiteral("Zoë Ñúñez Ærøskøbing")));
+        QVERIFY(all.contains(QStringLiteral("Shah, \"Ravi\"")));
+    }
+
+    // Ctrl+P, the wide header's button or the compact menu prints the rows the search leaves, with
+    // the texts the export writes, under the page's title and the party's name.
+    void salesHistoryPrint_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("wide button") << 1280 << "button"
+                                     << "" << QStringList{"B-1",       "B-2",  "C-3",
+                                                          "Zoë Ñúñez", "2500", "14-12-2026 09:05"}
+                                     << QStringList{"₹"};
+        QTest::newRow("compact menu, searched")
+            << 600 << "menu"
+            << "B-" << QStringList{"B-1", "B-2", "=cmd|' /C calc'!A0", "1250.50", "2 rows"}
+            << QStringList{"C-3", "Shah"};
+        QTest::newRow("Ctrl+P, searched") << 1280 << "key"
+                                          << "C-" << QStringList{"C-3", "1 row"} << QStringList{"B-1", "B-2"};
+    }
+    void salesHistoryPrint() {
+        QFETCH(int, width);
+        QFETCH(QString, how);
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        ScriptedServer server;
+        server.answer(historyPath, sales);
+        AppFixture app(server.baseUrl(), {width, 800});
+        app.context().setClock(std::make_unique<MovedClock>(exportNow));
+        app.context().session().write(QStringLiteral("name"), QStringLiteral("Zoë Stores"));
+        auto* page = app.open<OurPurchase>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        page->searchField()->setFocus();
+        QTest::keyClicks(page->searchField(), search);
+        const QStringList pages = pdfPages(printPage(app, page, how));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(app.context().printService().keptDocuments().last().jobName,
+                 QStringLiteral("User Purchases"));
+        for (const QString& text : QStringList{"User Purchases", "Zoë Stores", "Printed 15-12-2026 10:00",
+                                               "Bill No", "User Name", "Page 1 of 1"} +
+                                       shown)
+            QVERIFY2(pages[0].contains(text), qPrintable(text));
+        for (const QString& text : hidden)
+            QVERIFY2(!pages[0].contains(text), qPrintable(text));
+    }
+
+    // The customer list prints the customers its search found, shown first in the print preview.
+    void customerListPrint() {
+        ScriptedServer server;
+        server.answer(
+            QStringLiteral("/API/alluserdata.php"),
+            "{\"success\":true,\"data\":[{\"id\":1,\"name\":\"Zoë Ñúñez\",\"mobile\":\"9811000001\"},"
+            "{\"id\":2,\"name\":\"Ravi Shah\",\"mobile\":\"9822000002\"},"
+            "{\"id\":3,\"name\":\"Zoya Khan\",\"mobile\":\"9833000003\"}]}");
+        AppFixture app(server.baseUrl(), {1280, 800});
+        auto* page = app.open<AllUser>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        page->searchField()->setFocus();
+        QTest::keyClicks(page->searchField(), QStringLiteral("zo"));
+        const QStringList pages = pdfPages(printPage(app, page, QStringLiteral("key")));
+        QCOMPARE(pages.size(), 1);
+        for (const char* text :
+             {"All Registered Users", "USER NAME", "MOBILE", "Zoë Ñúñez", "Zoya Khan", "2 rows"})
+            QVERIFY2(pages[0].contains(QString::fromUtf8(text)), text);
+        QVERIFY(!pages[0].contains(QStringLiteral("Ravi Shah")));
+
+        app.context().printService().setKeepDocuments(false);
+        QPointer<PdfPrintDialog> preview;
+        connect(&app.context().printService(), &PrintService::presented, this,
+                [&](PdfPrintDialog* dialog) { preview = dialog; });
+        QTest::keySequence(page->searchField(), QKeySequence(QKeySequence::Print));
+        QVERIFY(app.waitFor([&] { return preview; }));
+        const int previewPages = preview->document().pageCount();
+        preview->reject();
+        // The print is over when the service lets its dialog go.
+        QVERIFY(app.waitFor([&] { return !preview; }));
+        QCOMPARE(previewPages, 1);
     }
 
     // Every list page exports what it shows, under its table's headings or its cards' captions,

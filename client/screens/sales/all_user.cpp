@@ -184,11 +184,15 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     m_export = Scaffold::pageActionButton(exportAction, m_header);
     headerRow->addWidget(m_export);
+    QAction* printAction = m_scaffold->addPageAction(listexport::printText(), QStringLiteral("print"),
+                                                     QKeySequence(QKeySequence::Print));
+    m_print = Scaffold::pageActionButton(printAction, m_header);
+    headerRow->addWidget(m_print);
     headerRow->addWidget(m_search);
-    connect(exportAction, &QAction::triggered, this, [this] {
-        listexport::exportCsv(m_context, QStringLiteral("customers"),
-                              m_model->exportTable({NameColumn, MobileColumn, IdColumn}));
-    });
+    connect(exportAction, &QAction::triggered, this,
+            [this] { listexport::exportCsv(m_context, QStringLiteral("customers"), shownTable()); });
+    connect(printAction, &QAction::triggered, this,
+            [this] { listexport::printTable(m_context, m_title->text(), shownTable()); });
     m_column->addWidget(m_header);
     m_column->addWidget(m_body, 1);
 
@@ -249,6 +253,11 @@ void AllUser::render() {
     m_body->setCurrentWidget(shown);
 }
 
+csv::Table AllUser::shownTable() const {
+    // One table for the file and the paper, so the two always hold the same rows and texts.
+    return m_model->exportTable({NameColumn, MobileColumn, IdColumn});
+}
+
 void AllUser::_goToPurchase(int row) {
     const Json& user = m_model->record(row);
     if (user.is_null())
@@ -262,6 +271,7 @@ void AllUser::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_title->setVisible(wideLayout);
     m_export->setVisible(wideLayout);
+    m_print->setVisible(wideLayout);
     m_search->setMinimumWidth(wideLayout ? 400 : 0);
     m_search->setMaximumWidth(wideLayout ? 400 : QWIDGETSIZE_MAX);
     const int margin = wideLayout ? 32 : 14;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/csv.h"
 #include "core/json.h"
 #include "core/search_index.h"
 #include "widgets/responsive_page.h"
@@ -72,6 +73,7 @@ protected:
 private:
     void render();
     void _goToPurchase(int row);
+    csv::Table shownTable() const;
 
     AppContext& m_context;
     AllUserState* m_state;
@@ -80,6 +82,7 @@ private:
     QWidget* m_header;
     QLabel* m_title;
     QToolButton* m_export = nullptr;
+    QToolButton* m_print = nullptr;
     SearchField* m_search;
     QVBoxLayout* m_column = nullptr;
     QStackedWidget* m_body;

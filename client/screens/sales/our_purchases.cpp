@@ -270,6 +270,10 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     m_export = Scaffold::pageActionButton(exportAction);
     header->addWidget(m_export, 0, Qt::AlignVCenter);
+    QAction* printAction = m_scaffold->addPageAction(listexport::printText(), QStringLiteral("print"),
+                                                     QKeySequence(QKeySequence::Print));
+    m_print = Scaffold::pageActionButton(printAction);
+    header->addWidget(m_print, 0, Qt::AlignVCenter);
     header->addWidget(m_summary);
     m_column->addLayout(header);
     m_column->addWidget(m_search);
@@ -306,14 +310,18 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
             [this] { m_model->setRecords(m_state->records(), m_state->shown()); });
     connect(action, &RowActionDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
     connect(cardDelegate, &SaleCardDelegate::triggered, m_state, &OurPurchaseState::confirmDelete);
-    connect(exportAction, &QAction::triggered, this, [this] {
-        listexport::exportCsv(
-            m_context, QStringLiteral("sales-history"),
-            m_model->exportTable({BillColumn, NameColumn, MobileColumn, AmountColumn, DateColumn}));
-    });
+    connect(exportAction, &QAction::triggered, this,
+            [this] { listexport::exportCsv(m_context, QStringLiteral("sales-history"), shownTable()); });
+    connect(printAction, &QAction::triggered, this,
+            [this] { listexport::printTable(m_context, m_title->text(), shownTable()); });
     setFocusProxy(m_search);
     render();
     m_state->getUserId();
+}
+
+csv::Table OurPurchase::shownTable() const {
+    // One table for the file and the paper, so the two always hold the same rows and texts.
+    return m_model->exportTable({BillColumn, NameColumn, MobileColumn, AmountColumn, DateColumn});
 }
 
 QWidget* OurPurchase::_buildSummaryCard() {
@@ -348,6 +356,7 @@ void OurPurchase::applyWidthClass(WidthClass widthClass) {
     m_title->setVisible(wideLayout);
     m_summary->setVisible(wideLayout);
     m_export->setVisible(wideLayout);
+    m_print->setVisible(wideLayout);
     const int margin = wideLayout ? 32 : 14;
     m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 24 : 0);
     render();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api.h"
+#include "core/csv.h"
 #include "core/search_index.h"
 #include "widgets/responsive_page.h"
 
@@ -81,6 +82,7 @@ protected:
 private:
     QWidget* _buildSummaryCard();
     void render();
+    csv::Table shownTable() const;
 
     AppContext& m_context;
     OurPurchaseState* m_state;
@@ -90,6 +92,7 @@ private:
     QLabel* m_title;
     QWidget* m_summary;
     QToolButton* m_export = nullptr;
+    QToolButton* m_print = nullptr;
     QLabel* m_total;
     SearchField* m_search;
     QStackedWidget* m_body;
