@@ -308,6 +308,10 @@ private Q_SLOTS:
                  (QList<std::pair<QString, QString>>{{"franchise_id", "0"}}));
         BarChart* chart = page->chart();
         QCOMPARE(chart->bars().size(), 30);
+        // Too wide for a narrow window, the chart shows today, its last bar, and scrolls back from there.
+        app.resize(400, 900);
+        QTRY_VERIFY(!chart->visibleRegion().boundingRect().contains(chart->barRect(0)));
+        QVERIFY(chart->visibleRegion().boundingRect().contains(chart->barRect(29)));
         QVERIFY(find::shows(page, QStringLiteral("1 sale without a readable amount left out")));
 
         chart->setFocus();

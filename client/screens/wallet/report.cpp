@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -236,14 +237,19 @@ QWidget* Report::_buildChartCard() {
     auto* layout = new QVBoxLayout(m_chartCard);
     layout->setContentsMargins(18, 16, 18, 14);
     layout->setSpacing(10);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
+    m_chartTop = new QGridLayout;
+    m_chartTop->setHorizontalSpacing(16);
+    m_chartTop->setVerticalSpacing(10);
     auto* title = figures::plainLabel(tr("Sales over time"), m_chartCard);
     title->setFont(AppTheme::font(14, QFont::Bold));
     title->setProperty("role", QStringLiteral("ink"));
-    top->addWidget(title, 1);
-    m_perDay = new QPushButton(tr("Per day"), m_chartCard);
-    m_perMonth = new QPushButton(tr("Per month"), m_chartCard);
+    m_chartTitle = title;
+    m_chartPeriods = new QWidget(m_chartCard);
+    auto* switches = new QHBoxLayout(m_chartPeriods);
+    switches->setContentsMargins(0, 0, 0, 0);
+    switches->setSpacing(8);
+    m_perDay = new QPushButton(tr("Per day"), m_chartPeriods);
+    m_perMonth = new QPushButton(tr("Per month"), m_chartPeriods);
     auto* periods = new QButtonGroup(m_chartCard);
     for (QPushButton* button : {m_perDay, m_perMonth}) {
         button->setCheckable(true);
@@ -251,7 +257,7 @@ QWidget* Report::_buildChartCard() {
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("role", QStringLiteral("segment"));
         periods->addButton(button);
-        top->addWidget(button);
+        switches->addWidget(button);
     }
     m_perDay->setChecked(true);
     // On toggled, not clicked: assistive technology's Toggle action never clicks.
@@ -260,9 +266,8 @@ QWidget* Report::_buildChartCard() {
     });
     m_asTable = new QCheckBox(tr("Show as table"), m_chartCard);
     m_asTable->setAccessibleName(m_asTable->text());
-    top->addSpacing(8);
-    top->addWidget(m_asTable);
-    layout->addLayout(top);
+    placeChartControls(false);
+    layout->addLayout(m_chartTop);
 
     m_chart = new BarChart;
     m_chart->setAccessibleName(tr("Sales over time"));
@@ -273,6 +278,15 @@ QWidget* Report::_buildChartCard() {
     m_chartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chartScroll->setFixedHeight(260);
     m_chartScroll->setFocusPolicy(Qt::NoFocus);
+    // The compact chart opens on its newest bar (today, or this month) and keeps it in view as its
+    // width changes, unless the user has scrolled back to older bars.
+    QScrollBar* sideways = m_chartScroll->horizontalScrollBar();
+    connect(sideways, &QScrollBar::rangeChanged, m_chartScroll, [this, sideways](int, int maximum) {
+        if (m_chartAtEnd)
+            sideways->setValue(maximum);
+    });
+    connect(sideways, &QScrollBar::valueChanged, m_chartScroll,
+            [this, sideways](int value) { m_chartAtEnd = value == sideways->maximum(); });
     // The focused bar stays in view when the compact layout scrolls the chart sideways.
     connect(m_chart, &BarChart::currentBarChanged, m_chartScroll, [this](int index) {
         const QRect bar = m_chart->barRect(index);
@@ -298,6 +312,17 @@ QWidget* Report::_buildChartCard() {
     layout->addWidget(m_chartNote);
     m_chartCard->setVisible(false);
     return m_chartCard;
+}
+
+void Report::placeChartControls(bool wide) {
+    // One row in the wide layout; in the compact one the switches go under the title, so that the
+    // card never grows wider than a narrow window.
+    for (QWidget* control : {m_chartTitle, m_chartPeriods, static_cast<QWidget*>(m_asTable)})
+        m_chartTop->removeWidget(control);
+    m_chartTop->addWidget(m_chartTitle, 0, 0);
+    m_chartTop->addWidget(m_chartPeriods, wide ? 0 : 1, wide ? 1 : 0, Qt::AlignLeft);
+    m_chartTop->addWidget(m_asTable, wide ? 0 : 1, 2, Qt::AlignRight);
+    m_chartTop->setColumnStretch(0, 1);
 }
 
 void Report::renderChart() {
@@ -345,4 +370,5 @@ void Report::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_overall->setWide(wideLayout);
     placeTiles(wideLayout ? 4 : 2);
+    placeChartControls(wideLayout);
 }

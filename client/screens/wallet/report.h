@@ -83,6 +83,7 @@ private:
     void render();
     QWidget* _buildChartCard();
     void renderChart();
+    void placeChartControls(bool wide);
     csv::Table exportTable() const;
 
     ReportState* m_state;
@@ -92,8 +93,12 @@ private:
     QList<StatTile*> m_tiles;
     QAction* m_exportAction = nullptr;
     QWidget* m_chartCard = nullptr;
+    QGridLayout* m_chartTop = nullptr; // the chart's title and switches
+    QWidget* m_chartTitle = nullptr;
+    QWidget* m_chartPeriods = nullptr;
     BarChart* m_chart = nullptr;
     QScrollArea* m_chartScroll = nullptr;
+    bool m_chartAtEnd = true; // the compact chart shows its newest bar
     QTableWidget* m_chartTable = nullptr;
     QStackedWidget* m_chartViews = nullptr;
     QLabel* m_chartNote = nullptr;
