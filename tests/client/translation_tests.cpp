@@ -6,6 +6,7 @@
 #include "screens/sales/user_purchase.h"
 #include "scripted_server.h"
 #include "shell/destinations.h"
+#include "shell/language_dialog.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
 #include "widgets/spinner.h"
@@ -252,6 +253,38 @@ private Q_SLOTS:
                 bypassing << text;
         bypassing.removeDuplicates();
         QVERIFY2(bypassing.isEmpty(), qPrintable(bypassing.join(QStringLiteral(" | "))));
+    }
+
+    // The choice is kept in ui/language for the next start; the environment wins over it, and a
+    // language without a translation counts as English.
+    void theLanguageDialogSavesTheChoice() {
+        ScriptedServer server;
+        AppFixture app(server.baseUrl()); // with settings of its own
+        qunsetenv("PARTY_LANGUAGE");
+        QCOMPARE(language::chosen(), language::english);
+
+        QDialog* dialog = languageDialog(app.context());
+        dialog->show();
+        QAbstractButton* english = find::button(dialog, QStringLiteral("English"));
+        QAbstractButton* hindi = find::button(dialog, QStringLiteral("हिन्दी"));
+        QVERIFY(english && hindi);
+        QVERIFY(english->isChecked());
+        QVERIFY(find::shows(dialog,
+                            QStringLiteral("The chosen language applies the next time the program starts.")));
+        hindi->click();
+        QVERIFY(hindi->isChecked());
+        find::button(dialog, QStringLiteral("Save"))->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        delete dialog;
+        QCOMPARE(language::chosen(), language::hindi);
+
+        const std::pair<const char*, QString> environment[] = {
+            {"en", language::english}, {"hi", language::hindi}, {"fr", language::english}};
+        for (const auto& [value, chosen] : environment) {
+            qputenv("PARTY_LANGUAGE", value);
+            QCOMPARE(language::chosen(), chosen);
+        }
+        qunsetenv("PARTY_LANGUAGE");
     }
 
     void everyTextHasItsHindi() {
