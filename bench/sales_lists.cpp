@@ -5,11 +5,13 @@
 //    showing it in a bare QTableView;
 //  - export: the 100,000 customers written as a CSV file, by the writer alone and by the whole
 //    export as the user runs it (save dialog answered, written in steps through the event loop);
+//  - print: 1,000 and 10,000 of the customers laid out as the print preview's PDF;
 //  - peak memory of the process.
 //   sales_lists PARTY_BACKEND   (starts it with --bench-data 100000,50000 on a temporary folder)
 #include "app_context.h"
 #include "core/csv.h"
 #include "platform/pickers.h"
+#include "platform/table_print.h"
 #include "screens/sales/all_user.h"
 #include "screens/sales/our_purchases.h"
 #include "shell/list_export.h"
@@ -248,6 +250,22 @@ void exportRows(AppContext& context) {
         "export: %lld rows, %.1f MB file; writer %.1f ms, whole export through the event loop %.1f ms: "
         "goal well under 1000 ms\n",
         static_cast<long long>(table.rowCount), QFileInfo(path).size() / 1e6, writer, whole);
+
+    // The same rows laid out and painted as the print preview's PDF, at the two sizes a shop prints.
+    for (const qsizetype rows : {qsizetype(1000), qsizetype(10000)}) {
+        csv::Table part = table;
+        part.rowCount = rows;
+        QByteArray pdf;
+        const double printed = timed(
+            1, [] {},
+            [&] {
+                pdf = tableprint::pdf({QStringLiteral("All Registered Users"), QStringLiteral("Demo Party"),
+                                       QDateTime::currentDateTime()},
+                                      part, QPageSize(QPageSize::A4));
+            });
+        std::printf("print: %lld rows as a %.1f MB PDF in %.0f ms\n", static_cast<long long>(rows),
+                    pdf.size() / 1e6, printed);
+    }
 }
 
 int main(int argc, char* argv[]) {
