@@ -78,8 +78,8 @@ public:
     static inline const QColor disabledInk{0x9A, 0xA4, 0xAE};
     static inline const QColor snackbar{0x32, 0x32, 0x32};
     static inline const QColor alertLink{0xFF, 0x00, 0x00};
-    static inline const QColor formPage{0xF5, 0xF6, 0xFA};  // behind the login form
-    static inline const QColor shadow{16, 24, 40};          // drawn at a low alpha, see `faded`
+    static inline const QColor formPage{0xF5, 0xF6, 0xFA}; // behind the login form
+    static inline const QColor shadow{16, 24, 40};         // drawn at a low alpha, see `faded`
 
     static inline const QColor onColour{0xFF, 0xFF, 0xFF}; // text and marks on brand and accent fills
 

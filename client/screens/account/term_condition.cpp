@@ -142,7 +142,8 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* badge = icons::badge(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
+    auto* badge =
+        icons::badge(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
     badge->setAccessibleName({});
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     auto* heading = new QLabel(tr("SOFTWARE USAGE AGREEMENT"), header);
@@ -241,8 +242,7 @@ QWidget* TermCondition::_buildParagraph(const QString& text) {
 
 QWidget* TermCondition::_buildClause(const QString& label, const QString& text) {
     auto* row = new QWidget(this);
-    return markedRow(circle(label, 28, "termsClauseMark", row), bodyText(text, row),
-                     0, 12, row);
+    return markedRow(circle(label, 28, "termsClauseMark", row), bodyText(text, row), 0, 12, row);
 }
 
 QWidget* TermCondition::_buildSubClause(const QString& label, const QString& text) {
@@ -255,8 +255,7 @@ QWidget* TermCondition::_buildSubClause(const QString& label, const QString& tex
 
 QWidget* TermCondition::_buildNumberedItem(const QString& number, const QString& text) {
     auto* row = new QWidget(this);
-    return markedRow(circle(number, 24, "termsNumberMark", row),
-                     bodyText(text, row), 20, 8, row);
+    return markedRow(circle(number, 24, "termsNumberMark", row), bodyText(text, row), 20, 8, row);
 }
 
 QWidget* TermCondition::_buildBulletPoint(const QString& text, bool showBullet) {

@@ -235,4 +235,3 @@ void SendNotification::render() {
     if (m_body->toPlainText() != m_state->body())
         m_body->setPlainText(m_state->body());
 }
-

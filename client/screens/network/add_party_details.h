@@ -71,7 +71,6 @@ public:
 
     AddPartyDetailsState& state() const { return *m_state; }
 
-
 private:
     void _buildForm();
     void render();

@@ -81,7 +81,6 @@ public:
     AddSubFranchiseState& state() const { return *m_state; }
     PictureField& logo() const { return *m_logo; }
 
-
 private:
     void _buildForm();
     void _clearFields();

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -73,7 +72,6 @@ public:
 
     // Asks for confirmation, then sends.
     QCoro::Task<> submitOffer();
-
 
 private:
     void takeTexts();
