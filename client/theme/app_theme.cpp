@@ -147,8 +147,6 @@ QFrame#viewerFailed { background: #F5F5F5; border-radius: 12px; }
 
 QFrame#logoBox { background: white; border-radius: 28px; }
 QFrame#logoCircle { background: white; border-radius: 55px; }
-QLabel[role="brandPaneTitle"] { color: white; }
-QLabel[role="brandPaneLine"] { color: rgba(255,255,255,0.8); }
 QLabel[role="recoveryHeading"] { color: #1A0A72; }
 
 QPushButton[primary="true"][small="true"] { font-size: 12pt; }

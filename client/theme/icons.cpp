@@ -84,22 +84,6 @@ QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* 
     return label;
 }
 
-QLabel* badge(const QString& name, int pixelSize, const QColor& color, const QColor& fill, int side,
-              int radius, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setText(glyph(name));
-    label->setStyleSheet(
-        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2;"
-                       " background: %3; border-radius: %4px; }")
-            .arg(pixelSize)
-            .arg(color.name(QColor::HexArgb), fill.name(QColor::HexArgb))
-            .arg(radius));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(side, side);
-    label->setAccessibleName(name);
-    return label;
-}
-
 void show(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
     label->setText(glyph(name));
     // The application style sheet names the text typeface for every widget, which would win over

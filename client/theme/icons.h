@@ -14,10 +14,6 @@ QString glyph(const QString& name);
 // A label showing one icon at `pixelSize` in `color`.
 QLabel* label(const QString& name, int pixelSize, const QColor& color, QWidget* parent = nullptr);
 
-// An icon on a filled square or disc (`radius` half the side for a disc), for section and page badges.
-QLabel* badge(const QString& name, int pixelSize, const QColor& color, const QColor& fill, int side,
-              int radius, QWidget* parent = nullptr);
-
 // Turns an existing label into that icon, for a panel that changes its icon in place.
 void show(QLabel* label, const QString& name, int pixelSize, const QColor& color);
 

@@ -168,11 +168,11 @@ QWidget* Login::_buildBrandPane() {
     QFont titleFont = AppTheme::font(30, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     title->setFont(titleFont);
-    title->setProperty("role", QStringLiteral("brandPaneTitle"));
+    title->setProperty("role", QStringLiteral("onBrand"));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(tr("Manage your business with ease"), pane);
     line->setFont(AppTheme::font(13));
-    line->setProperty("role", QStringLiteral("brandPaneLine"));
+    line->setProperty("role", QStringLiteral("onBrandSoft"));
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     layout->addWidget(line);

@@ -4,6 +4,7 @@
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/figures.h"
 
 #include <QFile>
 #include <QFrame>
@@ -143,7 +144,7 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* badge =
-        icons::badge(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
+        figures::filledIcon(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
     badge->setAccessibleName({});
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     auto* heading = new QLabel(tr("SOFTWARE USAGE AGREEMENT"), header);
@@ -205,7 +206,7 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     layout->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    auto* badge = icons::badge(icon, 20, AppTheme::onColour, AppTheme::brand, 36, 8, card);
+    auto* badge = figures::filledIcon(icon, 20, AppTheme::onColour, AppTheme::brand, 36, 8, card);
     auto* title = new QLabel(heading, card);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
