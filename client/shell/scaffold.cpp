@@ -41,21 +41,22 @@ Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* pag
     , m_context(context)
     , m_menuIndex(menuIndex)
     , m_titleBar(new TitleBar(title.text, title.backArrow, title.centred, this))
+    , m_column(new QVBoxLayout)
     , m_states(new QStackedWidget(this))
     , m_loading(Spinner::centred(m_states))
     , m_message(new QWidget(m_states))
     , m_messageText(new QLabel(m_message))
-    , m_messageLayout(new QVBoxLayout(m_message)) {
+    , m_messageLayout(new QVBoxLayout(m_message))
+    , m_stateStack(m_states) {
     m_titleBar->setProperty("look", lookName(title.look));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_titleBar);
-    column->addWidget(m_states, 1);
-    row->addLayout(column, 1);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_titleBar);
+    m_column->addWidget(m_states, 1);
+    row->addLayout(m_column, 1);
 
     // Empty and failed states share one centred message; only its text differs.
     m_messageText->setProperty("role", QStringLiteral("emptyState"));
@@ -74,6 +75,14 @@ Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* pag
     pageLayout->addWidget(this);
 }
 
+Scaffold::BodyOptions Scaffold::BodyOptions::centredForm(int maxWidth, QMargins margins) {
+    return {.wideMargins = margins, .compactMargins = margins, .maxWidth = maxWidth};
+}
+
+Scaffold::BodyOptions Scaffold::BodyOptions::evenMargins(QMargins margins) {
+    return {.wideMargins = margins, .compactMargins = margins};
+}
+
 QVBoxLayout* Scaffold::body(const BodyOptions& options) {
     if (m_bodyLayout)
         return m_bodyLayout;
@@ -81,6 +90,9 @@ QVBoxLayout* Scaffold::body(const BodyOptions& options) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Scrolled by the keyboard through the focus moving inside it; a stop of its own would be a
+    // nameless stop between the page's controls.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     QWidget* column = content;
     if (options.maxWidth > 0) {
@@ -97,26 +109,10 @@ QVBoxLayout* Scaffold::body(const BodyOptions& options) {
         m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     else
         m_bodyFrame = m_bodyLayout;
-    if (!options.wideTitle.isEmpty()) {
-        m_wideHeader = new QWidget(column);
-        auto* header = new QHBoxLayout(m_wideHeader);
-        header->setContentsMargins(0, 0, 0, 0);
-        header->setSpacing(12);
-        m_wideTitle = figures::pageTitle(options.wideTitle, m_wideHeader);
-        header->addWidget(m_wideTitle, 1);
-        for (QAction* action : std::as_const(m_pageActions))
-            header->addWidget(pageActionButton(action, m_wideHeader), 0, Qt::AlignVCenter);
-        m_wideHeader->setVisible(m_wide);
-        m_bodyLayout->addWidget(m_wideHeader);
-    }
+    if (!options.wideTitle.isEmpty())
+        m_bodyLayout->addWidget(wideHeader(options.wideTitle));
     scroll->setWidget(content);
-    if (options.refreshable) {
-        m_refresh = new PullToRefresh;
-        m_refresh->setContent(scroll);
-        setContent(m_refresh);
-    } else {
-        setContent(scroll);
-    }
+    setContent(scroll);
     setWide(m_wide);
     return m_bodyLayout;
 }
@@ -125,7 +121,7 @@ QWidget* Scaffold::bodyWidget() const {
     return m_bodyLayout ? m_bodyLayout->parentWidget() : nullptr;
 }
 
-void Scaffold::setContent(QWidget* content) {
+void Scaffold::setContent(QWidget* content, QAbstractScrollArea* scrolling) {
     if (m_content == content)
         return;
     if (m_content) {
@@ -135,11 +131,76 @@ void Scaffold::setContent(QWidget* content) {
         m_content->deleteLater();
     }
     m_content = content;
+    m_scrolling = scrolling;
+    if (m_stateStack == m_states)
+        m_stateContent = content;
     if (content) {
         m_states->addWidget(content);
-        if (m_state == ContentState::Content)
+        if (m_state == ContentState::Content || m_stateStack != m_states)
             m_states->setCurrentWidget(content);
+        watchForPull(scrolling ? scrolling : content);
     }
+}
+
+void Scaffold::setStateView(ContentState state, QWidget* view) {
+    QPointer<QWidget>& slot = state == ContentState::Loading ? m_ownLoading
+                              : state == ContentState::Empty ? m_ownEmpty
+                                                             : m_ownFailed;
+    Q_ASSERT(state != ContentState::Content && !slot);
+    slot = view;
+    m_stateStack->addWidget(view);
+    watchForPull(view);
+    if (m_state == state)
+        m_stateStack->setCurrentWidget(view);
+}
+
+QWidget* Scaffold::stateView(ContentState state) const {
+    switch (state) {
+    case ContentState::Loading:
+        return m_ownLoading ? m_ownLoading.data() : m_loading;
+    case ContentState::Empty:
+        return m_ownEmpty ? m_ownEmpty.data() : m_message;
+    case ContentState::Failed:
+        return m_ownFailed ? m_ownFailed.data() : m_message;
+    case ContentState::Content:
+        break;
+    }
+    return nullptr;
+}
+
+QWidget* Scaffold::statesInBody(QWidget* content) {
+    Q_ASSERT(m_bodyLayout && m_stateStack == m_states);
+    auto* stack = new QStackedWidget(bodyWidget());
+    for (QWidget* view : {m_loading, m_message, m_ownLoading.data(), m_ownEmpty.data(), m_ownFailed.data()})
+        if (view) {
+            m_states->removeWidget(view);
+            stack->addWidget(view);
+        }
+    stack->addWidget(content);
+    m_stateStack = stack;
+    m_stateContent = content;
+    m_states->setCurrentWidget(m_content);
+    showState(m_state);
+    return stack;
+}
+
+void Scaffold::setRefreshIn(ContentStates states) {
+    m_refreshIn = states;
+    if (!m_refresh) {
+        m_refresh = new PullToRefresh(this);
+        m_column->replaceWidget(m_states, m_refresh);
+        m_refresh->setContent(m_states);
+        for (QWidget* view : {m_loading, m_message, m_ownLoading.data(), m_ownEmpty.data(), m_ownFailed.data(),
+                              m_scrolling ? static_cast<QWidget*>(m_scrolling.data()) : m_content.data()})
+            if (view)
+                watchForPull(view);
+    }
+    m_refresh->setPullable(m_refreshIn.testFlag(m_state));
+}
+
+void Scaffold::watchForPull(QWidget* view) {
+    if (m_refresh)
+        m_refresh->watch(view);
 }
 
 void Scaffold::showLoading() {
@@ -164,25 +225,20 @@ void Scaffold::setEmptyAction(QWidget* action) {
 
 void Scaffold::showState(ContentState state, const QString& text) {
     m_state = state;
-    if (m_refresh && state != ContentState::Loading)
-        m_refresh->setRefreshing(false);
-    switch (state) {
-    case ContentState::Loading:
-        m_states->setCurrentWidget(m_loading);
-        break;
-    case ContentState::Empty:
-    case ContentState::Failed:
+    if (m_refresh) {
+        if (state != ContentState::Loading)
+            m_refresh->setRefreshing(false);
+        m_refresh->setPullable(m_refreshIn.testFlag(state));
+    }
+    if (state == ContentState::Empty || state == ContentState::Failed) {
         m_messageText->setText(text);
         m_messageText->setAccessibleName(text);
         if (m_emptyAction)
             m_emptyAction->setVisible(state == ContentState::Empty);
-        m_states->setCurrentWidget(m_message);
-        break;
-    case ContentState::Content:
-        if (m_content)
-            m_states->setCurrentWidget(m_content);
-        break;
     }
+    QWidget* view = state == ContentState::Content ? m_stateContent.data() : stateView(state);
+    if (view)
+        m_stateStack->setCurrentWidget(view);
 }
 
 void Scaffold::setBackground(const QColor& colour) {
@@ -233,9 +289,29 @@ QAction* Scaffold::addPageAction(const QString& text, const QString& icon, const
     m_pageActions << action;
     m_titleBar->addOverflowAction(action);
     if (m_wideHeader)
-        static_cast<QHBoxLayout*>(m_wideHeader->layout())
-            ->addWidget(pageActionButton(action, m_wideHeader), 0, Qt::AlignVCenter);
+        m_headerRow->insertWidget(1 + m_headerActions++, pageActionButton(action, m_wideHeader), 0,
+                                  Qt::AlignVCenter);
     return action;
+}
+
+QWidget* Scaffold::wideHeader(const QString& title) {
+    if (m_wideHeader)
+        return m_wideHeader;
+    m_wideHeader = new QWidget(this);
+    m_headerRow = new QHBoxLayout(m_wideHeader);
+    m_headerRow->setContentsMargins(0, 0, 0, 0);
+    m_headerRow->setSpacing(12);
+    m_headerRow->addWidget(figures::pageTitle(title, m_wideHeader), 1);
+    for (QAction* action : std::as_const(m_pageActions))
+        m_headerRow->insertWidget(1 + m_headerActions++, pageActionButton(action, m_wideHeader), 0,
+                                  Qt::AlignVCenter);
+    m_wideHeader->setVisible(m_wide);
+    return m_wideHeader;
+}
+
+void Scaffold::addHeaderWidget(QWidget* widget) {
+    Q_ASSERT(m_wideHeader);
+    m_headerRow->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 QToolButton* Scaffold::pageActionButton(QAction* action, QWidget* parent) {

@@ -26,18 +26,35 @@ PullToRefresh::PullToRefresh(QWidget* parent)
     m_layout->addWidget(m_indicator);
 }
 
-void PullToRefresh::setContent(QAbstractScrollArea* content) {
+namespace {
+QWidget* watchedPart(QWidget* view) {
+    auto* scrolling = qobject_cast<QAbstractScrollArea*>(view);
+    return scrolling ? scrolling->viewport() : view;
+}
+} // namespace
+
+void PullToRefresh::setContent(QWidget* content) {
     if (m_content == content)
         return;
     if (m_content) {
-        m_content->viewport()->removeEventFilter(this);
+        watchedPart(m_content)->removeEventFilter(this);
         m_layout->removeWidget(m_content);
     }
     m_content = content;
     if (content) {
         m_layout->addWidget(content, 1);
-        content->viewport()->installEventFilter(this);
+        watch(content);
     }
+}
+
+void PullToRefresh::watch(QWidget* view) {
+    watchedPart(view)->installEventFilter(this);
+}
+
+void PullToRefresh::setPullable(bool pullable) {
+    m_pullable = pullable;
+    m_pulled = 0;
+    m_pressY = -1;
 }
 
 void PullToRefresh::setRefreshing(bool refreshing) {
@@ -46,23 +63,28 @@ void PullToRefresh::setRefreshing(bool refreshing) {
 }
 
 void PullToRefresh::trigger() {
-    if (m_refreshing)
+    if (m_refreshing || !m_pullable)
         return;
     setRefreshing(true);
     Q_EMIT refreshRequested();
 }
 
-bool PullToRefresh::atTop() const {
-    return !m_content || m_content->verticalScrollBar()->value() == m_content->verticalScrollBar()->minimum();
+bool PullToRefresh::atTop(const QObject* watched) {
+    // A scrolling view's viewport is watched; its scroll area is the viewport's parent.
+    const auto* scrolling = qobject_cast<const QAbstractScrollArea*>(watched->parent());
+    if (!scrolling || scrolling->viewport() != watched)
+        return true;
+    const QScrollBar* bar = scrolling->verticalScrollBar();
+    return bar->value() == bar->minimum();
 }
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_content || watched != m_content->viewport())
+    if (!m_pullable || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Wheel: {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta > 0 && atTop()) {
+        if (delta > 0 && atTop(watched)) {
             m_pulled += delta;
             if (m_pulled >= wheelToRefresh) {
                 m_pulled = 0;
@@ -74,7 +96,7 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::MouseButtonPress:
-        m_pressY = atTop() ? static_cast<QMouseEvent*>(event)->position().toPoint().y() : -1;
+        m_pressY = atTop(watched) ? static_cast<QMouseEvent*>(event)->position().toPoint().y() : -1;
         break;
     case QEvent::MouseMove:
         if (m_pressY >= 0 && static_cast<QMouseEvent*>(event)->position().y() - m_pressY >= dragToRefresh) {

@@ -71,7 +71,7 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     setAccessibleName(tr(changeLabel));
 
     const QMargins margins(20, 28, 20, 32);
-    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 520});
+    QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(520, margins));
     layout->setSpacing(16);
     QWidget* form = m_scaffold->bodyWidget();
 

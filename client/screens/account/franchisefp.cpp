@@ -127,7 +127,7 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
     m_scaffold->setBackground(AppTheme::pageGrey);
 
     const QMargins margins(16, 32, 16, 32);
-    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 400});
+    QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(400, margins));
     layout->addWidget(_buildCard());
     layout->addStretch();
     m_scaffold->keepCompact();

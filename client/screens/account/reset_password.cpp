@@ -61,7 +61,7 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget
     setAccessibleName(tr("Reset Password"));
 
     const QMargins margins(20, 28, 20, 32);
-    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 480});
+    QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(480, margins));
     layout->setSpacing(18);
     QWidget* form = m_scaffold->bodyWidget();
 

@@ -114,7 +114,7 @@ TermCondition::TermCondition(AppContext& context, QWidget* parent)
     // The agreement reads the same at every width.
     scaffold->keepCompact();
     scaffold->setBackground(AppTheme::page);
-    QVBoxLayout* body = scaffold->body({{}, false, {20, 20, 20, 20}, {20, 20, 20, 20}});
+    QVBoxLayout* body = scaffold->body(Scaffold::BodyOptions::evenMargins({20, 20, 20, 20}));
     body->setSpacing(0);
 
     const TermsAgreement agreement = TermsAgreement::bundled();

@@ -163,7 +163,9 @@ AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
 }
 
 void AddPartyDetails::_buildForm() {
-    QVBoxLayout* layout = m_scaffold->body({tr(pageTitle), true, {40, 40, 40, 40}, {16, 16, 16, 16}});
+    QVBoxLayout* layout = m_scaffold->body(
+        {.wideTitle = tr(pageTitle), .wideMargins = {40, 40, 40, 40}, .compactMargins = {16, 16, 16, 16}});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     layout->setSpacing(16);
     QWidget* column = m_scaffold->bodyWidget();
     m_progress = new Spinner(column);

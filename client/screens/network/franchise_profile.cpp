@@ -258,7 +258,8 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
     , m_state(new FranchiseProfileState(context, this))
     , m_scaffold(new Scaffold(context, destinations::partyProfile, {tr("Party Profile"), true, true}, this)) {
     setAccessibleName(tr("Party Profile"));
-    QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 24)});
+    QVBoxLayout* column = m_scaffold->body({.wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 24}});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(20);
 

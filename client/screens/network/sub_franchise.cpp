@@ -155,7 +155,8 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
                               {tr("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
     , m_fab(new FloatingButton(QStringLiteral("add"), tr("Add Sub Party"), this)) {
     setAccessibleName(tr("Sub Party"));
-    QVBoxLayout* column = m_scaffold->body({{}, true, QMargins(40, 28, 40, 40), QMargins(16, 16, 16, 88)});
+    QVBoxLayout* column = m_scaffold->body({.wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 88}});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(cardGap);
 

@@ -105,9 +105,7 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     // A form opened on top of the offers list: the title bar with its way back at every width, and no
     // side menu, even in the desktop class; on a wide window the form keeps a readable width.
     m_scaffold->keepCompact();
-    Scaffold::BodyOptions options;
-    options.maxWidth = 760;
-    QVBoxLayout* body = m_scaffold->body(options);
+    QVBoxLayout* body = m_scaffold->body({.maxWidth = 760});
     body->setSpacing(14);
 
     m_description->setTabChangesFocus(true);

@@ -222,7 +222,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
 
 void UserPurchase::_buildForm() {
     const QMargins margins(20, 24, 20, 32);
-    QVBoxLayout* layout = m_scaffold->body({{}, false, margins, margins, 640});
+    QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(640, margins));
     layout->setSpacing(14);
     QWidget* form = m_scaffold->bodyWidget();
 

@@ -208,9 +208,9 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
 
     // The empty view stays inside the scrolling body, so that it can be pulled down to refresh.
     QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Kivora Points"),
-                                          .refreshable = true,
                                           .wideMargins = {32, 28, 32, 16},
                                           .compactMargins = {16, 0, 16, 16}});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     body->setSpacing(0);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);

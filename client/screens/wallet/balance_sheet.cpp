@@ -130,7 +130,8 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     , m_salesCard(new HeadlineCard(tr("TOTAL PARTY SALES"), QString())) {
     setAccessibleName(tr("Balance Sheet"));
 
-    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Financial Balance Sheet"), .refreshable = true});
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Financial Balance Sheet")});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     m_salesCard->setParent(m_scaffold->bodyWidget());
     body->setSpacing(16);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),

@@ -165,7 +165,9 @@ Report::Report(AppContext& context, QWidget* parent)
     , m_grid(new QGridLayout) {
     setAccessibleName(tr("Sales Report"));
 
-    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Sales Analytics"), .refreshable = true});
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Sales Analytics")});
+    // Not on "Failed to load data": that view offers no reload.
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     QWidget* content = m_scaffold->bodyWidget();
     body->setSpacing(18);
     m_overall->setParent(content);

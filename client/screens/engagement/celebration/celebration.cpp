@@ -204,7 +204,8 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     , m_anniversaryList(new CelebrationList(false, m_tabs)) {
     setAccessibleName(tr("Celebrations Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
-    QVBoxLayout* body = m_scaffold->body({tr("Celebrations Dashboard"), true});
+    QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Celebrations Dashboard")});
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     body->setSpacing(16);
     body->addWidget(_buildHeader());
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
