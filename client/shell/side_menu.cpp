@@ -83,6 +83,8 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The entries scroll into view as they take the focus: no nameless stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* entries = new QWidget(scroll);
     auto* list = new QVBoxLayout(entries);
     list->setContentsMargins(16, 8, 16, 16);

@@ -125,6 +125,9 @@ Login::Login(AppContext& context, QWidget* parent)
     auto* scroll = new QScrollArea(formPane);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form's fields scroll it into view as they take the focus; a stop of its own would be a
+    // nameless one between the language link and the mobile field.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* centre = new QWidget(scroll);
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(24, 32, 24, 32);

@@ -255,6 +255,8 @@ Register::Register(AppContext& context, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Scrolled by the focus moving through the form, not a nameless stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(_buildForm());
     split->addWidget(m_brandPanel, 4);
     split->addWidget(scroll, 6);
