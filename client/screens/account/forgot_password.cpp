@@ -63,7 +63,7 @@ QCoro::Task<> ForgotPasswordState::changePassword(QString mobile, QString passwo
 }
 
 ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new ForgotPasswordState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
@@ -126,5 +126,3 @@ void ForgotPassword::close() {
     if (navigator.top() == this)
         navigator.pop();
 }
-
-void ForgotPassword::applyWidthClass(WidthClass) {}

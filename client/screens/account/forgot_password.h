@@ -1,9 +1,8 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
-
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -42,15 +41,12 @@ private:
 };
 
 // "Change Password" (from the profile), despite its name: the forgot-password screen is FranchiseFP.
-class ForgotPassword : public ResponsivePage {
+class ForgotPassword : public QWidget {
     Q_OBJECT
 public:
     explicit ForgotPassword(AppContext& context, QWidget* parent = nullptr);
 
     ForgotPasswordState& state() { return *m_state; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void _submit();

@@ -118,7 +118,7 @@ void UserfpState::tick() {
 }
 
 FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new UserfpState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
@@ -226,5 +226,3 @@ void FranchiseFP::render() {
     m_main->setEnabled(!busy);
     m_mainSpinner->setVisible(busy);
 }
-
-void FranchiseFP::applyWidthClass(WidthClass) {}

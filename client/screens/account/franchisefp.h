@@ -1,9 +1,8 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
-
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -55,15 +54,12 @@ private:
 };
 
 // "Forgot Password?" (from the login page): e-mails the one-time code; ResetPassword then sets the password.
-class FranchiseFP : public ResponsivePage {
+class FranchiseFP : public QWidget {
     Q_OBJECT
 public:
     explicit FranchiseFP(AppContext& context, QWidget* parent = nullptr);
 
     UserfpState& state() { return *m_state; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     QWidget* _buildCard();

@@ -53,7 +53,7 @@ QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
 }
 
 ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new ResetPasswordState(context, mobile, this))
     , m_scaffold(new Scaffold(context, destinations::none,
@@ -99,5 +99,3 @@ void ResetPassword::render() {
     m_update->setText(busy ? QString() : tr(updateLabel));
     m_spinner->setVisible(busy);
 }
-
-void ResetPassword::applyWidthClass(WidthClass) {}

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
-
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -38,15 +37,12 @@ private:
     bool m_busy = false;
 };
 
-class ResetPassword : public ResponsivePage {
+class ResetPassword : public QWidget {
     Q_OBJECT
 public:
     ResetPassword(AppContext& context, const QString& mobile, QWidget* parent = nullptr);
 
     ResetPasswordState& state() { return *m_state; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void _submit();
