@@ -253,32 +253,27 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
 }
 
 FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new FranchiseProfileState(context, this))
     , m_scaffold(new Scaffold(context, destinations::partyProfile, {tr("Party Profile"), true, true}, this)) {
     setAccessibleName(tr("Party Profile"));
-    QVBoxLayout* column = m_scaffold->body({.wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 24}});
+    QVBoxLayout* column = m_scaffold->body({.wideTitle = tr("Party Profile"),
+                                            .wideMargins = {40, 28, 40, 40},
+                                            .compactMargins = {16, 16, 16, 24}});
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
-    QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(20);
 
-    // Desktop only: the title, and a way back to the login page.
-    m_titleRow = new QWidget(body);
-    auto* titleLayout = new QHBoxLayout(m_titleRow);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(figures::pageTitle(tr("Party Profile"), m_titleRow));
-    titleLayout->addStretch();
-    auto* logout = new QPushButton(icons::icon(QStringLiteral("logout"), AppTheme::surface, 20), tr("Logout"),
-                                   m_titleRow);
+    // Desktop only, beside the title: a way back to the login page.
+    auto* logout =
+        new QPushButton(icons::icon(QStringLiteral("logout"), AppTheme::surface, 20), tr("Logout"));
     logout->setAccessibleName(logout->text());
     logout->setCursor(Qt::PointingHandCursor);
     logout->setProperty("role", QStringLiteral("destructive"));
-    titleLayout->addWidget(logout);
+    m_scaffold->addHeaderWidget(logout);
     // Opened on top: the pages below stay, and the session store is left as it is.
     connect(logout, &QPushButton::clicked, this,
             [this] { m_context.navigator().push(m_context.screens().login()); });
-    column->addWidget(m_titleRow);
 
     column->addWidget(_buildHeader());
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -295,6 +290,7 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
 
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &FranchiseProfileState::reload);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &FranchiseProfile::applyWidthClass);
     connect(m_state, &FranchiseProfileState::changed, this, &FranchiseProfile::render);
     connect(m_logo, &WebPicture::stateChanged, this, [this](WebPicture::State state) {
         if (state == WebPicture::State::Failed) {
@@ -429,7 +425,7 @@ void FranchiseProfile::fillDetails() {
 }
 
 void FranchiseProfile::arrangeDetails() {
-    const int columns = wide() ? 2 : 1;
+    const int columns = m_scaffold->wide() ? 2 : 1;
     for (const QPointer<QWidget>& cell : std::as_const(m_details))
         if (cell)
             m_detailGrid->removeWidget(cell);
@@ -501,8 +497,7 @@ QCoro::Task<> FranchiseProfile::_showFullScreenImage(QString url, QString title)
 }
 
 void FranchiseProfile::applyWidthClass(WidthClass) {
-    const bool desktop = wide();
-    m_titleRow->setVisible(desktop);
+    const bool desktop = m_scaffold->wide();
     const int logoSize = desktop ? 120 : 80;
     m_logo->setFixedSize(logoSize, logoSize);
     m_logo->setCornerRadius(logoSize / 2);

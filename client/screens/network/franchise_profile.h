@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -75,7 +76,7 @@ private:
 };
 
 // "Party Profile": the party's own record as the backend holds it, to read only.
-class FranchiseProfile : public ResponsivePage {
+class FranchiseProfile : public QWidget {
     Q_OBJECT
 public:
     explicit FranchiseProfile(AppContext& context, QWidget* parent = nullptr);
@@ -83,10 +84,8 @@ public:
     FranchiseProfileState& state() const { return *m_state; }
     WebPicture& logo() const { return *m_logo; }
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
-
 private:
+    void applyWidthClass(WidthClass widthClass);
     QCoro::Task<> _showFullScreenImage(QString url, QString title);
     QWidget* _buildHeader();
     QWidget* _buildDetailsCard();
@@ -103,7 +102,6 @@ private:
     AppContext& m_context;
     FranchiseProfileState* m_state;
     Scaffold* m_scaffold;
-    QWidget* m_titleRow = nullptr;
     WebPicture* m_logo = nullptr;
     QLabel* m_shopIcon = nullptr;
     QLabel* m_name = nullptr;

@@ -13,7 +13,6 @@
 #include "theme/icons.h"
 #include "widgets/floating_button.h"
 #include "widgets/pull_refresh.h"
-#include "widgets/spinner.h"
 #include "widgets/web_picture.h"
 
 #include <QAction>
@@ -148,27 +147,30 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
 }
 
 SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new SubFranchiseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::subParty,
                               {tr("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
     , m_fab(new FloatingButton(QStringLiteral("add"), tr("Add Sub Party"), this)) {
     setAccessibleName(tr("Sub Party"));
-    QVBoxLayout* column = m_scaffold->body({.wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 88}});
-    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
+    QVBoxLayout* column = m_scaffold->body({.wideTitle = tr("Sub Party Management"),
+                                            .wideMargins = {40, 28, 40, 40},
+                                            .compactMargins = {16, 16, 16, 88}});
     QWidget* body = m_scaffold->bodyWidget();
     column->setSpacing(cardGap);
 
-    // Desktop header: the title at the left, the add button at the right.
-    m_header = new QWidget(body);
-    QPushButton* add =
-        actionHeader(m_header, tr("Sub Party Management"), QStringLiteral("add"), tr("Add Sub Party"));
+    // The wide header's primary button, beside the export; the floating button stands for it when
+    // the header is hidden.
+    auto* add =
+        new QPushButton(icons::icon(QStringLiteral("add"), AppTheme::onColour, 20), tr("Add Sub Party"));
+    add->setProperty("primary", true);
+    add->setAccessibleName(add->text());
+    add->setCursor(Qt::PointingHandCursor);
+    m_scaffold->addHeaderWidget(add);
     connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
-    auto* headerRow = static_cast<QHBoxLayout*>(m_header->layout());
-    headerRow->insertWidget(headerRow->indexOf(add), Scaffold::pageActionButton(exportAction, m_header));
     connect(exportAction, &QAction::triggered, this, [this, &context] {
         // The cards' lines, one column each, their captions as headers ("City: " holds city and state).
         QStringList headers{tr("Name")};
@@ -189,33 +191,25 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
                                    tr("Pincode"), tr("GST"),     tr("Mobile")};
         listexport::exportCsv(context, QStringLiteral("sub-parties"), csv::rowsOf(headers, rows));
     });
-    column->addWidget(m_header);
-
-    // Loading and empty stand inside the pulled column, so both can be pulled to reload.
-    m_status = new QWidget(body);
-    auto* statusLayout = new QVBoxLayout(m_status);
-    statusLayout->addStretch();
-    m_spinner = new Spinner(m_status);
-    statusLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_emptyText = new QLabel(tr("No Sub Party Found"), m_status);
-    m_emptyText->setProperty("role", QStringLiteral("emptyState"));
-    m_emptyText->setAccessibleName(m_emptyText->text());
-    statusLayout->addWidget(m_emptyText, 0, Qt::AlignHCenter);
-    statusLayout->addStretch();
-    column->addWidget(m_status);
 
     m_grid = new QWidget(body);
     m_gridLayout = new QGridLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     m_gridLayout->setSpacing(cardGap);
     m_grid->installEventFilter(this);
-    column->addWidget(m_grid);
+    // The header stays while the list loads; the spinner and the empty text stand in the pulled
+    // column too, so that either can be pulled to reload.
+    m_states = m_scaffold->statesInBody(m_grid);
+    column->addWidget(m_states);
     column->addStretch();
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Loading | Scaffold::ContentState::Empty |
+                             Scaffold::ContentState::Content);
 
     connect(m_fab, &QToolButton::clicked, this, &SubFranchise::openAdd);
 
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &SubFranchiseState::fetchFranchises);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &SubFranchise::applyWidthClass);
     connect(m_state, &SubFranchiseState::changed, this, &SubFranchise::render);
     render();
     m_state->getUserId();
@@ -264,21 +258,22 @@ QCoro::Task<> SubFranchise::_showLogo(QString logo) {
 }
 
 void SubFranchise::render() {
-    showStatus();
+    if (m_state->loading())
+        m_scaffold->showLoading();
+    else if (m_state->franchises().isEmpty())
+        m_scaffold->showEmpty(tr("No Sub Party Found"));
+    else
+        m_scaffold->showContent();
+    fitStates();
     if (!m_state->loading())
         buildCards();
 }
 
-void SubFranchise::showStatus() {
-    const bool loading = m_state->loading();
-    const bool empty = m_state->franchises().isEmpty();
-    if (!loading && m_scaffold->refresher())
-        m_scaffold->refresher()->setRefreshing(false);
-    m_spinner->setVisible(loading);
-    m_emptyText->setVisible(!loading && empty);
-    m_status->setVisible(loading || empty);
-    m_grid->setVisible(!loading && !empty);
-    m_status->setMinimumHeight(int(height() * 0.8));
+void SubFranchise::fitStates() {
+    // The spinner and the empty text stand in the middle of a box most of the page high; the grid
+    // takes only the height of its cards.
+    const bool message = m_scaffold->contentState() != Scaffold::ContentState::Content;
+    m_states->setMinimumHeight(message ? int(height() * 0.8) : 0);
 }
 
 void SubFranchise::buildCards() {
@@ -302,7 +297,7 @@ void SubFranchise::buildCards() {
 }
 
 void SubFranchise::arrangeCards() {
-    const int columns = wide() ? 3 : 1;
+    const int columns = m_scaffold->wide() ? 3 : 1;
     for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
         if (card)
             m_gridLayout->removeWidget(card);
@@ -316,8 +311,8 @@ void SubFranchise::arrangeCards() {
 
 void SubFranchise::sizeCards() {
     // A card keeps its width-to-height ratio; it only grows taller when its text needs more room.
-    const int columns = wide() ? 3 : 1;
-    const double ratio = wide() ? 1.5 : 1.8;
+    const int columns = m_scaffold->wide() ? 3 : 1;
+    const double ratio = m_scaffold->wide() ? 1.5 : 1.8;
     const int width = (m_grid->width() - (columns - 1) * cardGap) / columns;
     for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
         if (card && width > 0)
@@ -327,18 +322,15 @@ void SubFranchise::sizeCards() {
 bool SubFranchise::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::Resize)
         sizeCards();
-    return ResponsivePage::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SubFranchise::applyWidthClass(WidthClass) {
-    const bool desktop = wide();
-    m_header->setVisible(desktop);
-    m_fab->setVisible(!desktop);
-    showStatus();
+    m_fab->setVisible(!m_scaffold->wide());
     arrangeCards();
 }
 
 void SubFranchise::resizeEvent(QResizeEvent* event) {
-    ResponsivePage::resizeEvent(event);
-    m_status->setMinimumHeight(int(height() * 0.8));
+    QWidget::resizeEvent(event);
+    fitStates();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QFrame>
 #include <QList>
@@ -9,17 +9,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <QCoroTask>
 
 class AppContext;
 class QGridLayout;
-class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class Scaffold;
-class Spinner;
 
 // What one sub-party's card shows, read from its record.
 struct SubPartyCard {
@@ -69,7 +68,7 @@ private:
 };
 
 // "Sub Party": the shops attached to the logged-in party, as a grid of cards, and the way to add one.
-class SubFranchise : public ResponsivePage {
+class SubFranchise : public QWidget {
     Q_OBJECT
 public:
     explicit SubFranchise(AppContext& context, QWidget* parent = nullptr);
@@ -81,14 +80,14 @@ public:
     void openAdd();
 
 protected:
-    void applyWidthClass(WidthClass widthClass) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> _showLogo(QString logo);
+    void applyWidthClass(WidthClass widthClass);
     void render();
-    void showStatus();
+    void fitStates();
     void buildCards();
     void arrangeCards();
     void sizeCards();
@@ -96,10 +95,7 @@ private:
     AppContext& m_context;
     SubFranchiseState* m_state;
     Scaffold* m_scaffold;
-    QWidget* m_header = nullptr;
-    QWidget* m_status = nullptr; // the spinner or the empty text, in a box most of the page high
-    Spinner* m_spinner = nullptr;
-    QLabel* m_emptyText = nullptr;
+    QWidget* m_states = nullptr; // below the header: the spinner, the empty text or the grid
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QToolButton* m_fab;
