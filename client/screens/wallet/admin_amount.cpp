@@ -179,7 +179,7 @@ QCoro::Task<> AdminAmountState::downloadPDF() {
 }
 
 AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new AdminAmountState(context, this))
     , m_scaffold(new Scaffold(context, destinations::kivoraPoints,
@@ -239,6 +239,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     connect(m_pdfButton, &QToolButton::clicked, m_state, &AdminAmountState::downloadPDF);
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &AdminAmountState::_refreshData);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &AdminAmount::applyWidthClass);
     connect(m_state, &AdminAmountState::changed, this, &AdminAmount::render);
     render();
     m_state->loadUserId();

@@ -2,10 +2,11 @@
 
 #include "core/json.h"
 #include "core/points_statement.h"
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -75,7 +76,7 @@ private:
 };
 
 // "Kivora Points": the party's wallet with the scheme, its totals, limit warnings and statement.
-class AdminAmount : public ResponsivePage {
+class AdminAmount : public QWidget {
     Q_OBJECT
 public:
     explicit AdminAmount(AppContext& context, QWidget* parent = nullptr);
@@ -84,10 +85,8 @@ public:
     PullToRefresh& refresher() const;
     QTableView& table() const { return *m_table; }
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
-
 private:
+    void applyWidthClass(WidthClass widthClass);
     QWidget* _buildWarningMessages();
     QWidget* _buildSummaryPanel();
     void showWarning(double available);

@@ -124,7 +124,7 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 }
 
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_state(new BalanceSheetState(context, this))
     , m_scaffold(new Scaffold(context, destinations::balanceSheet, {tr("Balance Sheet"), true, true}, this))
     , m_salesCard(new HeadlineCard(tr("TOTAL PARTY SALES"), QString())) {
@@ -167,6 +167,7 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     // A refresh keeps the figures on screen until all three answers are in.
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &BalanceSheetState::loadUserId);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &BalanceSheet::applyWidthClass);
     connect(m_state, &BalanceSheetState::changed, this, &BalanceSheet::render);
     render();
     m_state->loadUserId();

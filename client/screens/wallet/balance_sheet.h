@@ -1,10 +1,11 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -51,7 +52,7 @@ private:
     BalanceFigures m_figures;
 };
 
-class BalanceSheet : public ResponsivePage {
+class BalanceSheet : public QWidget {
     Q_OBJECT
 public:
     explicit BalanceSheet(AppContext& context, QWidget* parent = nullptr);
@@ -59,10 +60,8 @@ public:
     BalanceSheetState& state() const { return *m_state; }
     PullToRefresh& refresher() const;
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
-
 private:
+    void applyWidthClass(WidthClass widthClass);
     QWidget* _buildWalletCard(const QString& key, const QString& title, const QString& icon,
                               const QColor& colour);
     QWidget* _buildAnalyticsPanel();
