@@ -60,7 +60,7 @@ private Q_SLOTS:
         auto* page = app.open<AddSubFranchise>();
         QVERIFY(app.waitFor([&] { return server.count(commissionPath) == 1; }));
         QCOMPARE(server.requests(commissionPath).first().fields(), (Fields{{"franchise_id", "42"}}));
-        QTest::qWait(50);
+        QVERIFY(app.settle()); // the rates are in before the form is sent
 
         QTemporaryDir dir;
         fillSubParty(page, QStringLiteral(" Corner Shop "), QStringLiteral("9800000001"),
@@ -71,7 +71,7 @@ private Q_SLOTS:
         if (expected.isEmpty()) {
             // The number cannot be sent as text: nothing goes out, nothing is said, the form stays.
             QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
-            QTest::qWait(100);
+            QVERIFY(app.settle());
             QCOMPARE(server.count(addSubPath), 0);
             QVERIFY(app.snacks.isEmpty());
             QCOMPARE(find::field(page, QStringLiteral("Party Name"))->text(),

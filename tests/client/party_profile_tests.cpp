@@ -191,9 +191,11 @@ private Q_SLOTS:
         ScriptedServer server;
         AppFixture app(server.baseUrl(), {600, 900});
         auto* page = app.open<FranchiseProfile>();
-        QTest::qWait(100);
+        QVERIFY(app.settle());
         QVERIFY(page->state().loading());
-        QCOMPARE(server.requests().size(), 0);
+        // The settling request alone reached the server.
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().path, QStringLiteral("/API/test_settle.php"));
         QVERIFY(!find::shows(page, QStringLiteral("No Profile Data Available")));
     }
 

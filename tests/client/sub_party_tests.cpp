@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(server.requests(subListPath).first().fields(), (Fields{{"main_franchise_id", "42"}}));
         QCOMPARE(cardNames(page), cards);
         QCOMPARE(find::shows(page, QStringLiteral("No Sub Party Found")), cards.isEmpty());
-        QTest::qWait(50);
+        QVERIFY(app.settle()); // no second snack on its way
         QCOMPARE(app.snacks, snack.isEmpty() ? QStringList{} : QStringList{snack});
         if (!cards.isEmpty())
             QVERIFY(find::shows(page, QStringLiteral("City: -, -")));
@@ -115,15 +115,28 @@ private Q_SLOTS:
                 result << card->mapTo(page, QPoint(0, 0)).y();
             return result;
         };
-        QTest::qWait(50);
+        // Laid out once the cards stand three to a row, at their height for the width.
+        const auto inRows = [&] {
+            const QList<int> y = tops();
+            return y.at(1) == y.at(0) && y.at(2) == y.at(0) && y.at(3) > y.at(0) &&
+                   cards.at(0)->width() * 2 < cards.at(0)->height() * 3 + 2;
+        };
+        QVERIFY(app.waitFor(inRows));
         QList<int> wide = tops();
         QCOMPARE(wide.at(1), wide.at(0));
         QCOMPARE(wide.at(2), wide.at(0));
         QVERIFY(wide.at(3) > wide.at(0));
         QVERIFY(cards.at(0)->width() * 2 < cards.at(0)->height() * 3 + 2); // not wider than 1.5 : 1
         app.resize(600);
-        QTest::qWait(50);
         QCOMPARE(page->cards(), cards);
+        const auto stacked = [&] {
+            const QList<int> y = tops();
+            for (int i = 1; i < y.size(); ++i)
+                if (y.at(i) <= y.at(i - 1))
+                    return false;
+            return true;
+        };
+        QVERIFY(app.waitFor(stacked));
         const QList<int> narrow = tops();
         for (int i = 1; i < narrow.size(); ++i)
             QVERIFY(narrow.at(i) > narrow.at(i - 1));
@@ -237,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AddSubFranchise*>(app.context().navigator().top()));
         QVERIFY(app.context().navigator().goBack());
         QCOMPARE(app.context().navigator().top(), page);
-        QTest::qWait(50);
+        QVERIFY(app.settle());
         QCOMPARE(server.count(subListPath), 1);
     }
 
