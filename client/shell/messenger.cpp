@@ -1,10 +1,10 @@
 #include "shell/messenger.h"
 
 #include "theme/app_theme.h"
+#include "widgets/card.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -35,10 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+        cards::paint(painter, rect(), cards::smallRadius, 0, m_colour);
     }
 
 private:
@@ -113,11 +110,7 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     body->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(body);
-    auto* shadow = new QGraphicsDropShadowEffect(banner);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(AppTheme::faded(AppTheme::shadow, 70));
-    banner->setGraphicsEffect(shadow);
+    cards::raise(banner, cards::smallRadius, cards::floatingElevation);
     banner->setAccessibleName(heading->text());
     m_banner = banner;
     m_bannerEdge = edge;

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/card.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,13 +92,10 @@ QRect CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewIte
 
 void CardButtonDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QRectF& card) {
-    QPainterPath shadow;
-    shadow.addRoundedRect(card.translated(0, 1.5), 14, 14);
-    painter->fillPath(shadow, AppTheme::faded(AppTheme::shadow, 18));
-    QPainterPath shape;
-    shape.addRoundedRect(card, 14, 14);
-    painter->fillPath(shape, AppTheme::surface);
+    cards::paint(*painter, card, cards::radius, cards::rowElevation, AppTheme::surface);
     if (option.state & QStyle::State_HasFocus) {
+        QPainterPath shape;
+        shape.addRoundedRect(card, cards::radius, cards::radius);
         painter->setPen(QPen(AppTheme::secondary, 1.5));
         painter->drawPath(shape);
     }

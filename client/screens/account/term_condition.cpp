@@ -4,11 +4,11 @@
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/card.h"
 #include "widgets/figures.h"
 
 #include <QFile>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -196,11 +196,7 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("termsSection"));
     card->setAccessibleName(heading);
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(AppTheme::ink.red(), AppTheme::ink.green(), AppTheme::ink.blue(), 28));
-    card->setGraphicsEffect(shadow);
+    cards::raise(card, cards::smallRadius, cards::pageElevation);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(18, 18, 18, 8);
     layout->setSpacing(0);
