@@ -2,10 +2,8 @@
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/figures.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -41,15 +39,10 @@ void FloatingButton::place() {
     raise();
 }
 
-QPushButton* actionHeader(QWidget* header, const QString& title, const QString& icon, const QString& text) {
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(figures::pageTitle(title, header));
-    layout->addStretch();
-    auto* button = new QPushButton(icons::icon(icon, AppTheme::onColour, 20), text, header);
+QPushButton* headerButton(const QString& icon, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(icons::icon(icon, AppTheme::onColour, 20), text, parent);
     button->setProperty("primary", true);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(button);
     return button;
 }

@@ -20,6 +20,6 @@ private:
     void place();
 };
 
-// The floating button's partner on the wide page: lays out `header` with the page title at the left
-// and, at the right, the primary button that does the same thing. Returns that button, named `text`.
-QPushButton* actionHeader(QWidget* header, const QString& title, const QString& icon, const QString& text);
+// The floating button's partner on the wide page, for the page's header: the primary button that does
+// the same thing, with the same icon, named `text`.
+QPushButton* headerButton(const QString& icon, const QString& text, QWidget* parent = nullptr);

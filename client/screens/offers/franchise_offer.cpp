@@ -25,8 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -160,15 +158,12 @@ QColor FranchiseOfferState::_getStatusColor(const QString& status) {
 }
 
 FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new FranchiseOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::activeOffer,
                               {tr("All Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
-    , m_views(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
-    , m_column(nullptr)
-    , m_header(new QWidget)
+    , m_header(nullptr)
     , m_empty(buildEmpty())
     , m_emptyCreate(nullptr)
     , m_cards(new OfferCardList)
@@ -176,36 +171,46 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     setAccessibleName(tr("All Offers"));
     m_emptyCreate = m_empty->findChild<QPushButton*>();
 
-    // Loading: a spinner over its words, in place of everything including the header.
-    QWidget* loading = OfferCardList::loadingView();
-
-    QPushButton* add = actionHeader(m_header, tr("All Offers"), QStringLiteral("add"), tr("Add New Offer"));
+    QVBoxLayout* body = m_scaffold->body(
+        {.wideTitle = tr("All Offers"), .wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 16}});
+    m_header = m_scaffold->wideHeader(tr("All Offers"));
     m_header->layout()->setContentsMargins(0, 0, 0, 8);
+    QPushButton* add = headerButton(QStringLiteral("add"), tr("Add New Offer"));
+    m_scaffold->addHeaderWidget(add);
     connect(add, &QPushButton::clicked, this, [this] { openCreate(true); });
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    m_column = new QVBoxLayout(content);
-    m_column->addWidget(m_header);
-    m_column->addWidget(m_empty);
-    m_column->addWidget(m_cards);
-    m_column->addStretch();
-    // Room for the floating button under the last card.
-    m_column->addSpacing(72);
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
-
-    m_views->addWidget(loading);
-    m_views->addWidget(m_refresh);
-    m_scaffold->setContent(m_views);
+    // The empty view and the cards stand below the header, each with room under it for the floating
+    // button.
+    const auto aboveRoomForButton = [](QWidget* shown) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(shown);
+        layout->addStretch();
+        layout->addSpacing(72);
+        return holder;
+    };
+    // Loading: a spinner over its words, in place of everything including the header.
+    m_scaffold->setStateView(Scaffold::ContentState::Loading, OfferCardList::loadingView());
+    m_scaffold->setStateView(Scaffold::ContentState::Empty, aboveRoomForButton(m_empty));
+    body->addWidget(m_scaffold->statesInBody(aboveRoomForButton(m_cards)), 1);
+    // Pulling reloads the list, and an empty one too, but not while it loads.
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Empty | Scaffold::ContentState::Content);
 
     connect(m_fab, &QToolButton::clicked, this, [this] { openCreate(true); });
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &FranchiseOfferState::_refreshData);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &FranchiseOfferState::_refreshData);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, [this] {
+        applyWidth();
+        fitEmpty();
+    });
     connect(m_state, &FranchiseOfferState::changed, this, &FranchiseOffer::render);
     render();
     m_state->getUserId();
+}
+
+PullToRefresh& FranchiseOffer::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 QWidget* FranchiseOffer::buildEmpty() {
@@ -335,19 +340,17 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
 }
 
 void FranchiseOffer::render() {
+    applyWidth();
     if (m_state->loading()) {
-        m_views->setCurrentIndex(0);
+        m_scaffold->showLoading();
         return;
     }
-    m_refresh->setRefreshing(false);
-    m_views->setCurrentIndex(1);
-    const bool empty = m_state->offers().isEmpty();
-    m_empty->setVisible(empty);
-    m_cards->setVisible(!empty);
-    m_header->setVisible(wide());
     m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
-    if (empty)
-        m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
+    if (m_state->offers().isEmpty())
+        m_scaffold->showEmpty(tr("No Offers Available"));
+    else
+        m_scaffold->showContent();
+    fitEmpty();
 }
 
 QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
@@ -396,17 +399,22 @@ void FranchiseOffer::copyToClipboard(const QString& text) {
                                          Messenger::Edge::Bottom, 2000);
 }
 
-void FranchiseOffer::applyWidthClass(WidthClass) {
-    const bool desktop = wide();
+void FranchiseOffer::applyWidth() {
+    const bool desktop = m_scaffold->wide();
     m_header->setVisible(desktop && !m_state->loading());
     m_fab->setVisible(!desktop);
     m_emptyCreate->setVisible(!desktop);
-    const int margin = desktop ? 40 : 16;
-    m_column->setContentsMargins(margin, desktop ? 28 : margin, margin, margin);
+}
+
+// The empty view keeps most of the page's height, so that its words stand in the middle of the page
+// rather than under the header.
+void FranchiseOffer::fitEmpty() {
+    const bool empty = !m_state->loading() && m_state->offers().isEmpty();
+    m_empty->setMinimumHeight(
+        empty ? int(height() * 0.8) - (m_scaffold->wide() ? m_header->sizeHint().height() : 0) : 0);
 }
 
 void FranchiseOffer::resizeEvent(QResizeEvent* event) {
-    ResponsivePage::resizeEvent(event);
-    if (!m_state->loading() && m_state->offers().isEmpty())
-        m_empty->setMinimumHeight(int(height() * 0.8) - (wide() ? m_header->sizeHint().height() : 0));
+    QWidget::resizeEvent(event);
+    fitEmpty();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -9,17 +8,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
 class AppContext;
 class Api;
 class PullToRefresh;
-class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 class OfferCardList;
 class Scaffold;
 
@@ -57,13 +54,13 @@ private:
 };
 
 // "Active Offer": the party's own offers as cards, with delete and the way to create one.
-class FranchiseOffer : public ResponsivePage {
+class FranchiseOffer : public QWidget {
     Q_OBJECT
 public:
     explicit FranchiseOffer(AppContext& context, QWidget* parent = nullptr);
 
     FranchiseOfferState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
+    PullToRefresh& refresher() const;
     QToolButton& floatingButton() const { return *m_fab; }
 
     QCoro::Task<> confirmDelete(QString id, QString title);
@@ -71,21 +68,19 @@ public:
     void openCreate(bool reloadAfter);
 
 protected:
-    void applyWidthClass(WidthClass widthClass) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildCard(const Json& record);
     QWidget* buildEmpty();
     void render();
+    void applyWidth();
+    void fitEmpty();
     void copyToClipboard(const QString& text);
 
     AppContext& m_context;
     FranchiseOfferState* m_state;
     Scaffold* m_scaffold;
-    QStackedWidget* m_views;
-    PullToRefresh* m_refresh;
-    QVBoxLayout* m_column;
     QWidget* m_header;
     QWidget* m_empty;
     QPushButton* m_emptyCreate;

@@ -8,7 +8,6 @@
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/figures.h"
 #include "widgets/offer_card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/web_picture.h"
@@ -17,9 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 PartyOfferState::PartyOfferState(AppContext& context, QObject* parent)
@@ -76,21 +72,16 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
 }
 
 KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new PartyOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::kivoraOffer,
                               {tr("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
-    , m_views(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
-    , m_column(nullptr)
-    , m_wideTitle(figures::pageTitle(tr("Kivora Offers")))
     , m_cards(new OfferCardList) {
     setAccessibleName(tr("Kivora Offers"));
 
-    QWidget* loading = OfferCardList::loadingView();
+    m_scaffold->setStateView(Scaffold::ContentState::Loading, OfferCardList::loadingView());
 
-    // The empty view has no refresh: the list comes again when the screen is opened again.
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
@@ -101,29 +92,27 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     emptyText->setProperty("role", QStringLiteral("muted"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
+    m_scaffold->setStateView(Scaffold::ContentState::Empty, empty);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    m_column = new QVBoxLayout(content);
-    m_column->setSpacing(16);
-    m_wideTitle->setParent(content);
-    m_column->addWidget(m_wideTitle);
-    m_column->addWidget(m_cards);
-    m_column->addStretch();
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
+    const QMargins margins(40, 40, 40, 40);
+    QVBoxLayout* column = m_scaffold->body(
+        {.wideTitle = tr("Kivora Offers"), .wideMargins = margins, .compactMargins = {16, 16, 16, 16}});
+    column->setSpacing(16);
+    column->addWidget(m_cards);
+    column->addStretch();
+    // Only the list reloads by pulling; the empty view does not: the list comes again when the screen
+    // is opened again.
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
 
-    m_views->addWidget(loading);
-    m_views->addWidget(empty);
-    m_views->addWidget(m_refresh);
-    m_scaffold->setContent(m_views);
-
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &PartyOfferState::fetchOffers);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
+            &PartyOfferState::fetchOffers);
     connect(m_state, &PartyOfferState::changed, this, &KivoraOffer::render);
     render();
     m_state->fetchOffers();
+}
+
+PullToRefresh& KivoraOffer::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 QWidget* KivoraOffer::buildCard(const Json& record) {
@@ -186,23 +175,18 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
 
 void KivoraOffer::render() {
     if (m_state->loading()) {
-        m_views->setCurrentIndex(0);
+        m_scaffold->showLoading();
         return;
     }
-    m_refresh->setRefreshing(false);
     m_cards->setOffers(m_state->offers(), [this](const Json& record) { return buildCard(record); });
-    m_views->setCurrentIndex(m_state->offers().isEmpty() ? 1 : 2);
+    if (m_state->offers().isEmpty())
+        m_scaffold->showEmpty(tr("No Kivora Offers Available"));
+    else
+        m_scaffold->showContent();
 }
 
 void KivoraOffer::copyToClipboard(const QString& text) {
     clipboard::setText(text);
     m_context.messenger().showBanner(tr("Copied!"), tr("Video link copied to clipboard"), AppTheme::brand,
                                      Messenger::Edge::Bottom, 2000);
-}
-
-void KivoraOffer::applyWidthClass(WidthClass) {
-    const bool desktop = wide();
-    m_wideTitle->setVisible(desktop);
-    const int margin = desktop ? 40 : 16;
-    m_column->setContentsMargins(margin, margin, margin, margin);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/json.h"
-#include "widgets/responsive_page.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
 class AppContext;
 class PullToRefresh;
-class QStackedWidget;
-class QVBoxLayout;
 class OfferCardList;
 class Scaffold;
 
@@ -39,18 +37,15 @@ private:
 };
 
 // "Kivora Offer": the scheme's own offers to every party, read-only.
-class KivoraOffer : public ResponsivePage {
+class KivoraOffer : public QWidget {
     Q_OBJECT
 public:
     explicit KivoraOffer(AppContext& context, QWidget* parent = nullptr);
 
     PartyOfferState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
+    PullToRefresh& refresher() const;
 
     void copyToClipboard(const QString& text);
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     QWidget* buildCard(const Json& record);
@@ -59,9 +54,5 @@ private:
     AppContext& m_context;
     PartyOfferState* m_state;
     Scaffold* m_scaffold;
-    QStackedWidget* m_views;
-    PullToRefresh* m_refresh;
-    QVBoxLayout* m_column;
-    QWidget* m_wideTitle;
     OfferCardList* m_cards;
 };
