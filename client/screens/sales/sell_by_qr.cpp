@@ -13,7 +13,6 @@
 #include "theme/icons.h"
 #include "widgets/card.h"
 #include "widgets/form_field.h"
-#include "widgets/spinner.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -189,14 +188,13 @@ void ScanField::finish() {
 }
 
 SellByQR::SellByQR(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new SellByQRState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sellByQr, {tr("Sell by QR"), true, false}, this))
-    , m_content(new QStackedWidget(this)) {
+    , m_scaffold(new Scaffold(context, destinations::sellByQr, {tr("Sell by QR"), true, false}, this)) {
     setAccessibleName(tr("Sell by QR"));
 
-    auto* scroll = new QScrollArea(m_content);
+    auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget(scroll);
@@ -259,10 +257,9 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     m_column->addStretch();
     scroll->setWidget(page);
 
-    m_content->addWidget(scroll);
-    m_content->addWidget(Spinner::centred(m_content));
-    m_scaffold->setContent(m_content);
+    m_scaffold->setContent(scroll);
 
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &SellByQR::applyWidthClass);
     connect(m_state, &SellByQRState::changed, this, &SellByQR::render);
     connect(m_state, &SellByQRState::finished, this, &SellByQR::close);
     setFocusProxy(m_scanField);
@@ -374,7 +371,7 @@ void SellByQR::render() {
             field->edit()->setText(*value);
         }
 
-    const bool compact = widthClass() == WidthClass::Mobile || widthClass() == WidthClass::FourK;
+    const bool compact = m_widthClass == WidthClass::Mobile || m_widthClass == WidthClass::FourK;
     const bool scanning = m_state->scanning();
     QWidget* panel = scanning ? m_scanPanel : (compact ? m_compactSuccessPanel : m_successPanel);
     const bool panelChanged = m_panel->currentWidget() != panel;
@@ -386,11 +383,14 @@ void SellByQR::render() {
     m_scanAgain->setVisible(!compact && !scanning);
     if (panelChanged && scanning && isVisible())
         m_scanField->setFocus();
-    m_content->setCurrentIndex(m_state->busy() ? 1 : 0);
+    if (m_state->busy())
+        m_scaffold->showLoading();
+    else
+        m_scaffold->showContent();
 }
 
 void SellByQR::showEvent(QShowEvent* event) {
-    ResponsivePage::showEvent(event);
+    QWidget::showEvent(event);
     // The scanner types into whatever has the focus: the scan field takes it whenever the page shows.
     if (m_state->scanning())
         m_scanField->setFocus();
@@ -416,7 +416,7 @@ bool SellByQR::eventFilter(QObject* watched, QEvent* event) {
                 }
         }
     }
-    return ResponsivePage::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SellByQR::close() {
@@ -431,6 +431,7 @@ void SellByQR::close() {
 }
 
 void SellByQR::applyWidthClass(WidthClass widthClass) {
+    m_widthClass = widthClass;
     const bool desktop = widthClass == WidthClass::Desktop;
     const bool twoCards = desktop || widthClass == WidthClass::Tablet;
     m_heading->setVisible(desktop);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/width_class.h"
 #include "screens/sales/scan_reader.h"
-#include "widgets/responsive_page.h"
 
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -83,7 +84,7 @@ private:
 };
 
 // Sale by QR code: a scan fills the sale form, which goes to the backend as a sale.
-class SellByQR : public ResponsivePage {
+class SellByQR : public QWidget {
     Q_OBJECT
 public:
     explicit SellByQR(AppContext& context, QWidget* parent = nullptr);
@@ -92,7 +93,6 @@ public:
     ScanField* scanField() const { return m_scanField; }
 
 protected:
-    void applyWidthClass(WidthClass widthClass) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,13 +101,14 @@ private:
     QWidget* _buildSuccessPanel();
     QWidget* _buildCompactSuccessPanel();
     QWidget* _buildForm(QWidget* parent);
+    void applyWidthClass(WidthClass widthClass);
     void render();
     void close();
 
     AppContext& m_context;
     SellByQRState* m_state;
     Scaffold* m_scaffold;
-    QStackedWidget* m_content;
+    WidthClass m_widthClass = WidthClass::Mobile;
     QWidget* m_heading;
     QBoxLayout* m_cards;
     QVBoxLayout* m_column;

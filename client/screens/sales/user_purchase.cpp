@@ -204,7 +204,7 @@ QCoro::Task<> UserPurchaseState::_callCronJobs(Api& api) {
 
 UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QString& name,
                            const QString& mobile, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
     , m_scaffold(new Scaffold(context, destinations::none, {tr("Purchase Now"), true, true}, this)) {
@@ -355,5 +355,3 @@ void UserPurchase::close() {
     if (navigator.top() == this)
         navigator.pop();
 }
-
-void UserPurchase::applyWidthClass(WidthClass) {}

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "widgets/form_field.h"
-#include "widgets/responsive_page.h"
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -92,16 +92,13 @@ private:
 };
 
 // The purchase form of a manual sale for one customer, the same in every width class.
-class UserPurchase : public ResponsivePage {
+class UserPurchase : public QWidget {
     Q_OBJECT
 public:
     UserPurchase(AppContext& context, const QString& userId, const QString& name, const QString& mobile,
                  QWidget* parent = nullptr);
 
     UserPurchaseState& state() { return *m_state; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
 
 private:
     void _buildForm();
