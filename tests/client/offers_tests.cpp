@@ -124,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return view.state() == WebPicture::State::Loaded; }));
         server.release();
         QVERIFY(app.waitFor([&] { return server.count(QStringLiteral("/API/slow.png")) == 1; }));
-        QTest::qWait(50);
+        // Once the client has nothing in flight, the late answer has been received and dropped.
+        QVERIFY(app.settle());
         QCOMPARE(view.pixmap().size(), QSize(20, 20));
     }
 
