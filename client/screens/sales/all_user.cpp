@@ -9,22 +9,18 @@
 #include "shell/screens.h"
 #include "theme/app_theme.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/record_list_body.h"
 #include "widgets/record_table_model.h"
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
-#include "widgets/spinner.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,15 +100,6 @@ public:
     }
 };
 
-QLabel* centredText(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setProperty("role", QStringLiteral("muted"));
-    label->setFont(AppTheme::font(12));
-    return label;
-}
-
 } // namespace
 
 AllUserState::AllUserState(AppContext& context, QObject* parent)
@@ -154,103 +141,83 @@ void AllUserState::onSearch(const QString& text) {
 }
 
 AllUser::AllUser(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new AllUserState(context, this))
     , m_scaffold(new Scaffold(context, destinations::sellManually, {tr("All Users"), true, true}, this))
     , m_model(new RecordTableModel(userColumns(), this))
-    , m_header(new QWidget(this))
-    , m_title(new QLabel(tr("All Registered Users"), m_header))
-    , m_search(new SearchField(tr("Search by name or mobile..."), m_header))
-    , m_body(new QStackedWidget(this))
-    , m_spinner(Spinner::centred(m_body))
-    , m_hint(centredText(tr("Please search by name or mobile to see user data"), m_body))
-    , m_empty(centredText(tr("No Users Found"), m_body))
-    , m_refresh(new PullToRefresh(m_body))
-    , m_cards(new QListView(m_refresh))
-    , m_table(new QTableView(m_body)) {
+    , m_column(new QVBoxLayout)
+    , m_list(new RecordListBody(tr("Search by name or mobile..."))) {
     setAccessibleName(tr("All Users"));
     m_scaffold->setBackground(AppTheme::listPage);
 
     auto* content = new QWidget(this);
-    m_column = new QVBoxLayout(content);
+    content->setLayout(m_column);
     m_column->setSpacing(16);
-    auto* headerRow = new QHBoxLayout(m_header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    m_title->setFont(AppTheme::font(20, QFont::Bold));
-    m_title->setProperty("role", QStringLiteral("pageTitle"));
-    headerRow->addWidget(m_title, 1);
+    const QString title = tr("All Registered Users");
+    m_column->addWidget(m_scaffold->wideHeader(title));
+    m_column->addWidget(m_list, 1);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
-    m_export = Scaffold::pageActionButton(exportAction, m_header);
-    headerRow->addWidget(m_export);
     QAction* printAction = m_scaffold->addPageAction(listexport::printText(), QStringLiteral("print"),
                                                      QKeySequence(QKeySequence::Print));
-    m_print = Scaffold::pageActionButton(printAction, m_header);
-    headerRow->addWidget(m_print);
-    headerRow->addWidget(m_search);
     connect(exportAction, &QAction::triggered, this,
             [this] { listexport::exportCsv(m_context, QStringLiteral("customers"), shownTable()); });
     connect(printAction, &QAction::triggered, this,
-            [this] { listexport::printTable(m_context, m_title->text(), shownTable()); });
-    m_column->addWidget(m_header);
-    m_column->addWidget(m_body, 1);
+            [this, title] { listexport::printTable(m_context, title, shownTable()); });
 
-    auto* delegate = new UserCardDelegate(m_cards);
-    m_cards->setModel(m_model);
-    m_cards->setModelColumn(NameColumn);
-    m_cards->setItemDelegate(delegate);
-    m_cards->setUniformItemSizes(true);
-    m_cards->setFrameShape(QFrame::NoFrame);
-    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
-    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_cards->setMouseTracking(true);
-    m_cards->setProperty("role", QStringLiteral("cardList"));
-    m_cards->setAccessibleName(tr("Users"));
-    m_refresh->setContent(m_cards);
-    rowbutton::exposeButtons(m_cards);
-
+    m_list->setSpacing(16);
+    m_list->setWideSearchPlace([this](QWidget* search) { m_scaffold->addHeaderWidget(search); }, 400);
+    // The hint before a search and "No Users Found" read alike, as muted lines that wrap.
+    QLabel* line = m_list->line();
+    line->setWordWrap(true);
+    line->setProperty("role", QStringLiteral("muted"));
+    line->setFont(AppTheme::font(12));
+    m_list->setNothingFound(tr("No Users Found"), RecordListBody::EmptyTable::Headings);
+    auto* delegate = new UserCardDelegate(m_list->cards());
+    m_list->setUpCards(m_model, delegate, tr("Users"));
     auto* action = new RowActionDelegate(tr("Add Purchase"), QStringLiteral("add_shopping_cart"),
-                                         rowbutton::Look::Filled, {150, 34}, m_table);
-    setUpRecordView(m_table, m_model, {tr("Users"), 150, ActionColumn, action}, 52);
+                                         rowbutton::Look::Filled, {150, 34}, m_list->table());
+    setUpRecordView(m_list->table(), m_model, {tr("Users"), 150, ActionColumn, action}, 52);
 
-    for (QWidget* page : {m_spinner, static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_empty),
-                          static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_table)})
-        m_body->addWidget(page);
-    m_scaffold->setContent(content);
+    m_scaffold->setContent(content, m_list->cards());
+    // Pulling the cards down reloads, and F5 does in every state, as the list's one refresh.
+    m_scaffold->setRefreshIn(Scaffold::everyState);
 
-    connect(m_search, &QLineEdit::textChanged, m_state, &AllUserState::onSearch);
+    connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &AllUserState::onSearch);
     connect(m_state, &AllUserState::changed, this, &AllUser::render);
     connect(m_state, &AllUserState::matchesChanged, this,
             [this] { m_model->setRecords(m_state->users(), m_state->matches()); });
     connect(delegate, &UserCardDelegate::triggered, this, &AllUser::_goToPurchase);
     connect(action, &RowActionDelegate::triggered, this, &AllUser::_goToPurchase);
-    connect(m_cards, &QListView::activated, this,
+    connect(m_list->cards(), &QListView::activated, this,
             [this](const QModelIndex& index) { _goToPurchase(index.row()); });
-    connect(m_table, &QTableView::activated, this,
+    connect(m_list->table(), &QTableView::activated, this,
             [this](const QModelIndex& index) { _goToPurchase(index.row()); });
-    connect(m_refresh, &PullToRefresh::refreshRequested, this, [this]() -> QCoro::Task<> {
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, this, [this]() -> QCoro::Task<> {
         QPointer self(this);
         co_await m_state->fetchUsers();
         if (self)
-            m_refresh->setRefreshing(false);
+            m_scaffold->refresher()->setRefreshing(false);
     });
-    setFocusProxy(m_search);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &AllUser::applyWidthClass);
+    setFocusProxy(m_list->searchField());
     render();
     m_state->fetchUsers();
 }
 
 void AllUser::render() {
-    QWidget* shown = nullptr;
-    if (m_state->loading() && !m_refresh->refreshing())
-        shown = m_spinner;
-    else if (m_state->query().isEmpty())
-        shown = m_hint;
-    else if (wide())
-        shown = m_table;
+    // A reload asked for by pulling keeps the list in view under the refresh indicator.
+    if (m_state->loading() && !m_scaffold->refresher()->refreshing()) {
+        m_scaffold->showLoading();
+        return;
+    }
+    if (m_scaffold->contentState() != Scaffold::ContentState::Content)
+        m_scaffold->showContent();
+    if (m_state->query().isEmpty())
+        m_list->showText(tr("Please search by name or mobile to see user data"));
     else
-        shown = m_state->matches().isEmpty() ? static_cast<QWidget*>(m_empty) : m_refresh;
-    m_body->setCurrentWidget(shown);
+        m_list->showRecords(!m_state->matches().isEmpty());
 }
 
 csv::Table AllUser::shownTable() const {
@@ -267,16 +234,11 @@ void AllUser::_goToPurchase(int row) {
                                                                 json::text(json::at(user, "mobile"))));
 }
 
-void AllUser::applyWidthClass(WidthClass widthClass) {
-    const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_title->setVisible(wideLayout);
-    m_export->setVisible(wideLayout);
-    m_print->setVisible(wideLayout);
-    m_search->setMinimumWidth(wideLayout ? 400 : 0);
-    m_search->setMaximumWidth(wideLayout ? 400 : QWIDGETSIZE_MAX);
-    const int margin = wideLayout ? 32 : 14;
-    m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 28 : 0);
-    render();
+void AllUser::applyWidthClass() {
+    const bool wide = m_scaffold->wide();
+    m_list->setWide(wide);
+    const int margin = wide ? 32 : 14;
+    m_column->setContentsMargins(margin, wide ? 28 : 14, margin, wide ? 28 : 0);
 }
 
 #include "all_user.moc"

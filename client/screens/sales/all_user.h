@@ -3,7 +3,7 @@
 #include "core/csv.h"
 #include "core/json.h"
 #include "core/search_index.h"
-#include "widgets/responsive_page.h"
+#include "widgets/record_list_body.h"
 
 #include <QList>
 #include <QObject>
@@ -14,16 +14,9 @@
 #include <memory>
 
 class AppContext;
-class PullToRefresh;
-class QLabel;
-class QListView;
-class QStackedWidget;
-class QTableView;
-class QToolButton;
-class QVBoxLayout;
 class RecordTableModel;
+class QVBoxLayout;
 class Scaffold;
-class SearchField;
 
 // The scheme's registered customers and the search over their names and mobile numbers, ignoring case.
 // An empty search shows no one.
@@ -57,20 +50,18 @@ private:
 };
 
 // Customer list of the manual sale: search, then "Add" opens the purchase form for a customer.
-class AllUser : public ResponsivePage {
+class AllUser : public QWidget {
     Q_OBJECT
 public:
     explicit AllUser(AppContext& context, QWidget* parent = nullptr);
 
     AllUserState& state() { return *m_state; }
-    QListView* cards() const { return m_cards; }
-    QTableView* table() const { return m_table; }
-    SearchField* searchField() const { return m_search; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
+    QListView* cards() const { return m_list->cards(); }
+    QTableView* table() const { return m_list->table(); }
+    SearchField* searchField() const { return m_list->searchField(); }
 
 private:
+    void applyWidthClass();
     void render();
     void _goToPurchase(int row);
     csv::Table shownTable() const;
@@ -79,17 +70,6 @@ private:
     AllUserState* m_state;
     Scaffold* m_scaffold;
     RecordTableModel* m_model;
-    QWidget* m_header;
-    QLabel* m_title;
-    QToolButton* m_export = nullptr;
-    QToolButton* m_print = nullptr;
-    SearchField* m_search;
-    QVBoxLayout* m_column = nullptr;
-    QStackedWidget* m_body;
-    QWidget* m_spinner;
-    QLabel* m_hint;
-    QLabel* m_empty;
-    PullToRefresh* m_refresh;
-    QListView* m_cards;
-    QTableView* m_table;
+    QVBoxLayout* m_column;
+    RecordListBody* m_list;
 };

@@ -10,23 +10,19 @@
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "widgets/card.h"
+#include "widgets/record_list_body.h"
 #include "widgets/record_table_model.h"
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -244,67 +240,43 @@ QString OurPurchaseState::formatDateTime(const QString& text) {
 }
 
 OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new OurPurchaseState(context, this))
     , m_scaffold(new Scaffold(context, destinations::salesHistory, {tr("User Purchases"), true, true}, this))
     , m_model(new RecordTableModel(saleColumns(), this))
     , m_column(new QVBoxLayout)
-    , m_title(new QLabel(tr("User Purchases")))
     , m_summary(_buildSummaryCard())
-    , m_search(new SearchField(tr("Search by Bill No...")))
-    , m_body(new QStackedWidget)
-    , m_empty(new QLabel(tr("No Data Found")))
-    , m_table(new QTableView)
-    , m_cards(new QListView) {
+    , m_list(new RecordListBody(tr("Search by Bill No..."))) {
     setAccessibleName(tr("User Purchases"));
 
     auto* column = new QWidget;
     column->setLayout(m_column);
     m_column->setSpacing(16);
-    auto* header = new QHBoxLayout;
-    m_title->setFont(AppTheme::font(22, QFont::Bold));
-    m_title->setProperty("role", QStringLiteral("pageTitle"));
-    header->addWidget(m_title, 1, Qt::AlignVCenter);
+    const QString title = tr("User Purchases");
+    m_column->addWidget(m_scaffold->wideHeader(title));
+    m_scaffold->addHeaderWidget(m_summary);
+    m_column->addWidget(m_list, 1);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
-    m_export = Scaffold::pageActionButton(exportAction);
-    header->addWidget(m_export, 0, Qt::AlignVCenter);
     QAction* printAction = m_scaffold->addPageAction(listexport::printText(), QStringLiteral("print"),
                                                      QKeySequence(QKeySequence::Print));
-    m_print = Scaffold::pageActionButton(printAction);
-    header->addWidget(m_print, 0, Qt::AlignVCenter);
-    header->addWidget(m_summary);
-    m_column->addLayout(header);
-    m_column->addWidget(m_search);
-    m_column->addWidget(m_body, 1);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setProperty("role", QStringLiteral("emptyState"));
 
+    m_list->setSpacing(16);
+    m_list->setNothingFound(tr("No Data Found"), RecordListBody::EmptyTable::GivesWay);
+    QTableView* table = m_list->table();
     auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
-                                         {40, 34}, m_table);
-    setUpRecordView(m_table, m_model, {tr("Sales"), -1, ActionColumn, action}, 50);
-    m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
-    m_table->horizontalHeader()->resizeSection(ActionColumn, 90);
-
-    auto* cardDelegate = new SaleCardDelegate(m_cards);
-    m_cards->setModel(m_model);
-    m_cards->setItemDelegate(cardDelegate);
-    m_cards->setUniformItemSizes(true);
-    m_cards->setFrameShape(QFrame::NoFrame);
-    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
-    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_cards->setProperty("role", QStringLiteral("cardList"));
-    m_cards->setAccessibleName(tr("Sales"));
-    rowbutton::exposeButtons(m_cards);
-
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_table);
-    m_body->addWidget(m_cards);
+                                         {40, 34}, table);
+    setUpRecordView(table, m_model, {tr("Sales"), -1, ActionColumn, action}, 50);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
+    table->horizontalHeader()->resizeSection(ActionColumn, 90);
+    auto* cardDelegate = new SaleCardDelegate(m_list->cards());
+    m_list->setUpCards(m_model, cardDelegate, tr("Sales"));
+    // Loaded once per opening: the history has no refresh.
     m_scaffold->setContent(column);
 
-    connect(m_search, &QLineEdit::textChanged, m_state, &OurPurchaseState::searchBill);
+    connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &OurPurchaseState::searchBill);
     connect(m_state, &OurPurchaseState::changed, this, &OurPurchase::render);
     connect(m_state, &OurPurchaseState::recordsChanged, this,
             [this] { m_model->setRecords(m_state->records(), m_state->shown()); });
@@ -313,8 +285,9 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     connect(exportAction, &QAction::triggered, this,
             [this] { listexport::exportCsv(m_context, QStringLiteral("sales-history"), shownTable()); });
     connect(printAction, &QAction::triggered, this,
-            [this] { listexport::printTable(m_context, m_title->text(), shownTable()); });
-    setFocusProxy(m_search);
+            [this, title] { listexport::printTable(m_context, title, shownTable()); });
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &OurPurchase::applyWidthClass);
+    setFocusProxy(m_list->searchField());
     render();
     m_state->getUserId();
 }
@@ -345,21 +318,14 @@ void OurPurchase::render() {
         m_scaffold->showLoading();
     else
         m_scaffold->showContent();
-    QWidget* shown = m_state->shown().isEmpty() ? static_cast<QWidget*>(m_empty)
-                     : wide()                   ? static_cast<QWidget*>(m_table)
-                                                : static_cast<QWidget*>(m_cards);
-    m_body->setCurrentWidget(shown);
+    m_list->showRecords(!m_state->shown().isEmpty());
 }
 
-void OurPurchase::applyWidthClass(WidthClass widthClass) {
-    const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_title->setVisible(wideLayout);
-    m_summary->setVisible(wideLayout);
-    m_export->setVisible(wideLayout);
-    m_print->setVisible(wideLayout);
-    const int margin = wideLayout ? 32 : 14;
-    m_column->setContentsMargins(margin, wideLayout ? 28 : 14, margin, wideLayout ? 24 : 0);
-    render();
+void OurPurchase::applyWidthClass() {
+    const bool wide = m_scaffold->wide();
+    m_list->setWide(wide);
+    const int margin = wide ? 32 : 14;
+    m_column->setContentsMargins(margin, wide ? 28 : 14, margin, wide ? 24 : 0);
 }
 
 #include "our_purchases.moc"

@@ -3,7 +3,7 @@
 #include "api.h"
 #include "core/csv.h"
 #include "core/search_index.h"
-#include "widgets/responsive_page.h"
+#include "widgets/record_list_body.h"
 
 #include <QList>
 #include <QObject>
@@ -15,14 +15,9 @@
 
 class AppContext;
 class QLabel;
-class QListView;
-class QStackedWidget;
-class QTableView;
-class QToolButton;
 class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
-class SearchField;
 
 // The party's sales as the backend sent them, the search by bill number, and deletion.
 class OurPurchaseState : public QObject {
@@ -66,21 +61,19 @@ private:
 };
 
 // Sales history: summary, search by bill number, table (wide) or cards (compact), delete.
-class OurPurchase : public ResponsivePage {
+class OurPurchase : public QWidget {
     Q_OBJECT
 public:
     explicit OurPurchase(AppContext& context, QWidget* parent = nullptr);
 
     OurPurchaseState& state() { return *m_state; }
-    QTableView* table() const { return m_table; }
-    QListView* cards() const { return m_cards; }
-    SearchField* searchField() const { return m_search; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
+    QTableView* table() const { return m_list->table(); }
+    QListView* cards() const { return m_list->cards(); }
+    SearchField* searchField() const { return m_list->searchField(); }
 
 private:
     QWidget* _buildSummaryCard();
+    void applyWidthClass();
     void render();
     csv::Table shownTable() const;
 
@@ -89,14 +82,7 @@ private:
     Scaffold* m_scaffold;
     RecordTableModel* m_model;
     QVBoxLayout* m_column;
-    QLabel* m_title;
     QWidget* m_summary;
-    QToolButton* m_export = nullptr;
-    QToolButton* m_print = nullptr;
     QLabel* m_total;
-    SearchField* m_search;
-    QStackedWidget* m_body;
-    QLabel* m_empty;
-    QTableView* m_table;
-    QListView* m_cards;
+    RecordListBody* m_list;
 };

@@ -11,25 +11,20 @@
 #include "shell/screens.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
-#include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/record_list_body.h"
 #include "widgets/record_table_model.h"
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -268,16 +263,12 @@ bool CustomerCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
 }
 
 Our_Users::Our_Users(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
     , m_state(new Our_UsersState(context, this))
     , m_scaffold(new Scaffold(context, destinations::customerWallet, {tr("Our Users"), true, true}, this))
-    , m_wideTitle(figures::pageTitle(tr("Our Party Users")))
-    , m_search(new SearchField(tr("Search by name or mobile...")))
-    , m_body(new QStackedWidget)
-    , m_refresh(new PullToRefresh)
-    , m_list(new QListView)
-    , m_noUsers(new QLabel(tr("No Users Found"), m_list->viewport()))
+    , m_column(new QVBoxLayout)
+    , m_list(new RecordListBody(tr("Search by name or mobile...")))
     , m_cards(new CustomerCardDelegate(this))
     , m_listModel(new RecordTableModel({{tr("Customer"),
                                          [](const Json& r, int role) {
@@ -307,65 +298,54 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
             [](const Json& r, int role) {
                 return role == Qt::AccessibleTextRole ? QVariant(purchaseName(r)) : QVariant();
             }}},
-          this))
-    , m_table(new QTableView) {
+          this)) {
     setAccessibleName(tr("Customer Wallet"));
     m_scaffold->setBackground(AppTheme::walletPage);
 
     auto* column = new QWidget;
-    m_columnLayout = new QVBoxLayout(column);
-    m_columnLayout->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->addWidget(m_wideTitle, 1);
+    column->setLayout(m_column);
+    m_column->setSpacing(12);
+    m_column->addWidget(m_scaffold->wideHeader(tr("Our Party Users")));
+    m_column->addWidget(m_list, 1);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
-    m_export = Scaffold::pageActionButton(exportAction);
-    header->addWidget(m_export);
-    header->addWidget(m_search);
     // From the table's columns in both layouts: the compact list's model holds no amounts.
     connect(exportAction, &QAction::triggered, this, [this] {
         listexport::exportCsv(m_context, QStringLiteral("customer-wallet"),
                               m_tableModel->exportTable({0, 1, 2, 3, 4}, m_state->users(), m_state->shown()));
     });
-    m_columnLayout->addLayout(header);
-    m_columnLayout->addWidget(m_body, 1);
 
-    m_list->setModel(m_listModel);
-    m_list->setItemDelegate(m_cards);
-    m_list->setAccessibleName(tr("Customers"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setMouseTracking(true);
-    m_list->setProperty("role", QStringLiteral("cardList"));
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->viewport()->installEventFilter(this);
-    m_noUsers->setAlignment(Qt::AlignCenter);
-    m_noUsers->setProperty("role", QStringLiteral("emptyState"));
-    m_noUsers->hide();
-    m_refresh->setContent(m_list);
-    rowbutton::exposeButtons(m_list);
+    m_list->setSpacing(12);
+    m_list->setWideSearchPlace([this](QWidget* search) { m_scaffold->addHeaderWidget(search); }, 400);
+    m_list->setNothingFound(tr("No Users Found"), RecordListBody::EmptyTable::Headings);
+    m_list->setUpCards(m_listModel, m_cards, tr("Customers"), false);
 
     auto* actions = new RowActionDelegate(tr("Purchase"), QStringLiteral("add_shopping_cart"),
                                           rowbutton::Look::Filled, QSize(120, 34), this);
     // A flat table of fixed rows: a search that shows all 100,000 customers again lays out no row.
-    setUpRecordView(m_table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
-    m_table->setIconSize(QSize(18, 18));
-    m_table->setProperty("role", QStringLiteral("walletTable"));
+    QTableView* table = m_list->table();
+    setUpRecordView(table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
+    table->setIconSize(QSize(18, 18));
+    table->setProperty("role", QStringLiteral("walletTable"));
     connect(actions, &RowActionDelegate::triggered, this,
             [this](int row) { _goToPurchase(m_tableModel->record(row)); });
     connect(m_cards, &CustomerCardDelegate::purchaseRequested, this,
             [this](int row) { _goToPurchase(m_listModel->record(row)); });
 
-    m_body->addWidget(m_refresh);
-    m_body->addWidget(m_table);
-    m_scaffold->setContent(column);
+    m_scaffold->setContent(column, m_list->cards());
+    // Pulling the cards down reloads, and F5 does in every state, as the list's one refresh.
+    m_scaffold->setRefreshIn(Scaffold::everyState);
 
-    connect(m_search, &QLineEdit::textChanged, m_state, &Our_UsersState::filterUsers);
-    connect(m_refresh, &PullToRefresh::refreshRequested, m_state, &Our_UsersState::fetchUsers);
+    connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &Our_UsersState::filterUsers);
+    connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &Our_UsersState::fetchUsers);
     connect(m_state, &Our_UsersState::changed, this, &Our_Users::render);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &Our_Users::applyWidthClass);
     render();
     m_state->loadUserId();
+}
+
+PullToRefresh& Our_Users::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 void Our_Users::_goToPurchase(const Json& record) {
@@ -379,35 +359,21 @@ void Our_Users::render() {
         m_scaffold->showLoading();
         return;
     }
-    m_refresh->setRefreshing(false);
     m_scaffold->showContent();
-    m_body->setCurrentWidget(wide() ? static_cast<QWidget*>(m_table) : m_refresh);
+    const bool wide = m_scaffold->wide();
+    m_list->showRecords(!m_state->shown().isEmpty());
     // Only the view on screen follows each keystroke; the other catches up when the layout switches.
-    (wide() ? m_tableModel : m_listModel)->setRecords(m_state->users(), m_state->shown());
+    (wide ? m_tableModel : m_listModel)->setRecords(m_state->users(), m_state->shown());
     // Laid out now rather than at its next paint: the scroll bar then takes its new range before the
     // window paints, and one pass paints the rows and the scroll bar, not the rows twice.
-    if (wide() && m_table->isVisible())
-        m_table->doItemsLayout();
-    m_noUsers->setVisible(m_state->shown().isEmpty());
+    if (wide && m_list->table()->isVisible())
+        m_list->table()->doItemsLayout();
 }
 
-bool Our_Users::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
-        m_noUsers->setGeometry(m_list->viewport()->rect());
-    return ResponsivePage::eventFilter(watched, event);
-}
-
-void Our_Users::applyWidthClass(WidthClass widthClass) {
-    const bool wideLayout = widthClass == WidthClass::Desktop;
-    m_wideTitle->setVisible(wideLayout);
-    m_export->setVisible(wideLayout);
-    if (wideLayout) {
-        m_search->setFixedWidth(400);
-    } else {
-        m_search->setMinimumWidth(0);
-        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_columnLayout->setContentsMargins(wideLayout ? 32 : 16, wideLayout ? 28 : 14, wideLayout ? 32 : 16, 16);
+void Our_Users::applyWidthClass() {
+    const bool wide = m_scaffold->wide();
+    m_list->setWide(wide);
+    m_column->setContentsMargins(wide ? 32 : 16, wide ? 28 : 14, wide ? 32 : 16, 16);
     if (!m_state->loading())
         render();
 }

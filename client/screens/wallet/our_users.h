@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "core/search_index.h"
-#include "widgets/responsive_page.h"
+#include "widgets/record_list_body.h"
 #include "widgets/row_button.h"
 
 #include <QList>
@@ -17,15 +17,9 @@
 
 class AppContext;
 class PullToRefresh;
-class QLabel;
-class QListView;
-class QStackedWidget;
-class QTableView;
-class QToolButton;
 class QVBoxLayout;
 class RecordTableModel;
 class Scaffold;
-class SearchField;
 
 class Our_UsersState : public QObject {
     Q_OBJECT
@@ -94,39 +88,29 @@ private:
 };
 
 // "Customer Wallet": the party's customers with their points, found by name or mobile.
-class Our_Users : public ResponsivePage {
+class Our_Users : public QWidget {
     Q_OBJECT
 public:
     explicit Our_Users(AppContext& context, QWidget* parent = nullptr);
 
     Our_UsersState& state() const { return *m_state; }
-    PullToRefresh& refresher() const { return *m_refresh; }
-    QListView& list() const { return *m_list; }
-    QTableView& table() const { return *m_table; }
+    PullToRefresh& refresher() const;
+    QListView& list() const { return *m_list->cards(); }
+    QTableView& table() const { return *m_list->table(); }
     CustomerCardDelegate& cards() const { return *m_cards; }
 
     void _goToPurchase(const Json& record);
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void applyWidthClass();
     void render();
 
     AppContext& m_context;
     Our_UsersState* m_state;
     Scaffold* m_scaffold;
-    QLabel* m_wideTitle;
-    QToolButton* m_export = nullptr;
-    SearchField* m_search;
-    QStackedWidget* m_body;
-    QVBoxLayout* m_columnLayout = nullptr;
-    PullToRefresh* m_refresh;
-    QListView* m_list;
-    QLabel* m_noUsers;
+    QVBoxLayout* m_column;
+    RecordListBody* m_list;
     CustomerCardDelegate* m_cards;
     RecordTableModel* m_listModel;
     RecordTableModel* m_tableModel;
-    QTableView* m_table;
 };
