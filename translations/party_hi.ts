@@ -1651,16 +1651,16 @@
 <context>
     <name>PictureField</name>
     <message>
-        <source>Remove </source>
-        <translation>हटाएँ: </translation>
+        <source>Remove %1</source>
+        <translation>%1 हटाएँ</translation>
     </message>
     <message>
-        <source>Tap to upload </source>
-        <translation>अपलोड के लिए दबाएँ: </translation>
+        <source>Tap to upload %1</source>
+        <translation>%1 अपलोड करने के लिए दबाएँ</translation>
     </message>
     <message>
-        <source>Upload </source>
-        <translation>अपलोड करें: </translation>
+        <source>Upload %1</source>
+        <translation>%1 अपलोड करें</translation>
     </message>
 </context>
 <context>

@@ -171,8 +171,8 @@ PictureField::PictureField(const QString& label, Pickers& pickers, Pickers::Kind
     m_button->setMinimumHeight(m_previewHeight);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_remove->setIcon(icons::icon(QStringLiteral("close"), AppTheme::muted));
-    m_remove->setAccessibleName(tr("Remove ") + label);
-    m_remove->setToolTip(tr("Remove ") + label);
+    m_remove->setAccessibleName(tr("Remove %1").arg(label));
+    m_remove->setToolTip(tr("Remove %1").arg(label));
     m_remove->setAutoRaise(true);
     layout->addWidget(m_button, 1);
     layout->addWidget(m_remove, 0, Qt::AlignTop);
@@ -249,9 +249,9 @@ void PictureField::showPath() {
     if (m_look != Look::Slot) {
         m_button->setIcon({});
         if (!filled) {
-            m_button->setText(m_look == Look::Upload ? tr("Tap to upload ") + m_label : QString());
+            m_button->setText(m_look == Look::Upload ? tr("Tap to upload %1").arg(m_label) : QString());
             // The disc shows no words: it is read as what it offers.
-            m_button->setAccessibleName(m_look == Look::Upload ? QString() : tr("Upload ") + m_label);
+            m_button->setAccessibleName(m_look == Look::Upload ? QString() : tr("Upload %1").arg(m_label));
             m_button->update();
             return;
         }
@@ -270,7 +270,7 @@ void PictureField::showPath() {
                                                                      : QStringLiteral("video_library"),
                                       AppTheme::brand, 32));
         m_button->setIconSize(QSize(32, 32));
-        m_button->setText(tr("Upload ") + m_label);
+        m_button->setText(tr("Upload %1").arg(m_label));
         m_button->setAccessibleName({});
         return;
     }
