@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +27,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -183,6 +186,19 @@ QString pdfPageSize(const QString& path) {
     const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
     const qsizetype at = info.indexOf(QStringLiteral("Page size:"));
     return at < 0 ? QString() : info.mid(at + 10, info.indexOf(QLatin1Char('\n'), at) - at - 10).trimmed();
+}
+
+// A one-page PDF, as the print service is handed one.
+QByteArray onePagePdf() {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Statement"));
+    }
+    return pdf;
 }
 
 } // namespace
@@ -575,6 +591,42 @@ private Q_SLOTS:
         // The print is over when the service lets its dialog go.
         QVERIFY(app.waitFor([&] { return !preview; }));
         QCOMPARE(previewPages, 1);
+    }
+
+    // However a listener of `presented` ends the preview, before the service waits on it, the print
+    // is over and the preview gone.
+    void aPreviewEndedAsItIsPresented_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"closed", "rejected", "accepted", "deleted", "deleted later"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void aPreviewEndedAsItIsPresented() {
+        QFETCH(QString, how);
+        prepareApplication();
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        PrintService service(window);
+        QPointer<PdfPrintDialog> preview;
+        int pages = 0;
+        connect(&service, &PrintService::presented, this, [&](PdfPrintDialog* dialog) {
+            preview = dialog;
+            pages = dialog->document().pageCount();
+            if (how == QLatin1String("closed"))
+                dialog->close();
+            else if (how == QLatin1String("rejected"))
+                dialog->reject();
+            else if (how == QLatin1String("accepted"))
+                dialog->accept();
+            else if (how == QLatin1String("deleted"))
+                delete dialog;
+            else
+                dialog->deleteLater();
+        });
+        const QCoro::Task<> print = service.printPdf(QStringLiteral("Statement"), onePagePdf());
+        QVERIFY(QTest::qWaitFor([&] { return print.isReady(); }));
+        QVERIFY(!preview);
+        QCOMPARE(pages, 1);
     }
 
     // Every list page exports what it shows, under its table's headings or its cards' captions,
