@@ -3,7 +3,7 @@
 // right within a row) and reaches every control a mouse can press; Ctrl+F finds the page's search.
 #include "app_fixture.h"
 #include "backend_process.h"
-#include "shell/destinations.h"
+#include "page_cases.h"
 #include "shell/screens.h"
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
@@ -19,42 +19,9 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
-
-struct PageCase {
-    QByteArray name;
-    std::function<QWidget*(Screens&)> make;
-    bool search = false; // the page shows a search field
-};
-
-QList<PageCase> allPages() {
-    QList<PageCase> pages = {
-        {"Login", [](Screens& s) { return s.login(); }},
-        {"Register", [](Screens& s) { return s.registration(); }},
-        {"Terms", [](Screens& s) { return s.termsAndConditions(); }},
-        {"Forgot Password", [](Screens& s) { return s.forgotPassword(); }},
-        {"Reset Password", [](Screens& s) { return s.resetPassword(BackendProcess::demoMobile); }},
-        {"Change Password", [](Screens& s) { return s.changePassword(); }},
-        {"Create Offer", [](Screens& s) { return s.offerCreate(); }},
-        {"Add Sub Party", [](Screens& s) { return s.addSubParty(); }},
-        {"Purchase Form",
-         [](Screens& s) {
-             return s.purchaseForm(QStringLiteral("1"), QStringLiteral("Demo Customer"),
-                                   BackendProcess::demoMobile);
-         }},
-    };
-    const QList<int> searched = {destinations::sellManually, destinations::salesHistory,
-                                 destinations::customerWallet};
-    for (const Destination& destination : destinations::all()) {
-        const int index = destination.index;
-        pages.append({destination.label.toUtf8(), [index](Screens& s) { return s.destination(index); },
-                      searched.contains(index)});
-    }
-    return pages;
-}
 
 bool loading(QWidget* window) {
     for (Spinner* spinner : window->findChildren<Spinner*>())
@@ -145,18 +112,11 @@ private Q_SLOTS:
     void initTestCase() { m_backend = std::make_unique<BackendProcess>(); }
     void cleanupTestCase() { m_backend.reset(); }
 
-    void tabFollowsTheVisualOrderAndReachesEveryControl_data() {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<int>("width");
-        const QList<PageCase> pages = allPages();
-        for (int i = 0; i < pages.size(); ++i)
-            for (int width : {400, 600, 1280})
-                QTest::addRow("%s at %d", pages[i].name.constData(), width) << i << width;
-    }
+    void tabFollowsTheVisualOrderAndReachesEveryControl_data() { pagecases::addRows({400, 600, 1280}); }
     void tabFollowsTheVisualOrderAndReachesEveryControl() {
         QFETCH(int, page);
         QFETCH(int, width);
-        const PageCase pageCase = allPages().at(page);
+        const pagecases::Page& pageCase = pagecases::all().at(page);
         AppFixture app(m_backend->baseUrl(), {width, 800});
         QVERIFY(app.logInAsDemoParty());
         app.show(pageCase.make(app.context().screens()));

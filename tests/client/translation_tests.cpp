@@ -2,10 +2,10 @@
 #include "backend_process.h"
 #include "core/language.h"
 #include "core/points_statement.h"
+#include "page_cases.h"
 #include "platform/dialogs.h"
 #include "screens/sales/user_purchase.h"
 #include "scripted_server.h"
-#include "shell/destinations.h"
 #include "shell/language_dialog.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
@@ -28,8 +28,6 @@
 #include <QXmlStreamReader>
 
 #include <sqlite3.h>
-
-#include <functional>
 
 namespace {
 
@@ -161,34 +159,6 @@ QStringList shownTexts(QWidget* root) {
     return texts;
 }
 
-struct PageCase {
-    QByteArray name;
-    std::function<QWidget*(Screens&)> make;
-};
-
-QList<PageCase> allPages() {
-    QList<PageCase> pages = {
-        {"Login", [](Screens& s) { return s.login(); }},
-        {"Register", [](Screens& s) { return s.registration(); }},
-        {"Terms", [](Screens& s) { return s.termsAndConditions(); }},
-        {"Forgot Password", [](Screens& s) { return s.forgotPassword(); }},
-        {"Reset Password", [](Screens& s) { return s.resetPassword(BackendProcess::demoMobile); }},
-        {"Change Password", [](Screens& s) { return s.changePassword(); }},
-        {"Create Offer", [](Screens& s) { return s.offerCreate(); }},
-        {"Add Sub Party", [](Screens& s) { return s.addSubParty(); }},
-        {"Purchase Form",
-         [](Screens& s) {
-             return s.purchaseForm(QStringLiteral("1"), QStringLiteral("Demo Customer"),
-                                   BackendProcess::demoMobile);
-         }},
-    };
-    for (const Destination& destination : destinations::all()) {
-        const int index = destination.index;
-        pages.append({destination.label.toUtf8(), [index](Screens& s) { return s.destination(index); }});
-    }
-    return pages;
-}
-
 bool hasVisibleSpinner(QWidget* page) {
     for (Spinner* spinner : page->findChildren<Spinner*>())
         if (spinner->isVisibleTo(page))
@@ -223,14 +193,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_backend.reset(); }
 
-    void everyShownTextGoesThroughTranslation_data() {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<int>("width");
-        const QList<PageCase> pages = allPages();
-        for (int i = 0; i < pages.size(); ++i)
-            for (int width : {400, 1280})
-                QTest::addRow("%s at %d", pages[i].name.constData(), width) << i << width;
-    }
+    void everyShownTextGoesThroughTranslation_data() { pagecases::addRows({400, 1280}); }
     void everyShownTextGoesThroughTranslation() {
         QFETCH(int, page);
         QFETCH(int, width);
@@ -240,7 +203,7 @@ private Q_SLOTS:
 
         AppFixture app(m_backend->baseUrl(), {width, 800});
         QVERIFY(app.logInAsDemoParty());
-        QWidget* shown = allPages().at(page).make(app.context().screens());
+        QWidget* shown = pagecases::all().at(page).make(app.context().screens());
         app.show(shown);
         // Pages load from the backend first; a picture may keep its own spinner, so this only waits.
         (void)app.waitFor([&] { return !hasVisibleSpinner(shown); }, 5000);
