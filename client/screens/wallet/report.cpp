@@ -12,6 +12,7 @@
 #include "widgets/card.h"
 #include "widgets/figures.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/reflow_grid.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -46,11 +47,9 @@ public:
         , m_body(new QWidget(this))
         , m_value(new QLabel(m_body)) {
         m_value->setTextFormat(Qt::PlainText);
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        // The content sits in a child of its own: a layout on the tile itself would hide the tile's
-        // height-for-width from the grid.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The content sits in a child of its own: a layout on the tile itself would make its least
+        // height the layout's, where the grid's aspect decides it.
         auto* layout = new QVBoxLayout(m_body);
         layout->setContentsMargins(16, 14, 16, 14);
         layout->setSpacing(6);
@@ -72,15 +71,7 @@ public:
         m_value->setText(rupeeFigure(data, m_key.toLatin1().constData(), format::wholeNumber));
         m_value->setAccessibleName(m_label + QLatin1Char(' ') + m_value->text());
     }
-    void setRatio(double ratio) {
-        m_ratio = ratio;
-        updateGeometry();
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        return std::max(m_body->minimumSizeHint().height(), qRound(width / m_ratio));
-    }
-    QSize sizeHint() const override { return {180, heightForWidth(180)}; }
+    QSize sizeHint() const override { return {180, m_body->minimumSizeHint().height()}; }
     QSize minimumSizeHint() const override { return {120, m_body->minimumSizeHint().height()}; }
 
 protected:
@@ -94,7 +85,6 @@ private:
     QString m_label;
     QWidget* m_body;
     QLabel* m_value;
-    double m_ratio = 1.1;
 };
 
 ReportState::ReportState(AppContext& context, QObject* parent)
@@ -157,12 +147,12 @@ QCoro::Task<> ReportState::fetchReport() {
 }
 
 Report::Report(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_state(new ReportState(context, this))
     , m_scaffold(new Scaffold(context, destinations::salesReport, {tr("Sales Report"), true, true}, this))
     , m_overall(new HeadlineCard(tr("OVERALL REVENUE"),
                                  tr("Total revenue generated through your franchise account.")))
-    , m_grid(new QGridLayout) {
+    , m_grid(new ReflowGrid) {
     setAccessibleName(tr("Sales Report"));
 
     QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Sales Analytics")});
@@ -172,8 +162,9 @@ Report::Report(AppContext& context, QWidget* parent)
     body->setSpacing(18);
     m_overall->setParent(content);
     body->addWidget(m_overall);
+    m_grid->setParent(content);
     m_grid->setSpacing(16);
-    body->addLayout(m_grid);
+    body->addWidget(m_grid);
     body->addWidget(_buildChartCard());
     body->addStretch();
     m_tiles = {new StatTile(QStringLiteral("today_sales"), QStringLiteral("today"), AppTheme::accentBlue,
@@ -185,8 +176,8 @@ Report::Report(AppContext& context, QWidget* parent)
                new StatTile(QStringLiteral("year_sales"), QStringLiteral("bar_chart"), AppTheme::accentTeal,
                             tr("This Year"))};
     for (StatTile* tile : m_tiles)
-        tile->setParent(content);
-    placeTiles(2);
+        m_grid->addWidget(tile);
+    placeTiles(false);
 
     m_exportAction = m_scaffold->addPageAction(listexport::actionText(), QStringLiteral("file_download"),
                                                Qt::CTRL | Qt::Key_E);
@@ -196,6 +187,7 @@ Report::Report(AppContext& context, QWidget* parent)
 
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &ReportState::fetchReport);
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &ReportState::fetchHistory);
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &Report::applyWidthClass);
     connect(m_state, &ReportState::changed, this, &Report::render);
     render();
     m_state->getUserId();
@@ -205,15 +197,10 @@ PullToRefresh& Report::refresher() const {
     return *m_scaffold->refresher();
 }
 
-void Report::placeTiles(int columns) {
-    for (StatTile* tile : m_tiles)
-        m_grid->removeWidget(tile);
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        m_grid->addWidget(m_tiles[i], i / columns, i % columns);
-        m_tiles[i]->setRatio(columns == 4 ? 1.5 : 1.1);
-    }
-    for (int column = 0; column < 4; ++column)
-        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
+void Report::placeTiles(bool wide) {
+    // One row of flatter tiles in the wide layout, two rows of squarer ones in the compact one.
+    m_grid->setColumns(wide ? 4 : 2);
+    m_grid->setAspect(wide ? 1.5 : 1.1);
 }
 
 void Report::render() {
@@ -371,6 +358,6 @@ csv::Table Report::exportTable() const {
 void Report::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_overall->setWide(wideLayout);
-    placeTiles(wideLayout ? 4 : 2);
+    placeTiles(wideLayout);
     placeChartControls(wideLayout);
 }

@@ -3,11 +3,12 @@
 #include "core/csv.h"
 #include "core/json.h"
 #include "core/sales_series.h"
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -25,6 +26,7 @@ class QStackedWidget;
 class QTableWidget;
 class PullToRefresh;
 class QGridLayout;
+class ReflowGrid;
 class Scaffold;
 class QAction;
 class StatTile;
@@ -64,7 +66,7 @@ private:
 };
 
 // "Sales Report": the party's revenue overall and for the current day, week, month and year.
-class Report : public ResponsivePage {
+class Report : public QWidget {
     Q_OBJECT
 public:
     explicit Report(AppContext& context, QWidget* parent = nullptr);
@@ -75,11 +77,9 @@ public:
     QTableWidget* chartTable() const { return m_chartTable; }
     PullToRefresh& refresher() const;
 
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
-
 private:
-    void placeTiles(int columns);
+    void applyWidthClass(WidthClass widthClass);
+    void placeTiles(bool wide);
     void render();
     QWidget* _buildChartCard();
     void renderChart();
@@ -89,7 +89,7 @@ private:
     ReportState* m_state;
     Scaffold* m_scaffold;
     HeadlineCard* m_overall;
-    QGridLayout* m_grid;
+    ReflowGrid* m_grid;
     QList<StatTile*> m_tiles;
     QAction* m_exportAction = nullptr;
     QWidget* m_chartCard = nullptr;
