@@ -10,14 +10,13 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/reflow_grid.h"
 
 #include <QEnterEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,9 +28,7 @@ DashboardTile::DashboardTile(const QString& icon, const QString& label, QWidget*
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void DashboardTile::paintEvent(QPaintEvent*) {
@@ -77,33 +74,20 @@ void DashboardTile::leaveEvent(QEvent* event) {
 }
 
 Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
-    : ResponsivePage(parent)
+    : QWidget(parent)
     , m_context(context)
-    , m_scaffold(new Scaffold(context, destinations::dashboard, {tr("Dashboard"), false, true}, this))
-    , m_refresh(new PullToRefresh(this))
-    , m_contentLayout(new QVBoxLayout)
-    , m_grid(new QGridLayout) {
+    , m_scaffold(new Scaffold(context, destinations::dashboard, {tr("Dashboard"), false, true}, this)) {
     setAccessibleName(tr("Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 
-    auto* scroll = new QScrollArea(m_refresh);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setLayout(m_contentLayout);
-    m_grid->setSpacing(16);
-    m_contentLayout->addLayout(m_grid);
-    m_contentLayout->addStretch();
-    scroll->setWidget(content);
-    m_refresh->setContent(scroll);
-
-    // The heading stays above the scrolling grid, so the program's menu (About) beside it is in
-    // sight even when a narrow wide window makes the grid scroll sideways. In the compact layout the
-    // menu is the title bar's own.
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // The heading is the page's own in both layouts (the frame's wide header would leave the compact
+    // one without it); in the compact layout the program's menu is the title bar's.
+    QVBoxLayout* column =
+        m_scaffold->body({.wideMargins = {40, 40, 40, 40}, .compactMargins = {18, 18, 18, 18}});
+    // Nothing here comes from the backend, and the page never leaves its content.
+    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
+    column->setSpacing(12);
+    QWidget* page = m_scaffold->bodyWidget();
     auto* heading = new QLabel(tr("Quick Actions"), page);
     heading->setFont(AppTheme::font(18, QFont::Bold));
     heading->setProperty("role", QStringLiteral("ink"));
@@ -111,17 +95,22 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     for (QAction* action : programActions)
         m_scaffold->titleBar()->addOverflowAction(action);
     m_wideMenu = overflowButton(programActions, page);
-    m_headingRow = new QHBoxLayout;
-    m_headingRow->addWidget(heading, 1, Qt::AlignVCenter);
-    m_headingRow->addWidget(m_wideMenu, 0, Qt::AlignVCenter);
-    column->addLayout(m_headingRow);
-    column->addWidget(m_refresh, 1);
-    m_scaffold->setContent(page);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading, 1, Qt::AlignVCenter);
+    headingRow->addWidget(m_wideMenu, 0, Qt::AlignVCenter);
+    column->addLayout(headingRow);
+    m_grid = new ReflowGrid(page);
+    m_grid->setSpacing(16);
+    // A tile is a little wider than high at every width.
+    m_grid->setAspect(1.2);
+    m_grid->setColumns(2);
+    column->addWidget(m_grid);
+    column->addStretch();
 
     for (const Destination& destination : destinations::all()) {
         if (destination.index == destinations::dashboard)
             continue;
-        auto* tile = new DashboardTile(destination.tileIcon, destination.text(), content);
+        auto* tile = new DashboardTile(destination.tileIcon, destination.text(), m_grid);
         if (context.screens().available(destination.index)) {
             const int target = destination.index;
             connect(tile, &DashboardTile::clicked, this, [this, target] { open(target); });
@@ -130,32 +119,26 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
             tile->setToolTip(tr("Coming soon"));
         }
         m_tiles << tile;
+        m_grid->addWidget(tile);
     }
-    placeTiles(2);
 
     // Nothing on this page comes from the backend: a refresh only shows the indicator for a moment.
-    connect(m_refresh, &PullToRefresh::refreshRequested, this,
-            [this] { QTimer::singleShot(1000, m_refresh, [this] { m_refresh->setRefreshing(false); }); });
+    PullToRefresh* refresh = m_scaffold->refresher();
+    connect(refresh, &PullToRefresh::refreshRequested, this,
+            [refresh] { QTimer::singleShot(1000, refresh, [refresh] { refresh->setRefreshing(false); }); });
+    connect(m_scaffold, &Scaffold::widthClassChanged, this, &Franchisedashboard::applyWidthClass);
+}
+
+PullToRefresh& Franchisedashboard::refresher() const {
+    return *m_scaffold->refresher();
 }
 
 void Franchisedashboard::open(int index) {
     m_context.navigator().push(m_context.screens().destination(index));
 }
 
-void Franchisedashboard::placeTiles(int columns) {
-    for (DashboardTile* tile : m_tiles)
-        m_grid->removeWidget(tile);
-    for (int i = 0; i < m_tiles.size(); ++i)
-        m_grid->addWidget(m_tiles[i], i / columns, i % columns);
-    for (int column = 0; column < 4; ++column)
-        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
-}
-
 void Franchisedashboard::applyWidthClass(WidthClass widthClass) {
     const bool wideLayout = widthClass == WidthClass::Desktop;
     m_wideMenu->setVisible(wideLayout);
-    const int margin = wideLayout ? 40 : 18;
-    m_headingRow->setContentsMargins(margin, margin, margin, 0);
-    m_contentLayout->setContentsMargins(margin, 12, margin, margin);
-    placeTiles(wideLayout ? 4 : 2);
+    m_grid->setColumns(wideLayout ? 4 : 2);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "widgets/responsive_page.h"
+#include "core/width_class.h"
 
 #include <QAbstractButton>
 #include <QList>
+#include <QWidget>
 
 class AppContext;
 class PullToRefresh;
-class QGridLayout;
-class QHBoxLayout;
 class QToolButton;
-class QVBoxLayout;
+class ReflowGrid;
 class Scaffold;
 
 // A quick action of the dashboard: a white rounded card with the action's icon over its label.
@@ -20,8 +19,6 @@ public:
     DashboardTile(const QString& icon, const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {180, 150}; }
     QSize minimumSizeHint() const override { return {120, 100}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return qRound(width / 1.2); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,27 +31,21 @@ private:
 };
 
 // Home page of a logged-in party: the grid of quick actions.
-class Franchisedashboard : public ResponsivePage {
+class Franchisedashboard : public QWidget {
     Q_OBJECT
 public:
     explicit Franchisedashboard(AppContext& context, QWidget* parent = nullptr);
 
     Scaffold& scaffold() const { return *m_scaffold; }
-    PullToRefresh& refresher() const { return *m_refresh; }
-
-protected:
-    void applyWidthClass(WidthClass widthClass) override;
+    PullToRefresh& refresher() const;
 
 private:
+    void applyWidthClass(WidthClass widthClass);
     void open(int index);
-    void placeTiles(int columns);
 
     AppContext& m_context;
     Scaffold* m_scaffold;
-    PullToRefresh* m_refresh;
-    QVBoxLayout* m_contentLayout;
-    QGridLayout* m_grid;
+    ReflowGrid* m_grid;
     QList<DashboardTile*> m_tiles;
-    QHBoxLayout* m_headingRow = nullptr; // above the scrolling grid; its margins follow the content's
     QToolButton* m_wideMenu = nullptr; // the program's menu beside the wide title; the title bar has its own
 };
