@@ -27,7 +27,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,14 +197,14 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new CelebrationScreenState(context, this))
     , m_scaffold(new Scaffold(context, destinations::celebrations, {tr("Celebrations Dashboard")}, this))
-    , m_lists(new QStackedWidget)
     , m_tabs(new QTabWidget)
     , m_birthdayList(new CelebrationList(true, m_tabs))
     , m_anniversaryList(new CelebrationList(false, m_tabs)) {
     setAccessibleName(tr("Celebrations Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
     QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Celebrations Dashboard")});
-    m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
+    // Pulling reloads whatever the list below shows, the spinner and the empty view too.
+    m_scaffold->setRefreshIn(Scaffold::everyState);
     body->setSpacing(16);
     body->addWidget(_buildHeader());
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
@@ -240,10 +239,10 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     m_tabs->addTab(m_birthdayList, {});
     m_tabs->addTab(m_anniversaryList, {});
     m_tabs->setAccessibleName(tr("Celebrations"));
-    m_lists->addWidget(loading);
-    m_lists->addWidget(empty);
-    m_lists->addWidget(m_tabs);
-    body->addWidget(m_lists);
+    // The period header stands while its list loads; only the part below it changes state.
+    body->addWidget(m_scaffold->statesInBody(m_tabs));
+    m_scaffold->setStateView(Scaffold::ContentState::Loading, loading);
+    m_scaffold->setStateView(Scaffold::ContentState::Empty, empty);
     body->addStretch();
 
     connect(m_birthdayList->sendAllButton(), &QPushButton::clicked, this,
@@ -335,11 +334,9 @@ void CelebrationScreen::render() {
                                                : placeholder);
     }
     if (m_state->busy() || m_state->bulkRunning()) {
-        m_lists->setCurrentIndex(0);
+        m_scaffold->showLoading();
         return;
     }
-    if (m_scaffold->refresher())
-        m_scaffold->refresher()->setRefreshing(false);
     if (m_shownVersion != m_state->listVersion()) {
         m_shownVersion = m_state->listVersion();
         const auto single = [this](bool birthday) {
@@ -352,9 +349,12 @@ void CelebrationScreen::render() {
     }
     const bool none = m_state->birthdays().isEmpty() && m_state->anniversaries().isEmpty();
     // After every load and every upload the list opens on its first tab.
-    if (m_lists->currentIndex() == 0)
+    if (m_scaffold->contentState() == Scaffold::ContentState::Loading)
         m_tabs->setCurrentIndex(0);
-    m_lists->setCurrentIndex(none ? 1 : 2);
+    if (none)
+        m_scaffold->showEmpty(tr("No celebrations found for this period"));
+    else
+        m_scaffold->showContent();
 }
 
 namespace {

@@ -16,7 +16,6 @@ class PillButton;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class Scaffold;
@@ -101,7 +100,6 @@ private:
     QList<PillButton*> m_pills;
     QPushButton* m_fromTile = nullptr;
     QPushButton* m_toTile = nullptr;
-    QStackedWidget* m_lists;
     QTabWidget* m_tabs;
     CelebrationList* m_birthdayList;
     CelebrationList* m_anniversaryList;

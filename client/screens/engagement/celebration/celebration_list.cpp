@@ -4,8 +4,8 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "widgets/figures.h"
+#include "widgets/reflow_grid.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,7 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
     , m_total(figures::plainLabel({}, this))
     , m_sendAll(new QPushButton(icons::icon(QStringLiteral("send"), AppTheme::surface, 18), tr("Send to All"),
                                 this))
-    , m_grid(new QGridLayout) {
+    , m_grid(new ReflowGrid) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
     layout->addWidget(m_pages);
@@ -42,48 +42,22 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
     header->addWidget(m_sendAll);
     column->addLayout(header);
     m_grid->setSpacing(16);
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_grid);
+    // Each card keeps its own width at the left of its column.
+    m_grid->setMinimumCellWidth(400);
+    m_grid->setCellAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(m_grid);
     column->addStretch();
     m_pages->addWidget(content);
 }
 
 void CelebrationList::setRecords(const QList<Json>& records, const std::function<void(const Json&)>& onSend) {
-    for (CelebrationCard* card : std::as_const(m_cards)) {
-        // Hidden and removed first, deleted later: an accessibility event about it may still be queued.
-        card->hide();
-        m_grid->removeWidget(card);
-        card->deleteLater();
-    }
-    m_cards.clear();
-    m_columns = 0;
+    m_grid->clear();
     m_pages->setCurrentIndex(records.isEmpty() ? 0 : 1);
     m_total->setText(tr("Total: %1 Records").arg(records.size()));
     m_total->setAccessibleName(m_total->text());
     for (const Json& record : records) {
-        auto* card = new CelebrationCard(record, m_birthday, m_pages->widget(1));
+        auto* card = new CelebrationCard(record, m_birthday, m_grid);
         connect(card->sendButton(), &QToolButton::clicked, this, [onSend, record] { onSend(record); });
-        m_cards.append(card);
+        m_grid->addWidget(card);
     }
-    reflow();
-}
-
-void CelebrationList::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    reflow();
-}
-
-void CelebrationList::reflow() {
-    constexpr int cardWidth = 400;
-    constexpr int gap = 16;
-    const int columns = std::max(1, (width() + gap) / (cardWidth + gap));
-    if (columns == m_columns)
-        return;
-    m_columns = columns;
-    for (CelebrationCard* card : std::as_const(m_cards))
-        m_grid->removeWidget(card);
-    for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_grid->addWidget(m_cards[i], int(i / columns), int(i % columns), Qt::AlignLeft | Qt::AlignTop);
-    for (int column = 0; column < 8; ++column)
-        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
 }

@@ -7,11 +7,10 @@
 
 #include <functional>
 
-class CelebrationCard;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class ReflowGrid;
 
 // One tab: "No records for this period", or the total with "Send to All" over a grid of cards that
 // reflows to as many 400-wide columns as fit.
@@ -25,17 +24,10 @@ public:
     // Replaces the cards; `onSend` is called with the record whose send button was pressed.
     void setRecords(const QList<Json>& records, const std::function<void(const Json&)>& onSend);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void reflow();
-
     bool m_birthday;
     QStackedWidget* m_pages;
     QLabel* m_total;
     QPushButton* m_sendAll;
-    QGridLayout* m_grid;
-    QList<CelebrationCard*> m_cards;
-    int m_columns = 0;
+    ReflowGrid* m_grid;
 };
