@@ -20,6 +20,8 @@ leaves the page instead of closing what is open), or when the buttons painted in
 rows are missing from the bus, unnamed or cannot be pressed.
 
 Run inside a session bus with the accessibility bus started and an X server (see run_walk.sh)."""
+import ctypes
+import ctypes.util
 import json
 import os
 import re
@@ -28,6 +30,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -70,6 +73,57 @@ MAX_CHILDREN = 400
 
 class Died(Exception):
     pass
+
+
+# ---------------------------------------------------------------------------------------------
+# Waiting. Nothing here sleeps a fixed time: each wait polls for what it expects, and the pause
+# between two polls ends early when the bus delivers anything (a focus event, a reply), so a wait
+# lasts as long as the client takes. The deadlines are generous: a sanitizer build starting beside
+# other builds on a small machine can be slow. They bound failures; a passing run never waits one
+# out, except where the point is that nothing happens.
+
+
+def wait_for_bus(seconds):
+    """Runs this process's main context until it dispatches something from the bus, or `seconds`
+    pass: a pause between two polls that wakes on the bus's traffic."""
+    context = GLib.MainContext.default()
+    timer = GLib.timeout_source_new(max(1, int(seconds * 1000)))
+    timer.set_callback(lambda *_: False)
+    timer.attach(context)
+    try:
+        context.iteration(True)
+        while context.iteration(False):
+            pass
+    finally:
+        timer.destroy()
+
+
+class TimedOut(RuntimeError):
+    pass
+
+
+def until(check, what, timeout=45, client=None, poll=0.05):
+    """Polls `check` until it answers something true and returns that answer; raises TimedOut(`what`)
+    after `timeout` seconds, or Died as soon as `client` has exited."""
+    end = time.monotonic() + timeout
+    while True:
+        if client is not None:
+            alive(client)
+        answer = check()
+        if answer:
+            return answer
+        if time.monotonic() >= end:
+            raise TimedOut(what() if callable(what) else what)
+        wait_for_bus(min(poll, max(0.0, end - time.monotonic())))
+
+
+def within(check, timeout, client=None):
+    """`check`'s answer once it is true, or None when it is not within `timeout` seconds: for waits
+    whose outcome may well be that nothing happens."""
+    try:
+        return until(check, "", timeout, client)
+    except TimedOut:
+        return None
 
 
 class PageLeft(Exception):
@@ -236,8 +290,8 @@ class Reader:
                 if app is None:
                     app = app_of(self.pid)
                     if app is None:
-                        self.pump()
-                        time.sleep(0.05)  # the client is not on the bus yet: nothing to read
+                        # The client is not on the bus yet: nothing to read until the bus has news.
+                        wait_for_bus(0.05)
                         continue
                     # Every read goes to the client, as a reader that keeps no copy of the tree.
                     app.set_cache_mask(Atspi.Cache.NONE)
@@ -273,29 +327,69 @@ def stop_reader(reader):
 
 
 def start_backend(data):
-    out = open(os.path.join(data, "backend.out"), "w+")
-    proc = subprocess.Popen([BACKEND, "--port", "0", "--data", data, "--demo"], stdout=out,
-                            stderr=subprocess.STDOUT)
-    for _ in range(100):
-        out.seek(0)
-        m = re.search(r"listening on (\S+)", out.read())
-        if m:
-            return proc, m.group(1)
-        time.sleep(0.1)
+    """Starts the backend and returns it with the address it announces once it listens; what it
+    writes goes on to backend.out beside the run's other logs."""
+    out = open(os.path.join(data, "backend.out"), "w")
+    proc = subprocess.Popen([BACKEND, "--port", "0", "--data", data, "--demo"], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    announced = {}
+    listening = threading.Event()
+
+    def copy():
+        # Read to the end, so that the backend never blocks on a full pipe.
+        for line in proc.stdout:
+            out.write(line)
+            out.flush()
+            m = re.search(r"listening on (\S+)", line)
+            if m and not listening.is_set():
+                announced["url"] = m.group(1)
+                listening.set()
+        listening.set()
+
+    threading.Thread(target=copy, daemon=True).start()
+    if listening.wait(30) and "url" in announced:
+        return proc, announced["url"]
+    proc.kill()
     raise RuntimeError("party-backend did not start")
 
 
-# Waits are generous: a sanitizer build starting beside other builds on a small machine can take
-# tens of seconds to reach the bus. They bound failures only; a passing run never waits them out.
 def find_app(pid, client, timeout=90):
-    end = time.time() + timeout
-    while time.time() < end:
-        alive(client)
-        app = app_of(pid)
-        if app is not None:
-            return app
-        time.sleep(0.2)
-    raise RuntimeError("the client never showed up on the accessibility bus in %d s" % timeout)
+    return until(lambda: app_of(pid), "the client never showed up on the accessibility bus in %d s" % timeout,
+                 timeout, client)
+
+
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_xlib = {}
+
+
+def is_popup(window):
+    """Whether an X window is a popup (a menu, a combo box's list, a tooltip): popups bypass window
+    management, dialogs do not. xdotool cannot tell, Xlib can."""
+    if not _xlib:
+        lib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
+        # A window gone before it is asked about is an X error, which would end the process.
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda *_: 0)
+        lib.XSetErrorHandler(handler)
+        _xlib.update(lib=lib, display=lib.XOpenDisplay(None), handler=handler)
+    attributes = _WindowAttributes()
+    if not _xlib["display"] or not _xlib["lib"].XGetWindowAttributes(_xlib["display"], int(window),
+                                                                      ctypes.byref(attributes)):
+        return False
+    return bool(attributes.override_redirect)
 
 
 def is_side_menu(node):
@@ -352,14 +446,8 @@ def find(root, role, name, prune=None):
 
 
 def wait_for(app, role, name, client, timeout=45, prune=None):
-    end = time.time() + timeout
-    while time.time() < end:
-        alive(client)
-        node = find(app, role, name, prune)
-        if node is not None:
-            return node
-        time.sleep(0.2)
-    raise RuntimeError("no %s named %r on screen" % (role, name))
+    return until(lambda: find(app, role, name, prune), "no %s named %r on screen" % (role, name), timeout,
+                 client)
 
 
 def alive(client):
@@ -441,6 +529,11 @@ class Tour:
         self.pages_known = []
         self.dashboard = None
         self.pressed_role = None
+        self.focus_events = 0
+
+    def on_focus(self, event):
+        if event.detail1:
+            self.focus_events += 1
 
     # -- the window --
 
@@ -461,16 +554,13 @@ class Tour:
     def wait_width(self, width, timeout=20):
         """Until the client has laid its window out at `width`: what the window reports is what
         the client has done, not what was asked of the X server."""
-        end = time.time() + timeout
-        while time.time() < end:
-            alive(self.client)
+        def laid_out():
             try:
-                if self.frame().queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width == width:
-                    return
+                return self.frame().queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width == width
             except Exception:
-                pass
-            time.sleep(0.05)
-        raise RuntimeError("the window did not take the width %d" % width)
+                return False
+
+        until(laid_out, "the window did not take the width %d" % width, timeout, self.client)
 
     def key(self, name, window=None):
         """Types a key into `window` (None: whatever holds the keyboard, as a popup does). Nothing
@@ -504,8 +594,8 @@ class Tour:
                     pass
         walk(root if root is not None else self.app, visit)
 
-    def current(self):
-        """The page on show: the showing page of the window's stack, told apart by its object."""
+    def page_node(self):
+        """The showing page of the window's stack."""
         found = []
 
         def visit(node):
@@ -513,30 +603,59 @@ class Tour:
                 for i in range(node.childCount):
                     child = node.getChildAtIndex(i)
                     if child is not None and showing(child):
-                        found.append((child.path, child.name))
+                        found.append(child)
                         return
 
         walk(self.frame(), visit)
         return found[0] if found else None
 
+    def current(self):
+        """The page on show, told apart by its object."""
+        node = self.page_node()
+        try:
+            return (node.path, node.name) if node is not None else None
+        except Exception:
+            return None
+
+    def settle(self, dialog=None, timeout=20):
+        """Until what is on show has loaded: no spinner shows in the page (pages fill in from the
+        backend behind one), or in `dialog`, which may fill in on its own (a file dialog reads its
+        folder), and two reads of it running find the same controls with the same names. What does
+        not settle in time is read as it is then, and said so."""
+        last = [None]
+
+        def settled():
+            root = dialog if dialog is not None else self.page_node()
+            if root is None:
+                return False
+            now = []
+            spinners = []
+
+            def visit(node):
+                name = node.name
+                if name == "Loading" and showing(node):
+                    spinners.append(node)
+                if dialog is not None:
+                    now.append((name, node.childCount))
+
+            walk(root, visit)
+            same = dialog is None or now == last[0]
+            last[0] = now
+            return same and not spinners
+
+        if within(settled, timeout, self.client) is None:
+            print("  %s: still changing or loading after %d s; read as it is" % (self.page, timeout), flush=True)
+
     def wait_page_change(self, before, timeout=45):
-        end = time.time() + timeout
-        while time.time() < end:
-            alive(self.client)
+        def changed():
             now = self.current()
-            if now is not None and now != before:
-                return now
-            time.sleep(0.1)
-        raise RuntimeError("%s: the page did not change" % self.page)
+            return now if now is not None and now != before else None
+
+        return until(changed, lambda: "%s: the page did not change" % self.page, timeout, self.client)
 
     def wait_page(self, page, timeout=45):
-        end = time.time() + timeout
-        while time.time() < end:
-            alive(self.client)
-            if self.current() == page:
-                return
-            time.sleep(0.1)
-        raise RuntimeError("%s: did not come back to %r" % (self.page, page))
+        until(lambda: self.current() == page, lambda: "%s: did not come back to %r" % (self.page, page), timeout,
+              self.client)
 
     # -- steps --
 
@@ -590,7 +709,7 @@ class Tour:
         page = self.wait_page_change(before)
         self.page = label
         self.pages.append(label + (" (menu)" if in_menu else ""))
-        time.sleep(0.5)
+        self.settle()
         return page
 
     def go_back(self, to, by_key=False):
@@ -626,12 +745,12 @@ class Tour:
             # Switch layouts with the page up, then read everything again.
             self.resize(other_class(self.width))
             self.wait_width(other_class(self.width))
-            time.sleep(0.3)
+            self.settle()
             self.read_tree()
             self.row_buttons(label, other_class(self.width), press_one=False)
             self.resize(self.width)
             self.wait_width(self.width)
-            time.sleep(0.3)
+            self.settle()
             self.read_tree()
             # Every other page goes back with Esc even where a Back button shows: both ways are used.
             self.go_back(dashboard, by_key=number % 2 == 1)
@@ -644,8 +763,7 @@ class Tour:
             if not self.menus_showing():
                 # A page that keeps its menu in a drawer: its Menu button opens it.
                 press(wait_for(self.app, pyatspi.ROLE_PUSH_BUTTON, "Menu", self.client))
-                wait_for(self.app, pyatspi.ROLE_FILLER, "Side menu", self.client)
-                time.sleep(0.3)  # the drawer slides in
+                self.drawer_in()
             self.open_page(label, in_menu=True)
             self.read_tree()
         self.page = "Dashboard"
@@ -696,6 +814,22 @@ class Tour:
     def menus_showing(self):
         return len(find_all(self.app, pyatspi.ROLE_FILLER, "Side menu"))
 
+    def drawer_in(self):
+        """Until the side menus on show, one of them sliding in as a drawer, have come to rest at the
+        left of what holds them."""
+        def at_rest(menu):
+            try:
+                x = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+                return x == menu.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+            except Exception:
+                return False
+
+        def all_at_rest():
+            menus = find_all(self.app, pyatspi.ROLE_FILLER, "Side menu")
+            return menus and all(at_rest(menu) for menu in menus)
+
+        until(all_at_rest, lambda: "%s: the side menu did not slide in" % self.page, 20, self.client)
+
     def try_open(self, node, name, page, depth):
         windows = self.windows()
         tops = self.app.childCount
@@ -719,59 +853,59 @@ class Tour:
         """Waits for what a press opened (a dialog, a popup, a drawer or a page), reads it and closes
         it. False when nothing opened: the button acts in place (a filter, a field's own control).
         The wait is long enough for a loaded machine; only a press that opens nothing sits it out."""
-        end = time.time() + 5
-        while time.time() < end:
-            alive(self.client)
-            time.sleep(0.15)
-            new = self.windows() - windows
-            if new or self.app.childCount > tops:
-                # A dialog's window can be mapped a moment before the bus lists it; a popup is never
-                # listed.
-                listed = time.time() + 2
-                while self.app.childCount <= tops and time.time() < listed:
-                    time.sleep(0.1)
-                if self.app.childCount > tops:
-                    self.close_dialog(name, tops, sorted(self.windows() - windows))
-                else:
-                    self.close_popup(name, windows, page)
-                return True
+        def opened():
+            if self.windows() - windows or self.app.childCount > tops:
+                return "window"
             if self.menus_showing() > menus:
-                self.opened.append("%s > %s: drawer" % (self.page, name))
-                time.sleep(0.4)
-                self.read_tree()
-                self.key("Escape", self.window)
-                end = time.time() + 10
-                while self.menus_showing() > menus and self.current() == page and time.time() < end:
-                    time.sleep(0.1)
-                if self.current() != page:
-                    self.findings["dead"].add((self.page, self.pressed_role, name,
-                                               "Esc in the side menu it opens leaves the page instead of "
-                                               "closing the menu"))
-                    raise PageLeft()
-                if self.menus_showing() > menus:
-                    raise RuntimeError("%s: Esc did not close the side menu that %r opened" % (self.page, name))
-                return True
+                return "drawer"
             now = self.current()
-            if now is not None and now != page:
-                self.opened.append("%s > %s: page" % (self.page, name))
-                saved = self.page
-                self.page = "%s > %s" % (saved, name)
-                time.sleep(0.4)
-                self.read_tree()
-                if depth == 0:
-                    self.explore(depth + 1)
-                self.key("Escape", self.window)
-                self.wait_page(page)
-                self.page = saved
-                return True
-        return False
+            return "page" if now is not None and now != page else None
+
+        what = within(opened, 5, self.client)
+        if what is None:
+            return False
+        if what == "window":
+            # A dialog's window can be mapped a moment before the bus lists it; a popup is never
+            # listed.
+            new = self.windows() - windows
+            popup = new and all(is_popup(window) for window in new) and self.app.childCount <= tops
+            if not popup and within(lambda: self.app.childCount > tops, 2, self.client):
+                self.close_dialog(name, tops, sorted(self.windows() - windows))
+            else:
+                self.close_popup(name, windows, page)
+            return True
+        if what == "drawer":
+            self.opened.append("%s > %s: drawer" % (self.page, name))
+            self.drawer_in()
+            self.read_tree()
+            self.key("Escape", self.window)
+            within(lambda: self.menus_showing() <= menus or self.current() != page, 10, self.client)
+            if self.current() != page:
+                self.findings["dead"].add((self.page, self.pressed_role, name,
+                                           "Esc in the side menu it opens leaves the page instead of "
+                                           "closing the menu"))
+                raise PageLeft()
+            if self.menus_showing() > menus:
+                raise RuntimeError("%s: Esc did not close the side menu that %r opened" % (self.page, name))
+            return True
+        self.opened.append("%s > %s: page" % (self.page, name))
+        saved = self.page
+        self.page = "%s > %s" % (saved, name)
+        self.settle()
+        self.read_tree()
+        if depth == 0:
+            self.explore(depth + 1)
+        self.key("Escape", self.window)
+        self.wait_page(page)
+        self.page = saved
+        return True
 
     def close_dialog(self, name, tops, new_windows):
         dialog = self.app.getChildAtIndex(self.app.childCount - 1)
         self.opened.append("%s > %s: dialog %r" % (self.page, name, dialog.name if dialog else None))
         saved = self.page
         self.page = "%s > %s (dialog)" % (saved, name)
-        time.sleep(0.4)
+        self.settle(dialog)
         self.read_tree(dialog)
         for answer in ANSWERS:
             button = find(dialog, pyatspi.ROLE_PUSH_BUTTON, answer)
@@ -780,29 +914,26 @@ class Tour:
                 break
         else:
             self.key("Escape", new_windows[-1] if new_windows else None)
-        end = time.time() + 20
-        while self.app.childCount > tops and time.time() < end:
-            alive(self.client)
-            time.sleep(0.1)
         self.page = saved
-        if self.app.childCount > tops:
-            raise RuntimeError("%s: the dialog %r that %r opened did not close" % (self.page, dialog.name, name))
+        until(lambda: self.app.childCount <= tops,
+              lambda: "%s: the dialog %r that %r opened did not close" % (self.page, dialog.name, name), 20,
+              self.client)
 
     def close_popup(self, name, windows, page):
         """A popup is followed by its focus: arrow onto its first entry, then close it with Esc,
         which closes the popup and nothing else."""
         self.opened.append("%s > %s: popup" % (self.page, name))
-        time.sleep(0.3)
+        # Qt gives the keys to the open popup wherever the keyboard's focus is; the arrow has landed
+        # when the entry it reached tells the bus it has the focus.
+        before = self.focus_events
         self.key("Down")
-        time.sleep(0.4)
+        if within(lambda: self.focus_events > before, 5, self.client) is None:
+            print("  %s > %s: no entry of the popup took the focus" % (self.page, name), flush=True)
         self.key("Escape")
-        end = time.time() + 10
-        while self.windows() - windows and time.time() < end:
-            alive(self.client)
-            time.sleep(0.1)
-        if self.windows() - windows:
-            raise RuntimeError("%s: the popup that %r opened did not close" % (self.page, name))
-        time.sleep(0.3)
+        until(lambda: not self.windows() - windows,
+              lambda: "%s: the popup that %r opened did not close" % (self.page, name), 10, self.client)
+        # Whatever else the key did has happened once the page reads as it stays.
+        self.settle()
         if self.current() != page:
             self.findings["dead"].add((self.page, self.pressed_role, name,
                                        "Esc that closes its popup leaves the page as well"))
@@ -818,14 +949,11 @@ def check_row_buttons(app, client, prefix, answer):
         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node) and node.name.startswith(prefix):
             found.append(node)
 
-    end = time.time() + 45
-    while not found and time.time() < end:
-        alive(client)
+    def listed():
         walk(app, visit)
-        if not found:
-            time.sleep(0.3)
-    if not found:
-        raise RuntimeError("no row button named %r... on screen" % prefix)
+        return found
+
+    until(listed, "no row button named %r... on screen" % prefix, 45, client)
     if len(set(node.name for node in found)) < min(len(found), 2):
         raise RuntimeError("row buttons do not tell their rows apart: %r" % found[0].name)
     for node in found:
@@ -834,9 +962,10 @@ def check_row_buttons(app, client, prefix, answer):
         if not any(name in PRESS_ACTIONS for name in names):
             raise RuntimeError("row button %r offers no press action, only %s" % (node.name, names))
     if answer is not None:
+        tops = app.childCount
         press(found[0])
         press(wait_for(app, pyatspi.ROLE_PUSH_BUTTON, answer, client))
-        time.sleep(0.3)
+        until(lambda: app.childCount <= tops, "the question of %r did not close" % found[0].name, 20, client)
     print("  %d row buttons on the bus, e.g. %r%s" % (len(found), found[0].name,
                                                      ", pressed" if answer is not None else ""), flush=True)
 
@@ -855,22 +984,17 @@ def one_run(run, findings):
     reader = start_reader(client.pid, reader_log)
     tour = Tour(width, findings)
     tour.client = client
+    pyatspi.Registry.registerEventListener(tour.on_focus, "object:state-changed:focused")
     stats = None
     try:
         tour.app = app = find_app(client.pid, client)
         # The application can reach the bus a moment before its window is listed.
-        end = time.time() + 30
-        while app.childCount == 0 and time.time() < end:
-            alive(client)
-            time.sleep(0.1)
+        within(lambda: app.childCount > 0, 30, client)
         frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
         if not any(f is not None and f.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW) for f in frames):
             raise RuntimeError("the main window is announced as %s, not as a window"
                                % [f.getRoleName() for f in frames if f is not None])
-        end = time.time() + 30
-        while not tour.windows() and time.time() < end:
-            time.sleep(0.1)
-        tour.window = sorted(tour.windows())[0]
+        tour.window = sorted(until(tour.windows, "the client's window is not mapped", 30, client))[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", tour.window], check=False)
         tour.resize(width)
         tour.wait_width(width)
@@ -900,6 +1024,7 @@ def one_run(run, findings):
                        % (client.returncode, type(error).__name__, error)) from error
         raise
     finally:
+        pyatspi.Registry.deregisterEventListener(tour.on_focus, "object:state-changed:focused")
         stats = stop_reader(reader)
         if client.poll() is None:
             client.terminate()
