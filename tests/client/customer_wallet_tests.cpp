@@ -127,6 +127,30 @@ private Q_SLOTS:
         QCOMPARE(page->list().model()->rowCount(), 4);
     }
 
+    // F5 reloads as pulling does, in the wide layout too, and while nobody is found.
+    void f5Reloads_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("table") << 1280 << QString();
+        QTest::newRow("cards") << 600 << QString();
+        QTest::newRow("nobody found") << 600 << QStringLiteral("zzz");
+    }
+    void f5Reloads() {
+        QFETCH(int, width);
+        QFETCH(QString, search);
+        WalletScreen screen(width);
+        Our_Users* page = screen.open();
+        QVERIFY(page);
+        QLineEdit* field = find::field(page, QStringLiteral("Search by name or mobile..."));
+        field->setText(search);
+        QTest::keyClick(field, Qt::Key_F5);
+        QVERIFY(screen.app->waitFor(
+            [&] { return screen.server.count(usersPath) == 2 && !page->refresher().refreshing(); }));
+        // A reload shows everyone, whatever the field holds.
+        QAbstractItemModel* shown = width > 800 ? page->table().model() : page->list().model();
+        QCOMPARE(shown->rowCount(), 4);
+    }
+
     // A failed reload keeps the list; a failed first load shows "No Users Found".
     void failedLoads() {
         WalletScreen screen(600);

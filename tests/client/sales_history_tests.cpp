@@ -301,6 +301,27 @@ private Q_SLOTS:
         QVERIFY(find::shows(page, QStringLiteral("User Purchases"))); // the title bar
     }
 
+    // Loaded once per opening: F5 asks for nothing in either layout, with or without results.
+    void f5DoesNotReload_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("table") << 1280 << QString();
+        QTest::newRow("cards") << 600 << QString();
+        QTest::newRow("nothing found") << 600 << QStringLiteral("qq");
+    }
+    void f5DoesNotReload() {
+        QFETCH(int, width);
+        QFETCH(QString, search);
+        ScriptedServer server;
+        server.answer(historyPath, sales);
+        AppFixture app(server.baseUrl(), {width, 800});
+        OurPurchase* page = openHistory(app);
+        QTest::keyClicks(page->searchField(), search);
+        QTest::keyClick(page->searchField(), Qt::Key_F5);
+        QVERIFY(app.settle());
+        QCOMPARE(server.count(historyPath), 1);
+    }
+
     void closingTheScreenWithTheLoadInFlight() {
         ScriptedServer server;
         server.answer(historyPath, {sales, "application/json", 200, true});
