@@ -7,7 +7,9 @@
 #include "screens/engagement/celebration/celebration.h"
 #include "screens/engagement/user_notification.h"
 #include "scripted_server.h"
+#include "shell/scaffold.h"
 #include "widgets/picture_field.h"
+#include "widgets/pull_refresh.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -200,6 +202,45 @@ private Q_SLOTS:
         QVERIFY(app.waitFor([&] { return !page->state().busy() && server.count(fetchPath) == 3; }));
         QVERIFY(!tabs->isVisibleTo(page));
         QVERIFY(find::shows(page, QStringLiteral("No celebrations found for this period")));
+    }
+
+    // The period header stands while the list below it loads, and pulling down reloads whatever the
+    // list shows: the spinner, the cards or the empty view.
+    void headerStandsAndEveryStateReloads() {
+        ScriptedServer server;
+        ScriptedServer::Answer held{threeBirthdays};
+        held.hold = true;
+        server.answer(fetchPath, held);
+        server.answer(fetchPath, threeBirthdays);
+        server.answer(fetchPath, R"({"success":true,"dob_users":[],"anniversary_users":[]})");
+        AppFixture app(server.baseUrl(), {600, 800});
+        auto* page = app.open<CelebrationScreen>();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 1; }));
+        auto* scaffold = page->findChild<Scaffold*>();
+        QVERIFY(scaffold && scaffold->refresher());
+        PullToRefresh* refresher = scaffold->refresher();
+        QCOMPARE(scaffold->contentState(), Scaffold::ContentState::Loading);
+        QVERIFY(find::button(page, QStringLiteral("This Week"))->isVisibleTo(page));
+        QVERIFY(find::button(page, QStringLiteral("From Date"))->isVisibleTo(page));
+        QVERIFY(!page->tabs()->isVisibleTo(page));
+
+        refresher->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 2; }));
+        server.release();
+        QVERIFY(app.waitFor([&] { return !page->state().busy(); }));
+        QCOMPARE(scaffold->contentState(), Scaffold::ContentState::Content);
+        QVERIFY(page->tabs()->isVisibleTo(page));
+        QVERIFY(!refresher->refreshing());
+
+        refresher->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 3 && !page->state().busy(); }));
+        QCOMPARE(scaffold->contentState(), Scaffold::ContentState::Empty);
+        QVERIFY(find::shows(page, QStringLiteral("No celebrations found for this period")));
+        QVERIFY(!refresher->refreshing());
+
+        refresher->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(fetchPath) == 4 && !page->state().busy(); }));
+        QVERIFY(find::button(page, QStringLiteral("This Week"))->isVisibleTo(page));
     }
 
     // A load that fails says "Error: " and why, in the brand colour, 400 wide; the lists stay.
