@@ -15,10 +15,10 @@
 #include "widgets/figures.h"
 #include "widgets/picture_viewer.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/reflow_grid.h"
 #include "widgets/web_picture.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -101,36 +101,6 @@ void discard(QList<QPointer<QWidget>>& widgets) {
         }
     widgets.clear();
 }
-
-// A cell of the details grid: as many times wider than high as its layout asks (three on desktop,
-// five elsewhere), and higher only when its text needs the room. The height is a minimum worked out
-// at each width, so the grid keeps it whatever frame holds the card.
-class DetailCell : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    void setRatio(int ratio) {
-        m_ratio = ratio;
-        fit();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        fit();
-    }
-
-private:
-    void fit() {
-        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                         : layout()->sizeHint().height();
-        const int wanted = std::max(width() / m_ratio, needed);
-        if (minimumHeight() != wanted)
-            setMinimumHeight(wanted);
-    }
-
-    int m_ratio = 5;
-};
 
 } // namespace
 
@@ -335,12 +305,9 @@ QWidget* FranchiseProfile::_buildHeader() {
 QWidget* FranchiseProfile::_buildDetailsCard() {
     QVBoxLayout* layout = nullptr;
     Card* card = titledCard(tr("Basic Information"), &layout);
-    m_detailCells = new QWidget(card);
-    m_detailGrid = new QGridLayout(m_detailCells);
-    m_detailGrid->setContentsMargins(0, 0, 0, 0);
-    m_detailGrid->setHorizontalSpacing(24);
-    m_detailGrid->setVerticalSpacing(16);
-    layout->addWidget(m_detailCells);
+    m_details = new ReflowGrid(card);
+    m_details->setSpacing(24, 16);
+    layout->addWidget(m_details);
     auto* reset =
         new QPushButton(icons::icon(QStringLiteral("lock"), AppTheme::brand, 18), tr("Reset Password"), card);
     reset->setProperty("outlined", true);
@@ -402,9 +369,9 @@ void FranchiseProfile::showLogoFallback() {
 }
 
 void FranchiseProfile::fillDetails() {
-    discard(m_details);
+    m_details->clear();
     for (const ProfileDetail& detail : FranchiseProfileState::details(m_state->record())) {
-        auto* cell = new DetailCell(m_detailCells);
+        auto* cell = new QWidget(m_details);
         auto* layout = new QVBoxLayout(cell);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(4);
@@ -417,26 +384,9 @@ void FranchiseProfile::fillDetails() {
         layout->addWidget(caption);
         layout->addWidget(value);
         layout->addStretch();
-        m_details.append(cell);
-    }
-    arrangeDetails();
-    for (const QPointer<QWidget>& cell : std::as_const(m_details))
+        m_details->addWidget(cell);
         cell->show();
-}
-
-void FranchiseProfile::arrangeDetails() {
-    const int columns = m_scaffold->wide() ? 2 : 1;
-    for (const QPointer<QWidget>& cell : std::as_const(m_details))
-        if (cell)
-            m_detailGrid->removeWidget(cell);
-    for (int i = 0; i < m_details.size(); ++i) {
-        if (auto* cell = static_cast<DetailCell*>(m_details.at(i).data())) {
-            cell->setRatio(columns > 1 ? 3 : 5);
-            m_detailGrid->addWidget(cell, i / columns, i % columns);
-        }
     }
-    m_detailGrid->setColumnStretch(0, 1);
-    m_detailGrid->setColumnStretch(1, columns > 1 ? 1 : 0);
 }
 
 void FranchiseProfile::fillWallet() {
@@ -503,5 +453,8 @@ void FranchiseProfile::applyWidthClass(WidthClass) {
     m_logo->setCornerRadius(logoSize / 2);
     m_shopIcon->setFixedSize(logoSize, logoSize);
     m_columns->setDirection(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    arrangeDetails();
+    // Two cells to a row on desktop, one elsewhere; a cell is three (desktop) or five times wider
+    // than high, and higher only when its text needs the room.
+    m_details->setColumns(desktop ? 2 : 1);
+    m_details->setAspect(desktop ? 3 : 5);
 }

@@ -13,10 +13,10 @@
 
 class AppContext;
 class QBoxLayout;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ReflowGrid;
 class Scaffold;
 class WebPicture;
 
@@ -96,7 +96,6 @@ private:
     void fillDetails();
     void fillWallet();
     void fillDocuments();
-    void arrangeDetails();
     void showLogoFallback();
 
     AppContext& m_context;
@@ -108,9 +107,7 @@ private:
     QLabel* m_code = nullptr;
     QLabel* m_mobile = nullptr;
     QBoxLayout* m_columns = nullptr;
-    QWidget* m_detailCells = nullptr;
-    QGridLayout* m_detailGrid = nullptr;
-    QList<QPointer<QWidget>> m_details;
+    ReflowGrid* m_details = nullptr;
     QVBoxLayout* m_walletList = nullptr;
     QVBoxLayout* m_documentList = nullptr;
     QList<QPointer<QWidget>> m_rows; // wallet tiles and document rows of the last load

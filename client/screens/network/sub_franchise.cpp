@@ -13,15 +13,15 @@
 #include "theme/icons.h"
 #include "widgets/floating_button.h"
 #include "widgets/pull_refresh.h"
+#include "widgets/reflow_grid.h"
 #include "widgets/web_picture.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,11 +162,7 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
 
     // The wide header's primary button, beside the export; the floating button stands for it when
     // the header is hidden.
-    auto* add =
-        new QPushButton(icons::icon(QStringLiteral("add"), AppTheme::onColour, 20), tr("Add Sub Party"));
-    add->setProperty("primary", true);
-    add->setAccessibleName(add->text());
-    add->setCursor(Qt::PointingHandCursor);
+    QPushButton* add = headerButton(QStringLiteral("add"), tr("Add Sub Party"));
     m_scaffold->addHeaderWidget(add);
     connect(add, &QPushButton::clicked, this, &SubFranchise::openAdd);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
@@ -192,11 +188,8 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
         listexport::exportCsv(context, QStringLiteral("sub-parties"), csv::rowsOf(headers, rows));
     });
 
-    m_grid = new QWidget(body);
-    m_gridLayout = new QGridLayout(m_grid);
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(cardGap);
-    m_grid->installEventFilter(this);
+    m_grid = new ReflowGrid(body);
+    m_grid->setSpacing(cardGap);
     // The header stays while the list loads; the spinner and the empty text stand in the pulled
     // column too, so that either can be pulled to reload.
     m_states = m_scaffold->statesInBody(m_grid);
@@ -217,9 +210,8 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
 
 QList<SubPartyCardView*> SubFranchise::cards() const {
     QList<SubPartyCardView*> shownCards;
-    for (const QPointer<SubPartyCardView>& card : m_cards)
-        if (card)
-            shownCards.append(card);
+    for (QWidget* card : m_grid->widgets())
+        shownCards.append(static_cast<SubPartyCardView*>(card));
     return shownCards;
 }
 
@@ -277,57 +269,24 @@ void SubFranchise::fitStates() {
 }
 
 void SubFranchise::buildCards() {
-    // Cards are rebuilt from the records of each load; a card on its way out is hidden first.
-    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
-        if (card) {
-            card->hide();
-            m_gridLayout->removeWidget(card);
-            card->deleteLater();
-        }
-    m_cards.clear();
+    // Cards are rebuilt from the records of each load.
+    m_grid->clear();
     for (const Json& record : m_state->franchises()) {
         const SubPartyCard data = SubFranchiseState::cardOf(record);
         auto* card = new SubPartyCardView(data, m_grid);
         connect(card, &SubPartyCardView::logoRequested, this, [this, logo = data.logo] { _showLogo(logo); });
-        m_cards.append(card);
-    }
-    arrangeCards();
-    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
+        m_grid->addWidget(card);
         card->show();
-}
-
-void SubFranchise::arrangeCards() {
-    const int columns = m_scaffold->wide() ? 3 : 1;
-    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
-        if (card)
-            m_gridLayout->removeWidget(card);
-    for (int i = 0; i < m_cards.size(); ++i)
-        if (m_cards.at(i))
-            m_gridLayout->addWidget(m_cards.at(i), i / columns, i % columns);
-    for (int column = 0; column < 3; ++column)
-        m_gridLayout->setColumnStretch(column, column < columns ? 1 : 0);
-    sizeCards();
-}
-
-void SubFranchise::sizeCards() {
-    // A card keeps its width-to-height ratio; it only grows taller when its text needs more room.
-    const int columns = m_scaffold->wide() ? 3 : 1;
-    const double ratio = m_scaffold->wide() ? 1.5 : 1.8;
-    const int width = (m_grid->width() - (columns - 1) * cardGap) / columns;
-    for (const QPointer<SubPartyCardView>& card : std::as_const(m_cards))
-        if (card && width > 0)
-            card->setMinimumHeight(int(width / ratio));
-}
-
-bool SubFranchise::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        sizeCards();
-    return QWidget::eventFilter(watched, event);
+    }
 }
 
 void SubFranchise::applyWidthClass(WidthClass) {
-    m_fab->setVisible(!m_scaffold->wide());
-    arrangeCards();
+    // Three cards to a row on desktop, one below it; a card keeps its width-to-height ratio and only
+    // grows taller when its text needs more room.
+    const bool desktop = m_scaffold->wide();
+    m_fab->setVisible(!desktop);
+    m_grid->setColumns(desktop ? 3 : 1);
+    m_grid->setAspect(desktop ? 1.5 : 1.8);
 }
 
 void SubFranchise::resizeEvent(QResizeEvent* event) {

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,10 +13,10 @@
 #include <QCoroTask>
 
 class AppContext;
-class QGridLayout;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+class ReflowGrid;
 class Scaffold;
 
 // What one sub-party's card shows, read from its record.
@@ -81,7 +80,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> _showLogo(QString logo);
@@ -89,15 +87,11 @@ private:
     void render();
     void fitStates();
     void buildCards();
-    void arrangeCards();
-    void sizeCards();
 
     AppContext& m_context;
     SubFranchiseState* m_state;
     Scaffold* m_scaffold;
     QWidget* m_states = nullptr; // below the header: the spinner, the empty text or the grid
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
+    ReflowGrid* m_grid = nullptr;
     QToolButton* m_fab;
-    QList<QPointer<SubPartyCardView>> m_cards;
 };
