@@ -181,7 +181,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     setUpRecordView(m_list->table(), m_model, {tr("Users"), 150, ActionColumn, action}, 52);
 
     m_scaffold->setContent(content, m_list->cards());
-    // Pulling the cards down reloads, and F5 does in every state, as the list's one refresh.
+    // Pulling the cards down reloads, and F5 whatever the page shows, the spinner included.
     m_scaffold->setRefreshIn(Scaffold::everyState);
 
     connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &AllUserState::onSearch);
@@ -212,6 +212,8 @@ void AllUser::render() {
         m_scaffold->showLoading();
         return;
     }
+    // Only when coming from another state: showing the content ends the refresh indicator, which a
+    // reload in place keeps until its answer is in.
     if (m_scaffold->contentState() != Scaffold::ContentState::Content)
         m_scaffold->showContent();
     if (m_state->query().isEmpty())

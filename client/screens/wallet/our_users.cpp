@@ -333,7 +333,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
             [this](int row) { _goToPurchase(m_listModel->record(row)); });
 
     m_scaffold->setContent(column, m_list->cards());
-    // Pulling the cards down reloads, and F5 does in every state, as the list's one refresh.
+    // Pulling the cards down reloads, and F5 whatever the page shows, the spinner included.
     m_scaffold->setRefreshIn(Scaffold::everyState);
 
     connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &Our_UsersState::filterUsers);
