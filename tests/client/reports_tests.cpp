@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoroTask>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -190,10 +191,24 @@ private Q_SLOTS:
                     found = found || (label->accessibleName() == figure && label->isVisibleTo(page));
                 QVERIFY2(found, qPrintable(figure));
             }
+            // Two rows of two tiles in the compact layout, one row of four in the wide one.
+            const auto rowsOfTiles = [&] {
+                QList<int> tops;
+                for (int i = 0; i < 4; ++i)
+                    for (QLabel* label : page->findChildren<QLabel*>())
+                        if (label->accessibleName().startsWith(labels[i] + QLatin1Char(' ')))
+                            tops << label->mapTo(page, QPoint()).y();
+                return tops;
+            };
+            QList<int> tops = rowsOfTiles();
+            QCOMPARE(tops.size(), 4);
+            QVERIFY(tops[0] == tops[1] && tops[2] == tops[3] && tops[2] > tops[0]);
             // The note belongs to the wide layout only.
             QVERIFY(!find::shows(page,
                                  QStringLiteral("Total revenue generated through your franchise account.")));
             app.resize(1280);
+            tops = rowsOfTiles();
+            QVERIFY(tops[0] == tops[1] && tops[1] == tops[2] && tops[2] == tops[3]);
             QVERIFY(
                 find::shows(page, QStringLiteral("Total revenue generated through your franchise account.")));
             QVERIFY(find::shows(page, QStringLiteral("Sales Analytics")));
@@ -227,10 +242,16 @@ private Q_SLOTS:
         page->refresher().trigger();
         QVERIFY(
             app.waitFor([&] { return server.count(reportPath) == 2 && !page->refresher().refreshing(); }));
-        if (overall.isEmpty())
+        if (overall.isEmpty()) {
             QVERIFY(find::shows(page, QStringLiteral("Failed to load data")));
-        else
+            // That view offers no reload: pulling on it asks for nothing.
+            QSignalSpy asked(&page->refresher(), &PullToRefresh::refreshRequested);
+            page->refresher().trigger();
+            QCOMPARE(asked.count(), 0);
+            QVERIFY(!page->refresher().refreshing());
+        } else {
             QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), overall);
+        }
         QCOMPARE(server.requests(reportPath).value(1).query, QStringLiteral("franchise_id=0"));
     }
 
