@@ -11,11 +11,16 @@
 
 namespace {
 
-// The shadow is as dark under every card; only its reach and its drop grow with the elevation.
-constexpr qreal shadowStrength = 0.12;
+// The shadow is as dark at the foot of every card; its reach, its softness and its drop grow with
+// the elevation, as a blurred shadow of a card lifted higher would.
+constexpr qreal shadowStrength = 0.06;
 
 int reachOf(int elevation) {
-    return 2 * elevation;
+    return 3 * elevation;
+}
+
+qreal softnessOf(int elevation) {
+    return 0.85 * elevation;
 }
 
 qreal dropOf(int elevation) {
@@ -63,9 +68,9 @@ void paintShadow(QPainter& painter, const QRectF& card, qreal radius, int elevat
         return;
     const int reach = reachOf(elevation);
     // Darkness at `step` pixels out from the card's dropped outline, fading out as a blur would.
-    const auto darkness = [reach](int step) {
-        const qreal left = 1.0 - qreal(step) / (reach + 1);
-        return step > reach ? 0.0 : shadowStrength * left * left;
+    const qreal softness = softnessOf(elevation);
+    const auto darkness = [reach, softness](int step) {
+        return step > reach ? 0.0 : shadowStrength * std::exp(-step / softness);
     };
     const QRectF dropped = card.translated(0, dropOf(elevation));
     painter.save();
