@@ -82,12 +82,11 @@ QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* paren
 } // namespace figures
 
 HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget* parent)
-    : QFrame(parent)
+    : GradientCard(AppTheme::brand, AppTheme::secondary, 20, 0, parent)
     , m_caption(new QLabel(caption, this))
     , m_figure(new QLabel(this))
     , m_note(new QLabel(note, this)) {
     setObjectName(QStringLiteral("headlineCard"));
-    setAttribute(Qt::WA_StyledBackground);
     QFont captionFont = AppTheme::font(10, QFont::DemiBold);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_caption->setFont(captionFont);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/card.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -31,7 +33,7 @@ QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* paren
 
 // The brand-colour card with one headline amount: small spaced capitals over "₹ " and the figure,
 // optionally a note below. Left-aligned and larger in the wide layout, centred in the compact one.
-class HeadlineCard : public QFrame {
+class HeadlineCard : public GradientCard {
     Q_OBJECT
 public:
     HeadlineCard(const QString& caption, const QString& note, QWidget* parent = nullptr);
