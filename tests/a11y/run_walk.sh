@@ -2,7 +2,11 @@
 # Starts a session bus, the accessibility bus and an X server, then walks the client's tree.
 set -euo pipefail
 here=$(dirname "$0")
-exec dbus-run-session -- bash -c '
+# The accessibility bus puts its socket under the runtime directory: a private one keeps two walks
+# running at once (ctest -j, a second checkout) from taking each other's bus.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   trap "kill $launcher 2>/dev/null" EXIT
