@@ -176,6 +176,32 @@ private Q_SLOTS:
         QVERIFY(cardNames(page).isEmpty());
     }
 
+    // Pulling reloads whatever the list shows: the spinner of a load still running, the empty text,
+    // the cards.
+    void pullReloadsInEveryState() {
+        ScriptedServer server;
+        ScriptedServer::Answer held{R"({"success":true,"data":[]})"};
+        held.hold = true;
+        server.answer(subListPath, held);
+        server.answer(subListPath, R"({"success":true,"data":[]})");
+        server.answer(subListPath, R"({"success":true,"data":[{"franchise_name":"Corner","logo":""}]})");
+        AppFixture app(server.baseUrl(), {600, 900});
+        auto* page = app.open<SubFranchise>();
+        auto* pull = page->findChild<PullToRefresh*>();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 1; }));
+        QVERIFY(page->state().loading());
+        pull->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 2 && !page->state().loading(); }));
+        QVERIFY(find::shows(page, QStringLiteral("No Sub Party Found")));
+        pull->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 3 && !page->state().loading(); }));
+        QCOMPARE(cardNames(page), QStringList{"Corner"});
+        pull->trigger();
+        QVERIFY(app.waitFor([&] { return server.count(subListPath) == 4; }));
+        server.release();
+        QVERIFY(app.settle());
+    }
+
     // F5 reloads the page whatever has the focus: here an empty list, with the focus on the add
     // button outside the pulled column.
     void f5ReloadsAnEmptyListFromAnywhere() {
