@@ -33,6 +33,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 namespace {
 
 ScriptedServer::Answer picture(const QByteArray& bytes, int status = 200) {
@@ -540,6 +542,50 @@ private Q_SLOTS:
         app.resize(1280, 900);
         QVERIFY(app.waitFor([&] { return !add.isVisible(); }));
         QVERIFY(find::button(page, QStringLiteral("Add New Offer")));
+    }
+
+    // F5, as pulling down, reloads the party's own offers whether there are any or not, and the
+    // scheme's offers only while there are some: their empty view waits for the page to open again.
+    void reloadByKey_data() {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("own offers") << false
+                                    << QByteArray(R"({"success":true,"data":[{"id":1,"title":"A"}]})")
+                                    << true;
+        QTest::newRow("no own offers") << false << QByteArray(R"({"success":true,"data":[]})") << true;
+        QTest::newRow("network offers")
+            << true << QByteArray(R"({"success":true,"offers":[{"title":"A"}]})") << true;
+        QTest::newRow("no network offers") << true << QByteArray(R"({"success":true,"offers":[]})") << false;
+    }
+    void reloadByKey() {
+        QFETCH(bool, network);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, reloads);
+        const QString path = network ? networkPath : fetchPath;
+        ScriptedServer server;
+        server.answer(path, answer);
+        AppFixture app(server.baseUrl(), {600, 900});
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        QWidget* page = nullptr;
+        std::function<bool()> loaded;
+        if (network) {
+            auto* offers = app.open<KivoraOffer>();
+            loaded = [offers] { return !offers->state().loading() && !offers->refresher().refreshing(); };
+            page = offers;
+        } else {
+            auto* offers = app.open<FranchiseOffer>();
+            loaded = [offers] { return !offers->state().loading() && !offers->refresher().refreshing(); };
+            page = offers;
+        }
+        QVERIFY(app.waitFor(loaded));
+        QTest::keyClick(page, Qt::Key_F5);
+        if (reloads) {
+            QVERIFY(app.waitFor([&] { return server.count(path) == 2 && loaded(); }));
+        } else {
+            QVERIFY(app.settle());
+            QCOMPARE(server.count(path), 1);
+        }
     }
 
     void networkDates_data() {
