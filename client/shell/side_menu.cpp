@@ -8,6 +8,7 @@
 #include "theme/icons.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -35,7 +36,7 @@ void MenuItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0, 2, 0, -2);
-    if (m_selected || m_hovered || hasFocus()) {
+    if (m_selected || m_hovered || (m_keyboardFocus && hasFocus())) {
         QPainterPath path;
         path.addRoundedRect(box, 10, 10);
         painter.fillPath(path, AppTheme::faded(AppTheme::surface, m_selected ? 38 : 18));
@@ -61,6 +62,17 @@ void MenuItem::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void MenuItem::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void MenuItem::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated, QWidget* parent)

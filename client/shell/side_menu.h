@@ -22,11 +22,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_icon;
     bool m_selected;
     bool m_hovered = false;
+    // Marked only when the keyboard brought the focus: the first entry also takes it when a page
+    // opens, and a marked entry there would read as a second current page.
+    bool m_keyboardFocus = false;
 };
 
 // The navigation column of every wide-layout screen, with the party's status (each newly shown menu
