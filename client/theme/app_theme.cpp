@@ -123,7 +123,6 @@ QLabel[role="snack"][look="success"] { background: #2E7D32; border-radius: 8px; 
 QLabel[role="snack"][look="brand"] { background: #0A4D3C; border-radius: 8px; }
 QFrame#titledBanner QLabel { color: white; }
 
-QFrame#headlineCard { border-radius: 20px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0A4D3C, stop:1 #1D9A6C); }
 QFrame#headlineCard QLabel { color: white; }
 QFrame#headlineCard QLabel[role="headlineCaption"] { color: rgba(255,255,255,0.85); }
 QFrame#headlineCard QLabel[role="headlineNote"] { color: rgba(255,255,255,0.8); }
@@ -161,7 +160,6 @@ QLabel[role="scanDoneCompact"] { color: #1F2933; font-size: 14pt; font-weight: b
 QListView[role="cardList"] { background: transparent; }
 QTableView[role="walletTable"] { background: white; alternate-background-color: #F7F9F8; border: 1px solid #E4E7EC; border-radius: 12px; }
 QTableView[role="walletTable"] QHeaderView::section { background: #E7F0EC; color: #0A4D3C; font-weight: bold; border: none; padding: 10px 8px; }
-QFrame#summaryCard { background: #0A4D3C; border-radius: 14px; }
 QFrame#summaryCard QLabel[role="summaryCaption"] { color: rgba(255,255,255,0.8); font-size: 9pt; }
 QFrame#summaryCard QLabel[role="summaryFigure"] { color: white; font-size: 17pt; font-weight: bold; }
 
@@ -210,9 +208,6 @@ QPushButton[role="destructive"]:focus { border: 2px solid #1F2933; }
 QDialog#sourceSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }
 QFrame#logoCard { background: white; border-radius: 24px; }
 QFrame#termsBox { background: #EEF5F2; border-radius: 12px; }
-QFrame#profileHeader, QFrame#subPartyCard {
-    border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0A4D3C, stop:1 #8E7CD8);
-}
 QFrame#subPartyCard QPushButton {
     background: white; color: #0A4D3C; border: none; border-radius: 12px; padding: 4px 10px; font-weight: 600;
 }

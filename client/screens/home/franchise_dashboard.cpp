@@ -9,6 +9,7 @@
 #include "shell/title_bar.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
+#include "widgets/card.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/reflow_grid.h"
 
@@ -34,18 +35,12 @@ DashboardTile::DashboardTile(const QString& icon, const QString& label, QWidget*
 void DashboardTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -4);
-    // A soft shadow under the card, then the card.
-    for (int i = 3; i > 0; --i) {
-        QPainterPath shadow;
-        shadow.addRoundedRect(box.translated(0, i * 0.8).adjusted(-i * 0.6, 0, i * 0.6, 0), 16, 16);
-        QColor tint = AppTheme::ink;
-        tint.setAlpha(6 + (3 - i) * 4);
-        painter.fillPath(shadow, tint);
-    }
+    // The tile's margins leave room for a row's shadow, which reaches as far.
+    const QRectF box = QRectF(rect()).marginsRemoved(cards::shadowMargins(cards::rowElevation));
+    cards::paint(painter, box, cards::radius, cards::rowElevation,
+                 m_hovered && isEnabled() ? AppTheme::tileHover : AppTheme::surface);
     QPainterPath card;
-    card.addRoundedRect(box, 16, 16);
-    painter.fillPath(card, m_hovered && isEnabled() ? AppTheme::tileHover : AppTheme::surface);
+    card.addRoundedRect(box, cards::radius, cards::radius);
     if (hasFocus()) {
         painter.setPen(QPen(AppTheme::secondary, 2));
         painter.drawPath(card);

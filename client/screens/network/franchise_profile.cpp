@@ -273,9 +273,8 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
 }
 
 QWidget* FranchiseProfile::_buildHeader() {
-    auto* card = new QFrame;
+    auto* card = new GradientCard(AppTheme::brand, AppTheme::lightViolet);
     card->setObjectName(QStringLiteral("profileHeader"));
-    card->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(24, 22, 24, 22);
     row->setSpacing(20);

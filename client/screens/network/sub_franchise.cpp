@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -97,18 +96,10 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
 }
 
 SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
-    : QFrame(parent)
+    : GradientCard(AppTheme::brand, AppTheme::lightViolet, cards::radius, cards::pageElevation, parent)
     , m_viewLogo(
           new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16), tr("View Logo"), this)) {
     setObjectName(QStringLiteral("subPartyCard"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    QColor shade = AppTheme::ink;
-    shade.setAlpha(60);
-    shadow->setColor(shade);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    setGraphicsEffect(shadow);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(card.name);
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/width_class.h"
+#include "widgets/card.h"
 
 #include <QFrame>
 #include <QList>
@@ -52,7 +53,7 @@ private:
 };
 
 // One sub-party on a gradient card, with its "View Logo" button.
-class SubPartyCardView : public QFrame {
+class SubPartyCardView : public GradientCard {
     Q_OBJECT
 public:
     SubPartyCardView(const SubPartyCard& card, QWidget* parent = nullptr);

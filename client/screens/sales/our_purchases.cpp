@@ -298,7 +298,7 @@ csv::Table OurPurchase::shownTable() const {
 }
 
 QWidget* OurPurchase::_buildSummaryCard() {
-    auto* card = new QFrame;
+    auto* card = new GradientCard(AppTheme::brand, AppTheme::brand, 14);
     card->setObjectName(QStringLiteral("summaryCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(22, 12, 22, 12);
