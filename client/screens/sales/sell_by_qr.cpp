@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
@@ -194,11 +193,9 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     , m_scaffold(new Scaffold(context, destinations::sellByQr, {tr("Sell by QR"), true, false}, this)) {
     setAccessibleName(tr("Sell by QR"));
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    m_column = new QVBoxLayout(page);
+    // A tablet's margins lie between these two; the width class handler sets them.
+    m_column = m_scaffold->body({.wideMargins = {40, 40, 40, 40}, .compactMargins = {16, 16, 16, 16}});
+    QWidget* page = m_scaffold->bodyWidget();
     m_column->setSpacing(20);
 
     m_heading = new QWidget(page);
@@ -255,9 +252,6 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     m_cards->addWidget(m_formCard, 6, Qt::AlignTop);
     m_column->addLayout(m_cards);
     m_column->addStretch();
-    scroll->setWidget(page);
-
-    m_scaffold->setContent(scroll);
 
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &SellByQR::applyWidthClass);
     connect(m_state, &SellByQRState::changed, this, &SellByQR::render);
