@@ -4,8 +4,10 @@
 #include "core/points_statement.h"
 #include "page_cases.h"
 #include "platform/dialogs.h"
+#include "screens/sales/our_purchases.h"
 #include "screens/sales/user_purchase.h"
 #include "scripted_server.h"
+#include "shell/destinations.h"
 #include "shell/language_dialog.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
@@ -215,6 +217,43 @@ private Q_SLOTS:
             if (const QString rest = untranslatedRest(text, m_data); !rest.isEmpty())
                 bypassing << text;
         bypassing.removeDuplicates();
+        QVERIFY2(bypassing.isEmpty(), qPrintable(bypassing.join(QStringLiteral(" | "))));
+    }
+
+    // Dialogs are checked as pages are: the language choice, and a confirmation as a shop meets it
+    // (deleting a sale). The two language names are each written in their own script on purpose.
+    void dialogTextsGoThroughTranslation() {
+        PseudoTranslator pseudo(QStringLiteral(PARTY_TS_FILE));
+        QCoreApplication::installTranslator(&pseudo);
+        const auto removeAfter = qScopeGuard([&] { QCoreApplication::removeTranslator(&pseudo); });
+        AppFixture app(m_backend->baseUrl(), {1280, 800});
+        QVERIFY(app.logInAsDemoParty());
+
+        QStringList texts;
+        const std::unique_ptr<QDialog> language(languageDialog(app.context()));
+        texts << shownTexts(language.get());
+        QVERIFY(texts.removeAll(QStringLiteral("English")) == 1);
+        QVERIFY(texts.removeAll(QStringLiteral("हिन्दी")) == 1);
+
+        auto* history =
+            static_cast<OurPurchase*>(app.context().screens().destination(destinations::salesHistory));
+        app.show(history);
+        QVERIFY(
+            app.waitFor([&] { return !history->state().loading() && !history->state().shown().isEmpty(); }));
+        bool asked = false;
+        connect(&app.context().dialogs(), &Dialogs::presented, this, [&](QDialog* dialog) {
+            texts << shownTexts(dialog);
+            asked = true;
+        });
+        app.context().dialogs().setNextAnswer(QDialog::Rejected);
+        history->state().confirmDelete(0);
+        QVERIFY(app.waitFor([&] { return asked; }));
+
+        QVERIFY(texts.filter(open).size() > 3);
+        QStringList bypassing;
+        for (const QString& text : std::as_const(texts))
+            if (!untranslatedRest(text, m_data).isEmpty())
+                bypassing << text;
         QVERIFY2(bypassing.isEmpty(), qPrintable(bypassing.join(QStringLiteral(" | "))));
     }
 
