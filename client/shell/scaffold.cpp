@@ -190,8 +190,9 @@ void Scaffold::setRefreshIn(ContentStates states) {
         m_refresh = new PullToRefresh(this);
         delete m_column->replaceWidget(m_states, m_refresh);
         m_refresh->setContent(m_states);
-        for (QWidget* view : {m_loading, m_message, m_ownLoading.data(), m_ownEmpty.data(), m_ownFailed.data(),
-                              m_scrolling ? static_cast<QWidget*>(m_scrolling.data()) : m_content.data()})
+        for (QWidget* view :
+             {m_loading, m_message, m_ownLoading.data(), m_ownEmpty.data(), m_ownFailed.data(),
+              m_scrolling ? static_cast<QWidget*>(m_scrolling.data()) : m_content.data()})
             if (view)
                 watchForPull(view);
     }
