@@ -5,6 +5,8 @@
 #include <QWidget>
 
 // A page that lays itself out for its width class and switches live when a resize crosses a class edge.
+// Only for the pages drawn without the page frame (login, registration): a framed page follows the
+// frame's own `widthClassChanged`.
 class ResponsivePage : public QWidget {
     Q_OBJECT
 public:
