@@ -128,16 +128,11 @@ bool Navigator::goBack() {
 }
 
 bool Navigator::refreshTop() {
-    QWidget* page = top();
-    const QList<PullToRefresh*> pulls = page ? page->findChildren<PullToRefresh*>() : QList<PullToRefresh*>();
-    if (pulls.isEmpty())
+    // A page's one refresh is its frame's.
+    const Scaffold* scaffold = top() ? top()->findChild<Scaffold*>() : nullptr;
+    if (!scaffold || !scaffold->refresher())
         return false;
-    // The one in view, when the page keeps another for its other layout.
-    PullToRefresh* pull = pulls.first();
-    for (PullToRefresh* each : pulls)
-        if (each->isVisible())
-            pull = each;
-    pull->trigger();
+    scaffold->refresher()->trigger();
     return true;
 }
 

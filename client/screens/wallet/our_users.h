@@ -84,7 +84,6 @@ Q_SIGNALS:
 
 private:
     QSet<int> m_expanded; // record indices, so a search keeps what was open
-    QPixmap m_coin;
 };
 
 // "Customer Wallet": the party's customers with their points, found by name or mobile.
