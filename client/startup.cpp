@@ -230,6 +230,7 @@ std::unique_ptr<AppContext> startApplication(QApplication& app, const CommandLin
     if (!commandLine.baseUrl.isEmpty())
         settings.baseUrl = commandLine.baseUrl;
     auto context = std::make_unique<AppContext>(settings);
+    done("window and services");
     context->navigator().push(context->screens().login());
     context->window().resize(1280, 800);
     windowmemory::keep(context->window());

@@ -128,7 +128,10 @@ Login::Login(AppContext& context, QWidget* parent)
     // The form's fields scroll it into view as they take the focus; a stop of its own would be a
     // nameless one between the language link and the mobile field.
     scroll->setFocusPolicy(Qt::NoFocus);
+    // Taken in while still empty: a scroll area sizes a new widget to its size hint at once, and for
+    // the finished form that is every text laid out a first time that the first paint redoes anyway.
     auto* centre = new QWidget(scroll);
+    scroll->setWidget(centre);
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(24, 32, 24, 32);
     centreLayout->addStretch();
@@ -140,7 +143,6 @@ Login::Login(AppContext& context, QWidget* parent)
     row->addStretch(0);
     centreLayout->addLayout(row);
     centreLayout->addStretch();
-    scroll->setWidget(centre);
     paneLayout->addWidget(scroll);
 
     layout->addWidget(m_brandPane, 5);
