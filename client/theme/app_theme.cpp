@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <initializer_list>
+
 namespace {
 
 const char* const styleSheet = R"(
@@ -261,18 +263,34 @@ static void loadResources() {
     Q_INIT_RESOURCE(client);
 }
 
+static void addFonts(std::initializer_list<const char*> files) {
+    for (const char* file : files) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            qWarning("Font %s could not be loaded", file);
+    }
+}
+
 void AppTheme::loadFonts() {
     // Once: a font added twice is registered twice.
     static const bool loaded = [] {
         loadResources();
-        for (const char* file : {":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
-                                 ":/fonts/Outfit_700Bold.ttf", ":/fonts/MaterialIcons-Regular.ttf"}) {
-            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-                qWarning("Font %s could not be loaded", file);
-        }
+        addFonts({":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
+                  ":/fonts/Outfit_700Bold.ttf"});
         return true;
     }();
     Q_UNUSED(loaded);
+}
+
+QString AppTheme::iconFamily() {
+    // Registered when first asked for, not at start: the login page draws its few icons from the
+    // font file itself, so only a later page pays for the family.
+    static const bool loaded = [] {
+        loadResources();
+        addFonts({":/fonts/MaterialIcons-Regular.ttf"});
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    return QStringLiteral("Material Icons");
 }
 
 void AppTheme::lightTheme(QApplication& app) {
@@ -299,11 +317,7 @@ void AppTheme::lightTheme(QApplication& app) {
 }
 
 void AppTheme::addDevanagari() {
-    for (const char* file :
-         {":/fonts/NotoSansDevanagari-Regular.ttf", ":/fonts/NotoSansDevanagari-Bold.ttf"}) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            qWarning("Font %s could not be loaded", file);
-    }
+    addFonts({":/fonts/NotoSansDevanagari-Regular.ttf", ":/fonts/NotoSansDevanagari-Bold.ttf"});
     QFont::insertSubstitution(QStringLiteral("Outfit"), QStringLiteral("Noto Sans Devanagari"));
 }
 
@@ -314,7 +328,7 @@ QFont AppTheme::font(int pointSize, QFont::Weight weight) {
 }
 
 QFont AppTheme::iconFont(int pixelSize) {
-    QFont font(QStringLiteral("Material Icons"));
+    QFont font(iconFamily());
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -100,7 +100,7 @@ public:
 
     // Loads the bundled fonts and applies palette, typeface and style sheet to the application.
     static void lightTheme(QApplication& app);
-    // The bundled fonts alone (lightTheme loads them too, once).
+    // The bundled text fonts alone (lightTheme loads them too, once).
     static void loadFonts();
     // Loads the Devanagari typeface and lets Outfit fall back on it for the letters it lacks, so
     // Hindi texts keep Outfit's digits, "₹" and Latin words. Only a Hindi start needs it.
@@ -108,6 +108,8 @@ public:
 
     static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
     static QFont iconFont(int pixelSize);
+    // The bundled icon font's family, registered on the first call.
+    static QString iconFamily();
     // The application logo scaled to a square of `pixelSize`, decoded once per size.
     static QPixmap logo(int pixelSize);
 };

@@ -88,11 +88,11 @@ void show(QLabel* label, const QString& name, int pixelSize, const QColor& color
     label->setText(glyph(name));
     // The application style sheet names the text typeface for every widget, which would win over
     // setFont; the icon font is therefore named in the label's own style sheet.
-    label->setStyleSheet(
-        QStringLiteral("QLabel { font-family: \"Material Icons\"; font-size: %1px; color: %2;"
-                       " background: transparent; }")
-            .arg(pixelSize)
-            .arg(color.name(QColor::HexArgb)));
+    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"%1\"; font-size: %2px; color: %3;"
+                                        " background: transparent; }")
+                             .arg(AppTheme::iconFamily())
+                             .arg(pixelSize)
+                             .arg(color.name(QColor::HexArgb)));
     label->setAlignment(Qt::AlignCenter);
     label->setAccessibleName(name);
 }
