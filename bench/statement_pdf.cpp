@@ -1,7 +1,7 @@
 // The points statement of N wallet transactions (default 10,000) as the wallet screen makes it:
 // the records as decoded JSON, the statement writer, the bytes written to a file.
 //   statement_pdf OUT.pdf [N]
-#include "core/points_statement.h"
+#include "print/statement_pdf.h"
 
 #include <QFile>
 

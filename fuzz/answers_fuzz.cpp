@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "core/points_statement.h"
+#include "print/statement_pdf.h"
 #include "walk.h"
 
 #include <cstdint>

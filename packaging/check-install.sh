@@ -21,6 +21,13 @@ done
 for doc in THIRD-PARTY-NOTICES.txt OFL-Outfit.txt MaterialIcons-COPYRIGHT.txt NotoSansDevanagari-COPYRIGHT.txt copyright changelog.gz; do
   [ -s "$share/doc/party-franchise/$doc" ] || { echo "missing $doc" >&2; exit 1; }
 done
+# The print module, in a folder of its own among the libraries, at the very path (relative to the
+# program's folder) that the program looks for it; the program holds it as UTF-16 text.
+module=$(find "$prefix" -name party-print.so -path '*/lib*/party-franchise/*')
+[ -n "$module" ] || { echo "the print module is not installed" >&2; exit 1; }
+relative=$(realpath --relative-to="$prefix/bin" "$module")
+python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+  "$prefix/bin/party-franchise" "$relative" || { echo "the program does not look for $relative" >&2; exit 1; }
 [ ! -e "$prefix/bin/party-backend" ] || { echo "the stand-in backend belongs to its own component" >&2; exit 1; }
 actual=$("$prefix/bin/party-franchise" --version)
 [ "$actual" = "party-franchise $version" ] || { echo "--version printed: $actual" >&2; exit 1; }

@@ -121,12 +121,15 @@ QCoro::Task<QString> exportCsv(AppContext& context, QString stem, csv::Table tab
 }
 
 QCoro::Task<> printTable(AppContext& context, QString title, csv::Table table) {
-    const QString partyName = context.session().readOr(QStringLiteral("name"), QString());
-    tableprint::Printer printer({title, partyName, context.clock().now()}, std::move(table));
-    if (!printer.beginPdf(tableprint::localPaper(QLocale::system()))) {
+    const auto notPrepared = [&] {
         context.messenger().showSnack(
             QCoreApplication::translate("ListExport", "Could not prepare the print"),
             Messenger::Look::Failure);
+    };
+    const QString partyName = context.session().readOr(QStringLiteral("name"), QString());
+    tableprint::Printer printer({title, partyName, context.clock().now()}, std::move(table));
+    if (!printer.beginPdf(tableprint::localPaper(QLocale::system()))) {
+        notPrepared();
         co_return;
     }
     Steps steps{printText(),
@@ -144,7 +147,8 @@ QCoro::Task<> printTable(AppContext& context, QString title, csv::Table table) {
         context.messenger().showSnack(QCoreApplication::translate("ListExport", "Print cancelled"));
         co_return;
     }
-    co_await context.printService().printPdf(title, printer.pdf());
+    if (!co_await context.printService().printPdf(title, printer.pdf()))
+        notPrepared();
 }
 
 } // namespace listexport

@@ -4,6 +4,7 @@
 #include "platform/pickers.h"
 #include "platform/print_service.h"
 #include "platform/table_print.h"
+#include "print/pdf_print_dialog.h"
 #include "screens/sales/all_user.h"
 #include "screens/sales/our_purchases.h"
 #include "scripted_server.h"
@@ -583,7 +584,7 @@ private Q_SLOTS:
         app.context().printService().setKeepDocuments(false);
         QPointer<PdfPrintDialog> preview;
         connect(&app.context().printService(), &PrintService::presented, this,
-                [&](PdfPrintDialog* dialog) { preview = dialog; });
+                [&](QDialog* dialog) { preview = qobject_cast<PdfPrintDialog*>(dialog); });
         QTest::keySequence(page->searchField(), QKeySequence(QKeySequence::Print));
         QVERIFY(app.waitFor([&] { return preview; }));
         const int previewPages = preview->document().pageCount();
@@ -609,7 +610,8 @@ private Q_SLOTS:
         PrintService service(window);
         QPointer<PdfPrintDialog> preview;
         int pages = 0;
-        connect(&service, &PrintService::presented, this, [&](PdfPrintDialog* dialog) {
+        connect(&service, &PrintService::presented, this, [&](QDialog* shown) {
+            auto* dialog = qobject_cast<PdfPrintDialog*>(shown);
             preview = dialog;
             pages = dialog->document().pageCount();
             if (how == QLatin1String("closed"))
@@ -623,7 +625,7 @@ private Q_SLOTS:
             else
                 dialog->deleteLater();
         });
-        const QCoro::Task<> print = service.printPdf(QStringLiteral("Statement"), onePagePdf());
+        const QCoro::Task<bool> print = service.printPdf(QStringLiteral("Statement"), onePagePdf());
         QVERIFY(QTest::qWaitFor([&] { return print.isReady(); }));
         QVERIFY(!preview);
         QCOMPARE(pages, 1);

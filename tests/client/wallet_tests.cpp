@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 #include "core/points_statement.h"
 #include "platform/print_service.h"
+#include "print/pdf_print_dialog.h"
+#include "print/statement_pdf.h"
 #include "screens/wallet/admin_amount.h"
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
@@ -396,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QPointer<PdfPrintDialog> dialog;
         connect(&screen.app->context().printService(), &PrintService::presented, this,
-                [&](PdfPrintDialog* shown) { dialog = shown; });
+                [&](QDialog* shown) { dialog = qobject_cast<PdfPrintDialog*>(shown); });
         QTest::mouseClick(find::button(page, QStringLiteral("Download PDF")), Qt::LeftButton);
         QVERIFY(screen.app->waitFor([&] { return dialog && dialog->isVisible(); }));
         QCOMPARE(dialog->printer().docName(), QStringLiteral("Document"));

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "platform/print_module.h"
 #include "platform/print_service.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
@@ -170,7 +171,8 @@ QCoro::Task<> AdminAmountState::_refreshData() {
 
 QCoro::Task<> AdminAmountState::downloadPDF() {
     QString error;
-    const QByteArray pdf = statement::kivoraHistoryPdf(*m_records, &error);
+    PrintModule* module = printmodule::load(&error);
+    const QByteArray pdf = module ? module->kivoraHistoryPdf(*m_records, &error) : QByteArray();
     if (pdf.isEmpty()) {
         logLine(QStringLiteral("❌ Error creating PDF: ") + error);
         co_return;
