@@ -38,6 +38,8 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setPageSpacing(12);
     m_view->setAccessibleName(tr("Preview"));
+    // A reader finds the view's viewport focused along with the view: it reads the same name.
+    m_view->viewport()->setAccessibleName(m_view->accessibleName());
 
     auto* save = new QPushButton(tr("Save PDF"), this);
     auto* close = new QPushButton(tr("Close"), this);

@@ -9,8 +9,10 @@
 #include "scripted_server.h"
 #include "widgets/pull_refresh.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -408,6 +410,12 @@ private Q_SLOTS:
         QCOMPARE(dialog->document().pageCount(), expected);
         QVERIFY(find::button(dialog, QStringLiteral("Save PDF")));
         QVERIFY(find::button(dialog, QStringLiteral("Print…")));
+        // A reader finds the view and its viewport focused together: neither may be nameless.
+        auto* view = dialog->findChild<QPdfView*>();
+        QVERIFY(view);
+        for (QWidget* part : {static_cast<QWidget*>(view), view->viewport()})
+            QCOMPARE(QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name),
+                     QStringLiteral("Preview"));
 
         // Printing goes page by page to the chosen printer; here a PDF file stands in for paper.
         QTemporaryDir folder;
