@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
@@ -108,8 +109,18 @@ QRawFont bundledFont(int pixelSize) {
         QFile file(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    // Made per icon, not kept: a font engine must not outlive the application.
-    return QRawFont(data, pixelSize);
+    // Reading the font file costs more than drawing a glyph, so each size is read once. A font
+    // engine must not outlive the application: the sizes are let go of as it ends.
+    static QHash<int, QRawFont> sizes;
+    static const bool releasedAtTheEnd = [] {
+        qAddPostRoutine([] { sizes.clear(); });
+        return true;
+    }();
+    Q_UNUSED(releasedAtTheEnd);
+    auto found = sizes.constFind(pixelSize);
+    if (found == sizes.constEnd())
+        found = sizes.insert(pixelSize, QRawFont(data, pixelSize));
+    return *found;
 }
 
 // Draws one glyph centred in the square as QPainter::drawText does with Qt::AlignCenter; false
