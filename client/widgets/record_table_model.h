@@ -74,6 +74,10 @@ struct RecordView {
 
 // A table with the application's "records" look, each row `rowHeight` high, without grid or row header.
 void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView& setUp, int rowHeight);
+// For a table whose columns all stretch, as setUpRecordView makes them: they change width only with
+// the viewport, which then repaints whole. The table's own repaint of resized columns, a turn of the
+// event loop later, would paint every row a second time, as when a search brings the scroll bar back.
+void paintResizedColumnsOnce(QTableView* view);
 // A flat tree of uniform rows, high as the model's size hint: after a search it lays out no header
 // per row, so it suits the longest lists.
 void setUpRecordView(QTreeView* view, RecordTableModel* model, const RecordView& setUp);

@@ -8,6 +8,8 @@
 #include "widgets/record_table_model.h"
 
 #include <QListView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -39,9 +41,46 @@ QStringList tableRow(Our_Users* page, int row) {
     return cells;
 }
 
+// Enough customers to fill the wide table past its height: "Customer 00" to "Customer 39".
+QByteArray manyUsers() {
+    QByteArray list;
+    for (int i = 0; i < 40; ++i)
+        list += QStringLiteral(R"(%1{"user_id":%2,"username":"Customer %3","mobile":"98000000%3",)"
+                               R"("purchase_amount":%2,"receive_amount":1,"wallet":{"available_amount":2}})")
+                    .arg(i ? QStringLiteral(",") : QString())
+                    .arg(i + 100)
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
+    return R"({"success":true,"users":[)" + list + "]}";
+}
+
+// What the window shows of `widget` now, and what painting that part of the window afresh shows.
+QImage shown(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->screen()
+        ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage afresh(QWidget* widget) {
+    QWidget* window = widget->window();
+    return window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// What the event loop does after a keystroke: posted events, zero timers, the window's repaint.
+void letItPaint() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 struct WalletScreen {
-    explicit WalletScreen(int width = 1280) {
-        server.answer(usersPath, users);
+    explicit WalletScreen(int width = 1280, const QByteArray& answer = users) {
+        server.answer(usersPath, answer);
         app = std::make_unique<AppFixture>(server.baseUrl(), QSize(width, 800));
         app->context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
     }
@@ -91,6 +130,39 @@ private Q_SLOTS:
         QCOMPARE(find::shows(page, QStringLiteral("No Users Found")), found.isEmpty());
         field->clear();
         QCOMPARE(page->list().model()->rowCount(), 4);
+    }
+
+    // After each search the table on screen is what painting it afresh shows: the rows found, the
+    // columns narrower beside the scroll bar and wider without it, the scroll bar as it comes and goes.
+    void searchesPaintWhatTheyShow_data() {
+        QTest::addColumn<QStringList>("searches");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("nobody, then everyone again") << QStringList{"zzz", ""} << QList<int>{0, 40};
+        QTest::newRow("a few without the scroll bar, then everyone")
+            << QStringList{"customer 1", ""} << QList<int>{10, 40};
+        QTest::newRow("narrowing, then widening by steps")
+            << QStringList{"c", "customer", "customer 0", "customer 03", "customer 0", "customer", ""}
+            << QList<int>{40, 40, 10, 1, 10, 40, 40};
+        QTest::newRow("by mobile, then nobody, then a few")
+            << QStringList{"9800000002", "zzz", "customer 2"} << QList<int>{1, 0, 10};
+    }
+    void searchesPaintWhatTheyShow() {
+        QFETCH(QStringList, searches);
+        QFETCH(QList<int>, found);
+        WalletScreen screen(1280, manyUsers());
+        Our_Users* page = screen.open();
+        QVERIFY(page);
+        QLineEdit* field = find::field(page, QStringLiteral("Search by name or mobile..."));
+        letItPaint();
+        QVERIFY(page->table().verticalScrollBar()->isVisible());
+        QCOMPARE(shown(&page->table()), afresh(&page->table()));
+        for (int step = 0; step < searches.size(); ++step) {
+            field->setText(searches[step]);
+            letItPaint();
+            QCOMPARE(page->table().model()->rowCount(), found[step]);
+            QCOMPARE(page->table().verticalScrollBar()->isVisible(), found[step] > 12);
+            QVERIFY2(shown(&page->table()) == afresh(&page->table()), qPrintable(searches[step]));
+        }
     }
 
     // Cards read amounts as numbers with two decimals; the table shows them as received.

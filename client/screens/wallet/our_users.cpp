@@ -325,6 +325,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     // A flat table of fixed rows: a search that shows all 100,000 customers again lays out no row.
     QTableView* table = m_list->table();
     setUpRecordView(table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
+    paintResizedColumnsOnce(table);
     table->setIconSize(QSize(18, 18));
     table->setProperty("role", QStringLiteral("walletTable"));
     connect(actions, &RowActionDelegate::triggered, this,
