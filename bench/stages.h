@@ -29,6 +29,15 @@ public:
                            resident * (sysconf(_SC_PAGESIZE) / 1024)});
     }
 
+    // Prints the marks and ends the program there: a start-up is measured to its first paint, and
+    // taking the window and the application down again, which the two programs do at different
+    // lengths, is no part of it.
+    [[noreturn]] void printAndEnd(int status) const {
+        print();
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+
     void print() const {
         const char* started = std::getenv("PARTY_BENCH_STARTED");
         if (!started)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up to the first painted login page, against a bare Qt window built in the same tree, on the
-# same platform, taking turns in the same run: the whole process (median of RUNS runs, lowest and
-# highest in brackets; peak memory), then each program's stages, so it shows where the time goes.
+# same platform, taking turns in the same run: the whole process from its start to its end at the
+# first paint (median of RUNS runs, lowest and highest in brackets; peak memory), then each
+# program's stages, so it shows where the time goes. Both end there at once, without taking their
+# window down: that is no part of a start-up.
 # A stage's time runs from the end of the one before; the first runs from the exec of the program,
 # so it holds the loading of the libraries and their initialisers. Its memory is the resident size
 # at its end.

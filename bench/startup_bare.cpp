@@ -8,19 +8,15 @@
 int main(int argc, char* argv[]) {
     Stages stages;
     stages.mark("libraries loaded, main entered");
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        stages.mark("application object");
-        QLabel window(QStringLiteral("Hello"));
-        window.resize(1280, 800);
-        QuitAfterPaint quit;
-        app.installEventFilter(&quit);
-        stages.mark("window built");
-        window.show();
-        status = QApplication::exec();
-        stages.mark("first paint");
-    }
-    stages.print();
-    return status;
+    QApplication app(argc, argv);
+    stages.mark("application object");
+    QLabel window(QStringLiteral("Hello"));
+    window.resize(1280, 800);
+    QuitAfterPaint quit;
+    app.installEventFilter(&quit);
+    stages.mark("window built");
+    window.show();
+    const int status = QApplication::exec();
+    stages.mark("first paint");
+    stages.printAndEnd(status);
 }

@@ -12,19 +12,14 @@ int main(int argc, char* argv[]) {
     stages.mark("libraries loaded, main entered");
     if (const auto status = answerWithoutWindow(argc, argv))
         return *status;
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        stages.mark("application object");
-        CommandLine commandLine = readCommandLine(QApplication::arguments());
-        if (commandLine.exitCode)
-            return *commandLine.exitCode;
-        commandLine.quitAfterFirstPaint = true;
-        const auto context =
-            startApplication(app, commandLine, [&](const char* stage) { stages.mark(stage); });
-        status = QApplication::exec();
-        stages.mark("first paint");
-    }
-    stages.print();
-    return status;
+    QApplication app(argc, argv);
+    stages.mark("application object");
+    CommandLine commandLine = readCommandLine(QApplication::arguments());
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    commandLine.quitAfterFirstPaint = true;
+    const auto context = startApplication(app, commandLine, [&](const char* stage) { stages.mark(stage); });
+    const int status = QApplication::exec();
+    stages.mark("first paint");
+    stages.printAndEnd(status);
 }
