@@ -129,6 +129,10 @@ void paintResizedColumnsOnce(QTableView* view) {
                         SLOT(columnResized(int, int, int)));
 }
 
+void keepHeadingsThroughSearches(QTableView* view, const RecordTableModel* model) {
+    view->horizontalHeader()->setModel(new RecordTableModel(model->columns(), view));
+}
+
 void setUpRecordView(QTreeView* view, RecordTableModel* model, const RecordView& setUp) {
     setUpCommon(view, view->header(), model, setUp);
     view->setRootIsDecorated(false);

@@ -41,6 +41,7 @@ public:
     csv::Table exportTable(const QList<int>& columns, std::shared_ptr<const Json> records,
                            QList<int> shown) const;
 
+    const QList<Column>& columns() const { return m_columns; }
     const Json& record(int row) const;
     int recordIndex(int row) const { return m_shown.value(row, -1); }
 
@@ -78,6 +79,9 @@ void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView
 // the viewport, which then repaints whole. The table's own repaint of resized columns, a turn of the
 // event loop later, would paint every row a second time, as when a search brings the scroll bar back.
 void paintResizedColumnsOnce(QTableView* view);
+// The table's headings read from a model of their own with the same columns and no records: each
+// search resets the records, and a heading reset with them would be measured and painted anew.
+void keepHeadingsThroughSearches(QTableView* view, const RecordTableModel* model);
 // A flat tree of uniform rows, high as the model's size hint: after a search it lays out no header
 // per row, so it suits the longest lists.
 void setUpRecordView(QTreeView* view, RecordTableModel* model, const RecordView& setUp);

@@ -326,6 +326,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     QTableView* table = m_list->table();
     setUpRecordView(table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
     paintResizedColumnsOnce(table);
+    keepHeadingsThroughSearches(table, m_tableModel);
     table->setIconSize(QSize(18, 18));
     table->setProperty("role", QStringLiteral("walletTable"));
     connect(actions, &RowActionDelegate::triggered, this,
