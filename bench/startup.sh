@@ -27,19 +27,23 @@ awk '{ t[$1] = $2; lo[$1] = $3; hi[$1] = $4; m[$1] = $8 }
 # The same from outside under a virtual X display: there nothing is painted before the window is
 # mapped and exposed, so the window system's part counts too.
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XDG_CONFIG_HOME/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XDG_CONFIG_HOME/display" >/dev/null 2>&1 &
   xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
   for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/display" ] && break; sleep 0.1; done
-  QT_QPA_PLATFORM=xcb DISPLAY=:$(cat "$XDG_CONFIG_HOME/display") \
-    "$build/bench/measure" "$runs" client "$client" -- bare "$bare" >"$XDG_CONFIG_HOME/mapped"
+  if QT_QPA_PLATFORM=xcb DISPLAY=:$(cat "$XDG_CONFIG_HOME/display") \
+    "$build/bench/measure" "$runs" client "$client" -- bare "$bare" >"$XDG_CONFIG_HOME/mapped"; then
+    awk '{ t[$1] = $2; lo[$1] = $3; hi[$1] = $4 }
+      END {
+        printf "under a virtual X display, to the first paint of the mapped window:\n"
+        printf "  client %5.1f ms [%.1f-%.1f], bare %5.1f ms [%.1f-%.1f]: %.2fx (goal 1.3x)\n", t["client"],
+          lo["client"], hi["client"], t["bare"], lo["bare"], hi["bare"], t["client"] / t["bare"]
+      }' "$XDG_CONFIG_HOME/mapped"
+  else
+    echo "under a virtual X display: not measured, a program did not start there"
+  fi
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
-  awk '{ t[$1] = $2; lo[$1] = $3; hi[$1] = $4 }
-    END {
-      printf "under a virtual X display, to the first paint of the mapped window:\n"
-      printf "  client %5.1f ms [%.1f-%.1f], bare %5.1f ms [%.1f-%.1f]: %.2fx (goal 1.3x)\n", t["client"], lo["client"],
-        hi["client"], t["bare"], lo["bare"], hi["bare"], t["client"] / t["bare"]
-    }' "$XDG_CONFIG_HOME/mapped"
 fi
 
 for _ in $(seq "$runs"); do
