@@ -2,7 +2,6 @@
 
 #include "core/json.h"
 
-#include <QByteArray>
 #include <QString>
 
 // The party's wallet read the way the points screens count it: each "company_amount" and
@@ -19,9 +18,5 @@ namespace statement {
 
 // The text a wallet amount shows as received: "0" when it is missing or null.
 QString amountAsReceived(const Json& record, const char* key);
-
-// Unicode text in the standard PDF fonts' WinAnsi (CP1252) encoding; every character the font
-// cannot draw becomes "?", so nothing disappears without a trace.
-QByteArray toWinAnsi(const QString& text);
 
 } // namespace statement
