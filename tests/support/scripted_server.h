@@ -6,23 +6,21 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
+#include <QThread>
+
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
+#include <vector>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+class QTcpServer;
 
 // A loopback HTTP server inside the test process that answers each path with the exact bytes a
-// case gives and records every request, so a test can assert what the client sent.
+// case gives and records every request, so a test can assert what the client sent. It speaks just
+// the HTTP/1.1 the client does (one request a connection, bodies of a stated length), on Qt's own
+// sockets in a thread of its own, so the same tests run on Linux and on Windows.
 class ScriptedServer {
 public:
     struct Part {
@@ -77,15 +75,23 @@ public:
     int count(const QString& path) const { return int(requests(path).size()); }
 
 private:
-    int readPause(const QString& path) const;
-    void handle(const std::string& method, const httplib::Request& request, const std::string& body,
-                const QList<Part>& parts, httplib::Response& response);
+    class Connection;
+    friend class Connection;
 
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    void accept();
+    // What the listening thread asks of the server's shared state.
+    Answer take(const Request& request);
+    int readPause(const QString& path) const;
+    bool released() const;
+
+    QThread m_thread;
+    // Both live in m_thread, and only that thread touches them and the connections.
+    std::unique_ptr<QObject> m_home;
+    QTcpServer* m_listener = nullptr;
+    std::vector<std::weak_ptr<Connection>> m_connections;
+    int m_receiveBuffer = 0;
+    quint16 m_port = 0;
     mutable std::mutex m_mutex;
-    std::condition_variable m_released;
     bool m_open = false;
     std::map<QString, std::deque<Answer>> m_answers;
     QList<Request> m_requests;
