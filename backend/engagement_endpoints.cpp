@@ -179,11 +179,15 @@ Json broadcast(const Input& in, Store& store)
 
 void addEngagementEndpoints(Router& router, const Media& media)
 {
-    router.add("celebration_date_fetch", celebrations);
+    // Without a party the dates cover every customer of the scheme, as the
+    // client asks for them; a party named is read as any party's records are.
+    router.add("celebration_date_fetch", celebrations, Access::readsIfGiven("franchise_id"));
+    // Greetings and notifications name customers of the scheme, no party.
     router.add("celebration_notification",
-               Endpoint{[&media](const Input& in, Store& store) { return greeting(in, store, media); }, true});
+               Endpoint{[&media](const Input& in, Store& store) { return greeting(in, store, media); }, true, 200,
+                        Access::token()});
     // Its client reads only the HTTP status, so a refusal must not be a 200.
-    router.add("send_notification", Endpoint{broadcast, false, 400});
+    router.add("send_notification", Endpoint{broadcast, false, 400, Access::token()});
 }
 
 } // namespace party

@@ -5,8 +5,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -24,13 +26,19 @@ struct Options {
     std::filesystem::path cert, key;
     int benchCustomers = -1;
     int benchSales = -1;
+    party::AuthMode auth = party::AuthMode::Off;
+    party::SmtpSettings smtp;
+    std::filesystem::path clockFile;
 };
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::cerr << "party-backend: " << problem << "\n"
               << "usage: party-backend [--port N] [--host ADDRESS] [--data DIR] [--demo]\n"
-              << "                     [--cert FILE --key FILE] [--bench-data CUSTOMERS,SALES]\n";
+              << "                     [--cert FILE --key FILE] [--bench-data CUSTOMERS,SALES]\n"
+              << "                     [--auth strict|off] [--smtp-host HOST [--smtp-port N] --smtp-user USER\n"
+              << "                     [--smtp-sender ADDRESS] [--smtp-ca-file FILE]] [--test-clock-file FILE]\n"
+              << "The SMTP password is read from the environment variable PARTY_BACKEND_SMTP_PASSWORD.\n";
     std::exit(2);
 }
 
@@ -88,9 +96,31 @@ Options parse(int argc, char** argv)
                 usage("--bench-data expects CUSTOMERS,SALES");
             o.benchCustomers = toInt(v.substr(0, comma), arg);
             o.benchSales = toInt(v.substr(comma + 1), arg);
-        } else
+        } else if (arg == "--auth") {
+            const std::string v = value();
+            if (v != "strict" && v != "off")
+                usage("--auth expects strict or off");
+            o.auth = v == "strict" ? party::AuthMode::Strict : party::AuthMode::Off;
+        } else if (arg == "--smtp-host")
+            o.smtp.host = value();
+        else if (arg == "--smtp-port")
+            o.smtp.port = toInt(value(), arg);
+        else if (arg == "--smtp-user")
+            o.smtp.user = value();
+        else if (arg == "--smtp-sender")
+            o.smtp.sender = value();
+        else if (arg == "--smtp-ca-file")
+            o.smtp.caFile = value();
+        else if (arg == "--test-clock-file")
+            o.clockFile = value();
+        else
             usage("unknown option " + arg);
     }
+    // A password given as an option would show in every process listing.
+    if (const char* password = std::getenv("PARTY_BACKEND_SMTP_PASSWORD"))
+        o.smtp.password = password;
+    if (!o.smtp.host.empty() && (o.smtp.user.empty() || o.smtp.password.empty()))
+        usage("--smtp-host needs --smtp-user and PARTY_BACKEND_SMTP_PASSWORD in the environment");
     if (o.cert.empty() != o.key.empty())
         usage("--cert and --key go together");
     if (!o.cert.empty())
@@ -108,6 +138,20 @@ Options parse(int argc, char** argv)
         std::exit(2);
     }
     return o;
+}
+
+// Test-only: the server's clock is the system clock moved by the whole
+// seconds written in the file (read at every look at the clock; missing or
+// unreadable counts as 0), so a test can make codes and sessions run out.
+party::Clock offsetClock(std::filesystem::path file)
+{
+    return [file = std::move(file)] {
+        long long seconds = 0;
+        std::ifstream in(file);
+        if (!(in >> seconds))
+            seconds = 0;
+        return std::chrono::system_clock::now() + std::chrono::seconds(seconds);
+    };
 }
 
 } // namespace
@@ -129,6 +173,11 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(options.data);
         party::Store store(options.data / "party.db");
+        if (!options.clockFile.empty()) {
+            store.setClock(offsetClock(options.clockFile));
+            std::cerr << "party-backend: the clock is moved by " << options.clockFile << " (for tests only)"
+                      << std::endl;
+        }
         const bool bench = options.benchCustomers >= 0;
         if ((options.demo || bench) && party::isNewDatabase(store)) {
             party::seedDemo(store, party::PasswordCost::interactive(), options.data / "media");
@@ -136,7 +185,10 @@ int main(int argc, char** argv)
                 party::seedBench(store, options.benchCustomers, options.benchSales);
         }
 
-        party::BackendServer server(store, options.data / "media", options.tls);
+        party::ServerOptions serverOptions{options.tls, options.auth, std::nullopt};
+        if (!options.smtp.host.empty())
+            serverOptions.smtp = options.smtp;
+        party::BackendServer server(store, options.data / "media", std::move(serverOptions));
         const int port = server.bind(options.host, options.port);
         if (port < 0) {
             std::cerr << "party-backend: cannot listen on " << options.host << ":" << options.port << std::endl;
@@ -146,7 +198,7 @@ int main(int argc, char** argv)
                   << "/" << std::endl;
         if (options.demo)
             std::cout << "demo account: mobile " << party::kDemoMobile << ", password " << party::kDemoPassword
-                      << std::endl;
+                      << ", e-mail " << party::kDemoEmail << std::endl;
 
         std::thread waiter([&] {
             int signal = 0;

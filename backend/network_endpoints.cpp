@@ -351,15 +351,18 @@ Json detailsSave(const Input& in, Store& store)
 
 void addNetworkEndpoints(Router& router, const Media& media)
 {
+    // Registration is how a new party comes in: it needs no session.
     router.add("addfranchise",
-               Endpoint{[&media](const Input& in, Store& store) { return registerParty(in, store, media); }, true});
+               Endpoint{[&media](const Input& in, Store& store) { return registerParty(in, store, media); }, true, 200,
+                        Access::open()});
     router.add("addsubfranchise",
-               Endpoint{[&media](const Input& in, Store& store) { return addSubParty(in, store, media); }, true});
-    router.add("commision_for_subadmin", commissionForSubParty);
-    router.add("get_subfranchise", subParties);
-    router.add("onefranchiseshow", profile);
-    router.add("party_detail_show", detailsShow);
-    router.add("party_detail_save", detailsSave);
+               Endpoint{[&media](const Input& in, Store& store) { return addSubParty(in, store, media); }, true, 200,
+                        Access::writes("main_franchise_id")});
+    router.add("commision_for_subadmin", commissionForSubParty, Access::reads("franchise_id"));
+    router.add("get_subfranchise", subParties, Access::reads("main_franchise_id"));
+    router.add("onefranchiseshow", profile, Access::reads("id"));
+    router.add("party_detail_show", detailsShow, Access::reads("party_id"));
+    router.add("party_detail_save", detailsSave, Access::writes("party_id"));
 }
 
 } // namespace party

@@ -162,15 +162,26 @@ Json schemeOffers(const Input& in, Store& store)
     });
 }
 
+// The party a party offer belongs to; 0 for the scheme's own offers.
+std::optional<std::int64_t> offerOwner(Db& db, std::int64_t offer)
+{
+    auto q = db.prepare("SELECT COALESCE(party_id, 0) FROM offers WHERE id = ?");
+    q.bindAll(offer);
+    return q.step() ? std::optional<std::int64_t>(q.integer(0)) : std::nullopt;
+}
+
 } // namespace
 
 void addOfferEndpoints(Router& router, const Media& media)
 {
     router.add("offer_insert",
-               Endpoint{[&media](const Input& in, Store& store) { return offerInsert(in, store, media); }, true});
-    router.add("fetch_offer", fetchOffers);
-    router.add("delete_offer", [&media](const Input& in, Store& store) { return deleteOffer(in, store, media); });
-    router.add("admin_offer_fetch", schemeOffers);
+               Endpoint{[&media](const Input& in, Store& store) { return offerInsert(in, store, media); }, true, 200,
+                        Access::writes("franchise_id")});
+    router.add("fetch_offer", fetchOffers, Access::reads("franchise_id"));
+    router.add(
+        "delete_offer", [&media](const Input& in, Store& store) { return deleteOffer(in, store, media); },
+        Access::writesOwned("offer_id", offerOwner));
+    router.add("admin_offer_fetch", schemeOffers, Access::token());
 }
 
 } // namespace party

@@ -24,7 +24,9 @@ std::atomic<std::uint64_t> verifications{0};
 
 // Each argon2id run holds its whole memory cost (64 MiB for real accounts)
 // until it ends: a burst of logins or registrations queues here, one run per
-// core at a time, instead of taking the machine's memory.
+// core at a time, instead of taking the machine's memory. A run that finds no
+// slot within kHashingWait gives up (HashingBusy), so a flood of guesses
+// cannot park every worker of the server here.
 std::counting_semaphore<>& hashingSlots()
 {
     static std::counting_semaphore<> slots(static_cast<std::ptrdiff_t>(passwordHashingSlots()));
@@ -36,7 +38,8 @@ std::atomic<std::size_t> hashingPeak{0};
 
 template <typename Run> auto withHashingSlot(Run run)
 {
-    hashingSlots().acquire();
+    if (!hashingSlots().try_acquire_for(kHashingWait))
+        throw HashingBusy();
     struct Release {
         ~Release()
         {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,14 @@ struct PasswordCost {
     static PasswordCost interactive();
     static PasswordCost minimal();
 };
+
+// Thrown when no hashing slot came free within kHashingWait: the server is
+// busy hashing, and the caller is told to try again rather than queue on.
+class HashingBusy : public std::runtime_error {
+public:
+    HashingBusy() : std::runtime_error("every password hashing slot is busy") {}
+};
+inline constexpr std::chrono::seconds kHashingWait{2};
 
 std::string hashPassword(std::string_view password, PasswordCost cost);
 bool verifyPassword(const std::string& hash, std::string_view password);

@@ -264,19 +264,27 @@ Handler cronEndpoint(std::string label, std::vector<std::string> keys)
 
 } // namespace
 
+std::optional<std::int64_t> saleOwner(Db& db, std::int64_t sale)
+{
+    auto q = db.prepare("SELECT party_id FROM sales WHERE id = ?");
+    q.bindAll(sale);
+    return q.step() ? std::optional<std::int64_t>(q.integer(0)) : std::nullopt;
+}
+
 void addSalesEndpoints(Router& router)
 {
-    router.add("user_purchase_by_qr", purchaseByQr);
-    router.add("user_purchase", purchase);
-    router.add("alluserdata", allUsers);
-    router.add("fetch_franchise_code", franchiseCode);
-    router.add("franchise_history", history);
-    router.add("delete_purchase", deletePurchase);
+    router.add("user_purchase_by_qr", purchaseByQr, Access::writes("franchise_id"));
+    router.add("user_purchase", purchase, Access::writes("franchise_id"));
+    // The scheme's customers are every party's to sell to.
+    router.add("alluserdata", allUsers, Access::token());
+    router.add("fetch_franchise_code", franchiseCode, Access::reads("franchise_id"));
+    router.add("franchise_history", history, Access::reads("franchise_id"));
+    router.add("delete_purchase", deletePurchase, Access::writesOwned("id", saleOwner));
     // Sales naming no category earn no points; the general run settles them.
-    router.add("cronjob_general", cronEndpoint("General", {"general", ""}));
-    router.add("cronjob_silver", cronEndpoint("Silver", {"silver"}));
+    router.add("cronjob_general", cronEndpoint("General", {"general", ""}), Access::token());
+    router.add("cronjob_silver", cronEndpoint("Silver", {"silver"}), Access::token());
     // Diamond has no cron of its own: it is settled with Gold, the other premium category.
-    router.add("cronjob_gold", cronEndpoint("Gold and Diamond", {"gold", "diamond"}));
+    router.add("cronjob_gold", cronEndpoint("Gold and Diamond", {"gold", "diamond"}), Access::token());
 }
 
 } // namespace party

@@ -171,8 +171,8 @@ void seedDemo(Store& store, PasswordCost cost, const std::filesystem::path& medi
         Transaction tx(db);
         const std::string created = at(now - days(200));
         const auto demo =
-            insertParty(db, "Kivora Demo Store", kDemoMobile, "demo.store@example.com",
-                        "12 MG Road, Bengaluru, Karnataka 560001", demoHash, "franchise", kDemoPartyCode, 0, created);
+            insertParty(db, "Kivora Demo Store", kDemoMobile, kDemoEmail, "12 MG Road, Bengaluru, Karnataka 560001",
+                        demoHash, "franchise", kDemoPartyCode, 0, created);
         insertParty(db, "Scheme Administrator", "9123456780", "admin@example.com", "Head Office, Mumbai", adminHash,
                     "admin", nullptr, 0, created);
         const auto second =

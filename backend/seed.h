@@ -10,6 +10,8 @@ namespace party {
 inline constexpr const char* kDemoMobile = "9876543210";
 inline constexpr const char* kDemoPassword = "demo1234";
 inline constexpr const char* kDemoPartyCode = "KIV1001";
+// The demo store's e-mail address on record, where its recovery codes go.
+inline constexpr const char* kDemoEmail = "demo.store@example.com";
 
 // True when the database holds no account yet.
 bool isNewDatabase(Store& store);

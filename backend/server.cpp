@@ -1,12 +1,15 @@
 #include "server.h"
 
+#include "connection_gate.h"
 #include "media.h"
 #include "passwords.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <memory>
 #include <sys/socket.h>
 
@@ -292,13 +295,78 @@ void serveMedia(const std::filesystem::path& mediaDir, const std::string& relati
                              });
 }
 
+constexpr const char* kEndpointPrefix = "/API/";
+
+// The endpoint a path names ("/API/<name>.php"), or empty.
+std::string endpointName(const std::string& path)
+{
+    constexpr std::string_view kSuffix = ".php";
+    const std::string_view prefix = kEndpointPrefix;
+    if (path.size() <= prefix.size() + kSuffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+        path.compare(path.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return {};
+    const std::string name = path.substr(prefix.size(), path.size() - prefix.size() - kSuffix.size());
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return {};
+    return name;
+}
+
+// Methods httplib knows; any other word is not a method at all.
+bool isHttpMethod(const std::string& method)
+{
+    for (const char* known : {"GET", "HEAD", "POST", "PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH", "PRI"})
+        if (method == known)
+            return true;
+    return false;
+}
+
+// Decides on a request from its head alone, before any of its body is read:
+// GET and POST to an endpoint and GET of stored media only; small bodies,
+// except multipart uploads to the endpoints that take files; no compressed
+// bodies, which would inflate past every limit counted on the bytes received.
+GateVerdict screenRequest(const RequestHead& head, const Router& router)
+{
+    if (!isHttpMethod(head.method))
+        return {400, "Bad request", {}};
+    if (head.method != "GET" && head.method != "POST")
+        return {405, "Method not allowed", "GET, POST"};
+    if (head.path.compare(0, std::string_view(kEndpointPrefix).size(), kEndpointPrefix) != 0)
+        return {404, "Not found", {}};
+    const std::string name = endpointName(head.path);
+    const Endpoint* endpoint = name.empty() ? nullptr : router.find(name);
+    if (head.method == "POST" && !endpoint)
+        return {404, name.empty() ? "Not found" : "Unknown endpoint", {}};
+    if (head.header("content-encoding"))
+        return {415, "Compressed request bodies are not accepted", {}};
+    const std::string* length = head.header("content-length");
+    const bool chunked = head.header("transfer-encoding") != nullptr;
+    if (head.method == "GET") {
+        if (chunked || (length && *length != "0"))
+            return {400, "Bad request", {}};
+        return {};
+    }
+    if (!length)
+        return {};
+    size_t size = 0;
+    const auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), size);
+    if (ec != std::errc() || end != length->data() + length->size())
+        return {400, "Bad request", {}};
+    const std::string* type = head.header("content-type");
+    const bool upload = endpoint->takesFiles && type && type->find("multipart/form-data") != std::string::npos;
+    if (size > (upload ? kMaxUpload : kMaxPlainBody))
+        return {413, "Request too large", {}};
+    return {};
+}
+
 } // namespace
 
-BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const std::optional<TlsFiles>& tls)
-    : store_(store), mediaDir_(std::move(mediaDir)), media_(mediaDir_), tls_(tls.has_value())
+BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, ServerOptions options)
+    : store_(store), mediaDir_(std::move(mediaDir)), media_(mediaDir_), tls_(options.tls.has_value()),
+      auth_(store, options.auth, std::move(options.smtp))
 {
     preparePasswordChecks();
-    addAuthEndpoints(router_);
+    addAuthEndpoints(router_, auth_);
     addStatusEndpoints(router_);
     addSalesEndpoints(router_);
     addWalletEndpoints(router_);
@@ -306,34 +374,67 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
     addEngagementEndpoints(router_, media_);
     addNetworkEndpoints(router_, media_);
 
-    if (tls) {
-        auto ssl = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str());
+    const auto screen = [this](const RequestHead& head) { return screenRequest(head, router_); };
+    if (options.tls) {
+        auto ssl = std::make_unique<httplib::SSLServer>(options.tls->certificate.c_str(), options.tls->key.c_str());
         if (!ssl->is_valid())
             throw std::runtime_error("cannot load the TLS certificate or key");
+        // Over TLS httplib reads the head itself (see GatedServer): the same
+        // screen runs once it has, still before the body.
+        ssl->set_pre_routing_handler([screen](const httplib::Request& req, httplib::Response& res) {
+            RequestHead head{req.method, req.path, {}};
+            for (const auto& [name, value] : req.headers) {
+                std::string lower = name;
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                head.headers.emplace(std::move(lower), value);
+            }
+            const GateVerdict verdict = screen(head);
+            if (verdict.status == 0)
+                return httplib::Server::HandlerResponse::Unhandled;
+            res.set_header("Connection", "close");
+            if (!verdict.allow.empty())
+                res.set_header("Allow", verdict.allow);
+            sendJson(res, refusal(verdict.message), verdict.status);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         http_ = std::move(ssl);
     } else {
-        http_ = std::make_unique<httplib::Server>();
+        http_ = std::make_unique<GatedServer>(screen);
     }
 
-    const auto dispatch = [this](const std::string& name, const Endpoint& endpoint, const std::optional<Input>& input,
-                                 httplib::Response& res) {
+    const auto callerOf = [this](const httplib::Request& req) {
+        return auth_.strict() ? auth_.resolve(req.get_header_value("Authorization")) : Caller{};
+    };
+    const auto dispatch = [this](const std::string& name, const Endpoint& endpoint, std::optional<Input>& input,
+                                 Caller caller, const httplib::Request& req, httplib::Response& res) {
         try {
+            // Who may ask comes before what is asked: a refused caller learns
+            // nothing of the request's fields and changes nothing.
             if (!input) {
+                auth_.requireSession(endpoint.access, caller);
                 sendJson(res, refusal("Invalid JSON body"), endpoint.refusalStatus);
                 return;
             }
+            input->setCaller(std::move(caller));
+            auth_.checkAccess(endpoint.access, *input);
+            input->setRemoteAddress(req.remote_addr);
             const Json answer = endpoint.handler(*input, store_);
             const bool refused = answer.contains("success") && answer["success"] == false;
             sendJson(res, answer, refused ? endpoint.refusalStatus : 200);
+        } catch (const Denied& d) {
+            sendJson(res, refusal(d.what()), d.status());
         } catch (const Refusal& r) {
             sendJson(res, refusal(r.what()), endpoint.refusalStatus);
+        } catch (const HashingBusy&) {
+            sendJson(res, refusal("The server is busy. Please try again in a moment."), 503);
         } catch (const std::exception& e) {
             std::cerr << "party-backend: " << name << ".php failed: " << e.what() << std::endl;
             sendJson(res, refusal("Internal server error"), 500);
         }
     };
     const char* endpointPattern = R"(/API/([A-Za-z0-9_]+)\.php)";
-    http_->Get(endpointPattern, [this, dispatch](const httplib::Request& req, httplib::Response& res) {
+    http_->Get(endpointPattern, [this, dispatch, callerOf](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         const Endpoint* endpoint = router_.find(name);
         if (!endpoint) {
@@ -343,17 +444,21 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         auto input = readInput(req, std::string());
         if (input)
             input->setOrigin(originOf(req, tls_));
-        dispatch(name, *endpoint, input, res);
+        dispatch(name, *endpoint, input, callerOf(req), req, res);
     });
     // Posts are read through a content reader so that file parts go to disk
     // as they arrive instead of being held whole in memory.
-    http_->Post(endpointPattern, [this, dispatch](const httplib::Request& req, httplib::Response& res,
-                                                  const httplib::ContentReader& reader) {
+    http_->Post(endpointPattern, [this, dispatch, callerOf](const httplib::Request& req, httplib::Response& res,
+                                                            const httplib::ContentReader& reader) {
         const std::string name = req.matches[1];
         const Endpoint* endpoint = router_.find(name);
+        Caller caller = callerOf(req);
+        // Files of a caller that will be refused for want of a session are
+        // not written at all.
+        const bool keepFiles = endpoint && endpoint->takesFiles && auth_.admits(endpoint->access, caller);
         Body body;
         if (req.is_multipart_form_data())
-            readMultipart(reader, media_, endpoint && endpoint->takesFiles, uploadLimits(), body);
+            readMultipart(reader, media_, keepFiles, uploadLimits(), body);
         else
             readPlain(reader, body);
         if (!endpoint) {
@@ -390,21 +495,10 @@ BackendServer::BackendServer(Store& store, std::filesystem::path mediaDir, const
         }
         if (input)
             input->setOrigin(originOf(req, tls_));
-        dispatch(name, *endpoint, input, res);
+        dispatch(name, *endpoint, input, std::move(caller), req, res);
     });
     http_->Get(R"(/API/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         serveMedia(mediaDir_, req.matches[1], res);
-    });
-    // httplib inflates a compressed body as it reads it, so every limit above,
-    // counted on the bytes received, would let a small request unpack into
-    // gigabytes. The client never compresses; such a request is refused
-    // before its body is read, and the connection closed.
-    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!req.has_header("Content-Encoding"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.set_header("Connection", "close");
-        sendJson(res, refusal("Compressed request bodies are not accepted"), 415);
-        return httplib::Server::HandlerResponse::Handled;
     });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth.h"
 #include "endpoint.h"
 #include "media.h"
 #include "store.h"
@@ -32,11 +33,18 @@ struct UploadLimits {
     std::uintmax_t freeSpaceFloor = std::uintmax_t{256} << 20;
 };
 
+struct ServerOptions {
+    std::optional<TlsFiles> tls;
+    AuthMode auth = AuthMode::Off;
+    // Where the server's recovery mails its codes; without it none are sent.
+    std::optional<SmtpSettings> smtp;
+};
+
 // The HTTP front: "/API/<name>.php" goes to the router, any other path under
 // "/API/" is a stored media file below the media folder.
 class BackendServer {
 public:
-    BackendServer(Store& store, std::filesystem::path mediaDir, const std::optional<TlsFiles>& tls = std::nullopt);
+    BackendServer(Store& store, std::filesystem::path mediaDir, ServerOptions options = {});
     ~BackendServer();
     BackendServer(const BackendServer&) = delete;
     BackendServer& operator=(const BackendServer&) = delete;
@@ -59,6 +67,7 @@ private:
     std::filesystem::path mediaDir_;
     Media media_;
     bool tls_ = false;
+    Auth auth_;
     Router router_;
     std::unique_ptr<httplib::Server> http_;
     int listenSocket_ = -1;

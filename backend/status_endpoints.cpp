@@ -55,10 +55,10 @@ Json diamondShow(const Input& in, Store& store)
 
 void addStatusEndpoints(Router& router)
 {
-    router.add("fetch_general_commission", categoryEndpoint("general"));
-    router.add("fetch_silver_commission", categoryEndpoint("silver"));
-    router.add("fetch_gold_commission", categoryEndpoint("gold"));
-    router.add("diamond_show", diamondShow);
+    router.add("fetch_general_commission", categoryEndpoint("general"), Access::reads("franchise_id"));
+    router.add("fetch_silver_commission", categoryEndpoint("silver"), Access::reads("franchise_id"));
+    router.add("fetch_gold_commission", categoryEndpoint("gold"), Access::reads("franchise_id"));
+    router.add("diamond_show", diamondShow, Access::reads("franchise_id"));
 }
 
 } // namespace party

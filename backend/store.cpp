@@ -123,6 +123,25 @@ CREATE TABLE IF NOT EXISTS party_closures (
   available REAL NOT NULL,
   created_at TEXT NOT NULL
 );
+-- Strict mode's sessions, recovery codes and reset tickets: only digests of
+-- the secrets, with expiry times in seconds since the epoch.
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  party_id INTEGER NOT NULL REFERENCES parties(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_party ON sessions(party_id);
+CREATE TABLE IF NOT EXISTS reset_codes (
+  mobile TEXT PRIMARY KEY,
+  code_hash TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS reset_tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  mobile TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
 )sql";
 
 // Columns added after the first release: a database made before them gets

@@ -279,13 +279,15 @@ Json report(const Input& in, Store& store)
 
 void addWalletEndpoints(Router& router)
 {
-    router.add("for_franchise_adminamount", adminAmount);
-    router.add("franchise_wallet_history", walletHistory);
-    router.add("limit_over_general", limitEndpoint("general", "General category", 25000));
-    router.add("limit_over", limitEndpoint("premium", "Premium category", 50000));
-    router.add("franchise_all_user", allCustomers);
-    router.add("balance_sheet_admin_data2", balanceSheet);
-    router.add("party_report", report);
+    router.add("for_franchise_adminamount", adminAmount, Access::reads("franchise_id"));
+    router.add("franchise_wallet_history", walletHistory, Access::reads("franchise_id"));
+    // A reached limit closes the party: a change, the party's own to report.
+    router.add("limit_over_general", limitEndpoint("general", "General category", 25000),
+               Access::writes("franchise_id"));
+    router.add("limit_over", limitEndpoint("premium", "Premium category", 50000), Access::writes("franchise_id"));
+    router.add("franchise_all_user", allCustomers, Access::reads("franchise_id"));
+    router.add("balance_sheet_admin_data2", balanceSheet, Access::reads("franchise_id"));
+    router.add("party_report", report, Access::reads("franchise_id"));
 }
 
 } // namespace party

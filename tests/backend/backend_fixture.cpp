@@ -32,7 +32,7 @@ void BackendTest::SetUp() {
         return now_;
     });
     seedDemo(*store_, PasswordCost::minimal(), dir_ / "media");
-    server_ = std::make_unique<BackendServer>(*store_, dir_ / "media");
+    server_ = std::make_unique<BackendServer>(*store_, dir_ / "media", options_);
     port_ = server_->bind("127.0.0.1", 0);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->serve(); });

@@ -39,6 +39,8 @@ protected:
     std::int64_t loginId(const std::string& mobile);
     std::int64_t customerIdByMobile(const std::string& mobile);
 
+    // How the server is made; a fixture for strict mode sets it before SetUp.
+    ServerOptions options_;
     std::filesystem::path dir_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<BackendServer> server_;
