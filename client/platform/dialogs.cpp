@@ -1,15 +1,13 @@
 #include "platform/dialogs.h"
 
+#include "platform/dialog_gone.h"
 #include "theme/app_theme.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <QCoroSignal>
 
 Dialogs::Dialogs(QWidget& window, QObject* parent)
     : QObject(parent)
@@ -22,13 +20,7 @@ QCoro::Task<int> Dialogs::ask(QDialog* dialog) {
         delete dialog;
         co_return answer;
     }
-    QPointer<QDialog> guard(dialog);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (guard)
-        guard->deleteLater();
-    co_return result;
+    co_return co_await openUntilGone(dialog);
 }
 
 QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, QString accept,

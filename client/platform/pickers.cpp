@@ -1,21 +1,34 @@
 #include "platform/pickers.h"
 
+#include "platform/dialog_gone.h"
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
-
 Pickers::Pickers(QWidget& window, QObject* parent)
     : QObject(parent)
     , m_window(window) {}
+
+namespace {
+
+// The file a dialog ends on, or empty text when it was cancelled or went without finishing.
+QCoro::Task<QString> chosenFile(QFileDialog* dialog) {
+    QString chosen;
+    co_await openUntilGone(dialog, [&chosen, dialog](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+    });
+    co_return chosen;
+}
+
+} // namespace
 
 QString Pickers::filter(Kind kind) {
     return kind == Kind::Image ? tr("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)")
@@ -28,21 +41,12 @@ QCoro::Task<QString> Pickers::pickFile(Kind kind) {
                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filter(kind));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QPointer<QFileDialog> guard(dialog);
     Q_EMIT presented(dialog);
     if (m_nextFile) {
         delete dialog;
         co_return *std::exchange(m_nextFile, std::nullopt);
     }
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    QString chosen;
-    if (guard) {
-        if (result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
-            chosen = guard->selectedFiles().constFirst();
-        guard->deleteLater();
-    }
-    co_return chosen;
+    co_return co_await chosenFile(dialog);
 }
 
 namespace {
@@ -62,20 +66,13 @@ QCoro::Task<QString> Pickers::pickSaveFile(QString fileName, QString filter) {
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(proposed);
-    QPointer<QFileDialog> guard(dialog);
     Q_EMIT presented(dialog);
     QString chosen;
     if (m_nextSaveFile) {
         delete dialog;
         chosen = *std::exchange(m_nextSaveFile, std::nullopt);
     } else {
-        dialog->open();
-        const int result = co_await qCoro(dialog, &QDialog::finished);
-        if (guard) {
-            if (result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
-                chosen = guard->selectedFiles().constFirst();
-            guard->deleteLater();
-        }
+        chosen = co_await chosenFile(dialog);
     }
     if (!chosen.isEmpty())
         QSettings().setValue(saveFolderKey, QFileInfo(chosen).absolutePath());
@@ -112,20 +109,15 @@ QCoro::Task<std::optional<QDate>> Pickers::pickDate(QDate initial, QDate first, 
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
-    QPointer<QDialog> guard(dialog);
     Q_EMIT presented(dialog);
     if (m_nextDate) {
         delete dialog;
         co_return *std::exchange(m_nextDate, std::nullopt);
     }
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
     std::optional<QDate> chosen;
-    if (guard) {
+    co_await openUntilGone(dialog, [&chosen, calendar](int result) {
         if (result == QDialog::Accepted)
             chosen = calendar->selectedDate();
-        guard->deleteLater();
-    }
+    });
     co_return chosen;
 }

@@ -25,6 +25,13 @@
 #include <QVBoxLayout>
 
 namespace {
+// What an awaited task ends with, or nothing when it has not ended within the usual wait.
+template <typename T> std::optional<T> endOf(QCoro::Task<T> task) {
+    if (!QTest::qWaitFor([&] { return task.isReady(); }))
+        return std::nullopt;
+    return QCoro::waitFor(std::move(task));
+}
+
 QWidget* page(const QString& name) {
     auto* widget = new QWidget;
     widget->setObjectName(name);
@@ -264,6 +271,43 @@ private Q_SLOTS:
         pickers.setNextDate(std::nullopt);
         QCOMPARE(QCoro::waitFor(pickers.pickDate(QDate(2026, 1, 1), QDate(2000, 1, 1), QDate(2030, 12, 31))),
                  std::optional<QDate>());
+    }
+
+    // A dialog its window deletes while a caller awaits it ends the wait as a cancel: the caller (a
+    // page's operation) goes on instead of hanging for ever.
+    void anAwaitedDialogDeletedEndsItsWait_data() {
+        QTest::addColumn<QString>("dialog");
+        for (const char* dialog : {"question", "file", "save file", "date"})
+            QTest::newRow(dialog) << QString::fromLatin1(dialog);
+    }
+    void anAwaitedDialogDeletedEndsItsWait() {
+        QFETCH(QString, dialog);
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"));
+        Dialogs& dialogs = app.context().dialogs();
+        Pickers& pickers = app.context().pickers();
+        bool shownWhenDeleted = false;
+        const auto deleteOnceShown = [&](QDialog* shown) {
+            QTimer::singleShot(0, shown, [&shownWhenDeleted, shown] {
+                shownWhenDeleted = shown->isVisible();
+                delete shown;
+            });
+        };
+        connect(&dialogs, &Dialogs::presented, this, deleteOnceShown);
+        connect(&pickers, &Pickers::presented, this, deleteOnceShown);
+        if (dialog == QLatin1String("question")) {
+            QCOMPARE(endOf(dialogs.confirm(QStringLiteral("Delete"), QStringLiteral("Sure?"),
+                                           QStringLiteral("Cancel"), QStringLiteral("Delete"))),
+                     std::optional<bool>(false));
+        } else if (dialog == QLatin1String("file")) {
+            QCOMPARE(endOf(pickers.pickFile(Pickers::Kind::Image)), std::optional<QString>(QString()));
+        } else if (dialog == QLatin1String("save file")) {
+            QCOMPARE(endOf(pickers.pickSaveFile(QStringLiteral("list.csv"), QStringLiteral("CSV (*.csv)"))),
+                     std::optional<QString>(QString()));
+        } else {
+            QCOMPARE(endOf(pickers.pickDate(QDate(2026, 1, 1), QDate(2000, 1, 1), QDate(2030, 12, 31))),
+                     std::optional<std::optional<QDate>>(std::optional<QDate>()));
+        }
+        QVERIFY(shownWhenDeleted);
     }
 };
 
