@@ -3,7 +3,7 @@
 #include "app_context.h"
 #include "core/language.h"
 #include "core/log.h"
-#include "platform/accessibility.h"
+#include "platform/qt_workarounds/scroll_area_accessible.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
 #include "shell/window_memory.h"

@@ -1,6 +1,7 @@
 #include "platform/pickers.h"
 
 #include "platform/dialog_gone.h"
+#include "platform/qt_workarounds/calendar_navigation.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 Pickers::Pickers(QWidget& window, QObject* parent)
@@ -88,21 +88,7 @@ QCoro::Task<std::optional<QDate>> Pickers::pickDate(QDate initial, QDate first, 
     calendar->setSelectedDate(initial);
     calendar->setGridVisible(false);
     calendar->setAccessibleName(tr("Date"));
-    // Qt leaves the calendar's navigation arrows without names, and its month button opens its menu
-    // only on a mouse press (not through assistive technology's action): name them and let a press
-    // open the month list.
-    const std::pair<const char*, QString> arrows[] = {{"qt_calendar_prevmonth", tr("Previous month")},
-                                                      {"qt_calendar_nextmonth", tr("Next month")}};
-    for (const auto& [objectName, name] : arrows)
-        if (auto* arrow = calendar->findChild<QToolButton*>(QLatin1String(objectName))) {
-            arrow->setAccessibleName(name);
-            arrow->setToolTip(name);
-        }
-    if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
-        month && month->menu()) {
-        month->setPopupMode(QToolButton::DelayedPopup);
-        connect(month, &QToolButton::clicked, month, &QToolButton::showMenu);
-    }
+    qtworkarounds::makeCalendarNavigationReachable(calendar, tr("Previous month"), tr("Next month"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

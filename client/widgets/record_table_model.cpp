@@ -123,12 +123,6 @@ void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView
     view->setProperty("role", QStringLiteral("records"));
 }
 
-void paintResizedColumnsOnce(QTableView* view) {
-    // The slot is the table's own (protected); the header's geometry still lays the table out anew.
-    QObject::disconnect(view->horizontalHeader(), SIGNAL(sectionResized(int, int, int)), view,
-                        SLOT(columnResized(int, int, int)));
-}
-
 void keepHeadingsThroughSearches(QTableView* view, const RecordTableModel* model) {
     view->horizontalHeader()->setModel(new RecordTableModel(model->columns(), view));
 }

@@ -75,10 +75,6 @@ struct RecordView {
 
 // A table with the application's "records" look, each row `rowHeight` high, without grid or row header.
 void setUpRecordView(QTableView* view, RecordTableModel* model, const RecordView& setUp, int rowHeight);
-// For a table whose columns all stretch, as setUpRecordView makes them: they change width only with
-// the viewport, which then repaints whole. The table's own repaint of resized columns, a turn of the
-// event loop later, would paint every row a second time, as when a search brings the scroll bar back.
-void paintResizedColumnsOnce(QTableView* view);
 // The table's headings read from a model of their own with the same columns and no records: each
 // search resets the records, and a heading reset with them would be measured and painted anew.
 void keepHeadingsThroughSearches(QTableView* view, const RecordTableModel* model);

@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
 #include "backend_process.h"
-#include "platform/accessibility.h"
+#include "platform/qt_workarounds/scroll_area_accessible.h"
 #include "scripted_server.h"
 #include "shell/navigator.h"
 #include "theme/app_theme.h"

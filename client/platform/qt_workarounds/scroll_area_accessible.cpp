@@ -1,10 +1,11 @@
-#include "platform/accessibility.h"
+#include "platform/qt_workarounds/scroll_area_accessible.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QScrollBar>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 namespace {
 
 class ScrollAreaAccessible : public QAccessibleWidget {
@@ -65,11 +66,14 @@ QAccessibleInterface* scrollAreaFactory(const QString& className, QObject* objec
 }
 
 } // namespace
+#endif
 
 void accessibility::installGuards() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     static const bool installed = [] {
         QAccessible::installFactory(&scrollAreaFactory);
         return true;
     }();
     Q_UNUSED(installed)
+#endif
 }

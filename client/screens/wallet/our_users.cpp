@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/points_statement.h"
+#include "platform/qt_workarounds/table_column_repaint.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/navigator.h"
@@ -325,7 +326,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     // A flat table of fixed rows: a search that shows all 100,000 customers again lays out no row.
     QTableView* table = m_list->table();
     setUpRecordView(table, m_tableModel, {tr("Customers"), 130, actionColumn, actions}, 52);
-    paintResizedColumnsOnce(table);
+    qtworkarounds::paintResizedColumnsOnce(table);
     keepHeadingsThroughSearches(table, m_tableModel);
     table->setIconSize(QSize(18, 18));
     table->setProperty("role", QStringLiteral("walletTable"));
