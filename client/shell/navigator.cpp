@@ -53,6 +53,35 @@ protected:
     }
 };
 
+// The keys of the page on top are the page's before they are the focused field's. A field may take a
+// key as its own before the window's shortcuts see it (Qt's line edit, spin box and date edit on X11
+// take Ctrl+E as end of line), so the page's Ctrl+E would do nothing from the search field. While the
+// page has a job for the key, no field in the window is offered it; a key the page has no use for at
+// the moment (no export on this page, no page to go back to) stays the field's.
+class PageFirst : public QObject {
+public:
+    PageFirst(QWidget& window, std::function<bool(const QKeySequence&)> pageUses, QObject* parent)
+        : QObject(parent)
+        , m_window(window)
+        , m_pageUses(std::move(pageUses)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &m_window)
+            return QObject::eventFilter(watched, event);
+        if (!m_pageUses(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+            return QObject::eventFilter(watched, event);
+        // Not overridden: the window's shortcut takes the key.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    std::function<bool(const QKeySequence&)> m_pageUses;
+};
+
 } // namespace
 
 Navigator::Navigator(QStackedWidget& stack, Messenger& messenger, QObject* parent)
@@ -64,21 +93,75 @@ Navigator::Navigator(QStackedWidget& stack, Messenger& messenger, QObject* paren
 
 void Navigator::bindWindowKeys() {
     QWidget* window = m_stack.window();
-    const std::pair<QKeySequence, std::function<void()>> keys[] = {
-        {backKey(), [this] { goBack(); }},
-        {altBack, [this] { goBack(); }},
-        {QKeySequence(QKeySequence::Refresh), [this] { refreshTop(); }},
-        {SearchField::key(), [this] { focusSearch(); }},
-        // The page actions' keys (see Scaffold::addPageAction).
-        {QKeySequence(Qt::CTRL | Qt::Key_E), [this] { triggerTop(QKeySequence(Qt::CTRL | Qt::Key_E)); }},
-        {QKeySequence(QKeySequence::Print), [this] { triggerTop(QKeySequence(QKeySequence::Print)); }},
-    };
-    for (const auto& [key, run] : keys) {
+    for (const QKeySequence& key : windowKeys()) {
         auto* shortcut = new QShortcut(key, window);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, run);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { runKey(key); });
     }
     QCoreApplication::instance()->installEventFilter(new OpenFirst(this));
+    QCoreApplication::instance()->installEventFilter(new PageFirst(
+        *window, [this](const QKeySequence& key) { return topUses(key); }, this));
+}
+
+QList<QKeySequence> Navigator::windowKeys() {
+    // Ctrl+E and Ctrl+P are the page actions' keys (see Scaffold::addPageAction).
+    return {backKey(),
+            altBack,
+            QKeySequence(QKeySequence::Refresh),
+            SearchField::key(),
+            QKeySequence(Qt::CTRL | Qt::Key_E),
+            QKeySequence(QKeySequence::Print)};
+}
+
+void Navigator::runKey(const QKeySequence& key) {
+    if (key == backKey() || key == altBack)
+        goBack();
+    else if (key == QKeySequence(QKeySequence::Refresh))
+        refreshTop();
+    else if (key == SearchField::key())
+        focusSearch();
+    else
+        triggerTop(key);
+}
+
+bool Navigator::topUses(const QKeySequence& key) const {
+    if (!windowKeys().contains(key))
+        return false;
+    if (key == backKey() || key == altBack)
+        return m_messenger.bannerOpen() || depth() > 1;
+    if (key == QKeySequence(QKeySequence::Refresh))
+        return topRefresher() != nullptr;
+    if (key == SearchField::key())
+        return topSearchField() != nullptr;
+    return topAction(key) != nullptr;
+}
+
+PullToRefresh* Navigator::topRefresher() const {
+    // A page's one refresh is its frame's.
+    const Scaffold* scaffold = top() ? top()->findChild<Scaffold*>() : nullptr;
+    return scaffold ? scaffold->refresher() : nullptr;
+}
+
+QAction* Navigator::topAction(const QKeySequence& key) const {
+    QWidget* page = top();
+    if (!page)
+        return nullptr;
+    for (Scaffold* scaffold : page->findChildren<Scaffold*>())
+        for (QAction* action : scaffold->pageActions())
+            if (action->shortcut() == key && action->isEnabled())
+                return action;
+    return nullptr;
+}
+
+SearchField* Navigator::topSearchField() const {
+    QWidget* page = top();
+    if (!page)
+        return nullptr;
+    // The one in view, when the page keeps another for its other layout.
+    for (SearchField* field : page->findChildren<SearchField*>())
+        if (field->isVisible() && field->isEnabled())
+            return field;
+    return nullptr;
 }
 
 void Navigator::show(QWidget* page) {
@@ -128,39 +211,28 @@ bool Navigator::goBack() {
 }
 
 bool Navigator::refreshTop() {
-    // A page's one refresh is its frame's.
-    const Scaffold* scaffold = top() ? top()->findChild<Scaffold*>() : nullptr;
-    if (!scaffold || !scaffold->refresher())
+    PullToRefresh* refresher = topRefresher();
+    if (!refresher)
         return false;
-    scaffold->refresher()->trigger();
+    refresher->trigger();
     return true;
 }
 
 bool Navigator::triggerTop(const QKeySequence& key) {
-    QWidget* page = top();
-    if (!page)
+    QAction* action = topAction(key);
+    if (!action)
         return false;
-    for (Scaffold* scaffold : page->findChildren<Scaffold*>())
-        for (QAction* action : scaffold->pageActions())
-            if (action->shortcut() == key && action->isEnabled()) {
-                action->trigger();
-                return true;
-            }
-    return false;
+    action->trigger();
+    return true;
 }
 
 bool Navigator::focusSearch() {
-    QWidget* page = top();
-    if (!page)
+    SearchField* field = topSearchField();
+    if (!field)
         return false;
-    // The one in view, when the page keeps another for its other layout.
-    for (SearchField* field : page->findChildren<SearchField*>())
-        if (field->isVisible() && field->isEnabled()) {
-            field->setFocus(Qt::ShortcutFocusReason);
-            field->selectAll();
-            return true;
-        }
-    return false;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+    return true;
 }
 
 void Navigator::backToFirst() {

@@ -5,9 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QStackedWidget;
 class QWidget;
 class Messenger;
+class PullToRefresh;
+class SearchField;
 
 // The stack of pages in the one window. Pages are owned by the stack; a page taken off it is deleted.
 // It also holds the window's keys that act on the page on top (back, reload, search, the page
@@ -41,6 +44,9 @@ public:
     bool focusSearch();
     // Pop everything above the bottom page.
     void backToFirst();
+    // Whether the page on top has a job for this window key now: its keys then go to it before any
+    // field that would take them for itself.
+    bool topUses(const QKeySequence& key) const;
 
     QWidget* top() const;
     int depth() const;
@@ -50,7 +56,12 @@ Q_SIGNALS:
     void changed();
 
 private:
+    static QList<QKeySequence> windowKeys();
     void bindWindowKeys();
+    void runKey(const QKeySequence& key);
+    PullToRefresh* topRefresher() const;
+    QAction* topAction(const QKeySequence& key) const;
+    SearchField* topSearchField() const;
     void show(QWidget* page);
     void discard(QWidget* page);
 

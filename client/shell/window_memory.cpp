@@ -40,15 +40,30 @@ void bringOntoAScreen(QWidget& window) {
     window.move(qMax(available.left(), centred.x()), qMax(available.top(), centred.y()));
 }
 
+void save(const QWidget& window) {
+    store().setValue(key, window.saveGeometry());
+}
+
+// Saves on a close, and also when the session ends under the open window (Windows shutdown or
+// logout asks the program to commit its data) or the program quits without closing it: neither
+// sends the window a close event.
 class Remember : public QObject {
 public:
-    using QObject::QObject;
+    explicit Remember(QWidget& window)
+        : QObject(&window) {
+        const auto saveShown = [this, &window] {
+            if (m_shown)
+                save(window);
+        };
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, saveShown);
+        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, saveShown);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Close)
-            store().setValue(key, window->saveGeometry());
+            save(*window);
         // The frame around the window is known once it shows: checked again with it.
         if (event->type() == QEvent::Show && !std::exchange(m_shown, true) &&
             !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -68,7 +83,7 @@ void keep(QWidget& window) {
     const QByteArray saved = store().value(key).toByteArray();
     if (!saved.isEmpty() && window.restoreGeometry(saved))
         bringOntoAScreen(window);
-    window.installEventFilter(new Remember(&window));
+    window.installEventFilter(new Remember(window));
 }
 
 } // namespace windowmemory

@@ -8,7 +8,8 @@ class QWidget;
 namespace windowmemory {
 
 // Puts a window that is not shown yet where it was closed last, and remembers its place each time it
-// closes from now on. Without a remembered place the window keeps the size and place it has.
+// closes, or the session or the program ends under it, from now on. Without a remembered place the window
+// keeps the size and place it has.
 void keep(QWidget& window);
 
 } // namespace windowmemory

@@ -7,17 +7,25 @@
 #include "shell/title_bar.h"
 #include "shell/window_memory.h"
 #include "theme/app_theme.h"
+#include "widgets/pull_refresh.h"
 #include "widgets/search_field.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoroTask>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +55,46 @@ QWidget* framedPage(AppContext& context, const QString& name) {
                             QKeySequence(Qt::CTRL | Qt::Key_E));
     return framed;
 }
+// Takes as its own every key offered to it before the window's shortcuts, as a field does with a
+// key its platform binds to an edit (an X11 line edit, spin box or date edit: Ctrl+E, end of line).
+// Keys are offered to the field that has the focus, then to the widgets around it.
+class ClaimsEveryKey : public QObject {
+public:
+    using QObject::QObject;
+    QList<QKeyCombination> offered;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        offered << static_cast<QKeyEvent*>(event)->keyCombination();
+        event->accept();
+        return true;
+    }
+};
+// The kinds of field a page holds, by name.
+QWidget* field(const QString& kind) {
+    if (kind == QLatin1String("line edit"))
+        return new QLineEdit(QStringLiteral("B-17"));
+    if (kind == QLatin1String("spin box"))
+        return new QSpinBox;
+    if (kind == QLatin1String("date edit"))
+        return new QDateEdit(QDate(2026, 3, 14));
+    if (kind == QLatin1String("combo box") || kind == QLatin1String("editable combo box")) {
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("General"), QStringLiteral("Gold")});
+        combo->setEditable(kind.startsWith(QLatin1String("editable")));
+        return combo;
+    }
+    auto* table = new QTableView;
+    auto* model = new QStandardItemModel(3, 2, table);
+    table->setModel(model);
+    table->setCurrentIndex(model->index(1, 1));
+    return table;
+}
+const QStringList fieldKinds{QStringLiteral("line edit"),          QStringLiteral("spin box"),
+                             QStringLiteral("date edit"),          QStringLiteral("combo box"),
+                             QStringLiteral("editable combo box"), QStringLiteral("table view")};
 QStringList names(const Navigator& navigator) {
     QStringList list;
     for (QWidget* widget : navigator.pages())
@@ -125,6 +173,81 @@ private Q_SLOTS:
         QCOMPARE(navigator.top()->objectName(), QStringLiteral("list"));
     }
 
+    // Each key of the page does the page's job whatever kind of field has the focus, also a field that
+    // would take the key for itself; a key the page has no use for at the moment stays the field's.
+    void pageKeysWorkFromEveryField_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("pageUsesIt");
+        const std::pair<const char*, QKeyCombination> keys[] = {
+            {"Ctrl+E", QKeyCombination(Qt::CTRL, Qt::Key_E)},
+            {"Ctrl+P", QKeyCombination(Qt::CTRL, Qt::Key_P)},
+            {"Ctrl+F", QKeyCombination(Qt::CTRL, Qt::Key_F)},
+            {"F5", QKeyCombination(Qt::Key_F5)},
+            {"Esc", QKeyCombination(Qt::Key_Escape)},
+            {"Alt+Left", QKeyCombination(Qt::ALT, Qt::Key_Left)}};
+        for (const QString& kind : fieldKinds)
+            for (const auto& [name, key] : keys) {
+                QTest::addRow("%s in a %s", name, qPrintable(kind)) << kind << key << true;
+                QTest::addRow("%s in a %s, no use on the page", name, qPrintable(kind))
+                    << kind << key << false;
+            }
+    }
+    void pageKeysWorkFromEveryField() {
+        QFETCH(QString, kind);
+        QFETCH(QKeyCombination, key);
+        QFETCH(bool, pageUsesIt);
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
+        Navigator& navigator = app.context().navigator();
+        if (pageUsesIt)
+            navigator.push(page(QStringLiteral("list")));
+        QWidget* detail = page(QStringLiteral("detail"));
+        auto* scaffold =
+            new Scaffold(app.context(), destinations::none, {QStringLiteral("Customers")}, detail);
+        QVBoxLayout* body = scaffold->body({QStringLiteral("Customers")});
+        auto* search = new SearchField(QStringLiteral("Search by name..."));
+        body->addWidget(search);
+        QWidget* input = field(kind);
+        body->addWidget(input);
+        QAction* exportCsv = scaffold->addPageAction(QStringLiteral("Export CSV"), QStringLiteral("download"),
+                                                     QKeySequence(Qt::CTRL | Qt::Key_E));
+        QAction* print =
+            scaffold->addPageAction(QStringLiteral("Print"), QStringLiteral("print"), QKeySequence::Print);
+        if (pageUsesIt)
+            scaffold->setRefreshIn(Scaffold::everyState);
+        else {
+            exportCsv->setEnabled(false);
+            print->setEnabled(false);
+            search->setEnabled(false);
+        }
+        navigator.push(detail);
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        input->setFocus();
+        QVERIFY(app.waitFor([&] { return input->hasFocus(); }));
+        ClaimsEveryKey claims;
+        for (QWidget* w = input; w; w = w->parentWidget())
+            w->installEventFilter(&claims);
+        QSignalSpy exported(exportCsv, &QAction::triggered);
+        QSignalSpy printed(print, &QAction::triggered);
+        std::optional<QSignalSpy> refreshed;
+        if (pageUsesIt)
+            refreshed.emplace(scaffold->refresher(), &PullToRefresh::refreshRequested);
+        const int depth = navigator.depth();
+
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key.key(), key.keyboardModifiers());
+
+        const QKeySequence pressed(key);
+        const bool jobDone = pressed == QKeySequence(Qt::CTRL | Qt::Key_E)  ? exported.count() == 1
+                             : pressed == QKeySequence(QKeySequence::Print) ? printed.count() == 1
+                             : pressed == QKeySequence(QKeySequence::Find)  ? search->hasFocus()
+                             : pressed == QKeySequence(QKeySequence::Refresh)
+                                 ? refreshed && refreshed->count() == 1
+                                 : navigator.depth() == depth - 1;
+        QCOMPARE(jobDone, pageUsesIt);
+        // A key the page does not use is offered to the field as before.
+        QCOMPARE(claims.offered.contains(key), !pageUsesIt);
+    }
+
     // A control's key stands in its tooltip and its accessible description, as the platform writes it.
     void shortcutsAreShownWhereUsersLook() {
         AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
@@ -150,21 +273,27 @@ private Q_SLOTS:
         QCOMPARE(exportButton->accessibleDescription(), QStringLiteral("Ctrl+E"));
     }
 
-    // The window reopens as it closed; a place off every screen is brought whole onto the primary one.
+    // The window reopens as it closed, or as it stood when the application quit without closing it (a
+    // session that ends); a place off every screen is brought whole onto the primary one.
     void theWindowReopensWhereItClosed_data() {
         QTest::addColumn<QRect>("place");
         QTest::addColumn<bool>("maximised");
         QTest::addColumn<bool>("onScreen");
-        QTest::newRow("normal") << QRect(30, 20, 620, 570) << false << true;
-        QTest::newRow("maximised") << QRect(50, 25, 500, 560) << true << true;
-        QTest::newRow("half off the screen") << QRect(500, 20, 620, 570) << false << false;
-        QTest::newRow("off every screen") << QRect(9000, 7000, 620, 570) << false << false;
-        QTest::newRow("larger than the screen, off it") << QRect(-9000, 200, 3000, 2000) << false << false;
+        QTest::addColumn<bool>("quitOpen");
+        QTest::newRow("normal") << QRect(30, 20, 620, 570) << false << true << false;
+        QTest::newRow("maximised") << QRect(50, 25, 500, 560) << true << true << false;
+        QTest::newRow("normal, the application quits") << QRect(40, 30, 640, 560) << false << true << true;
+        QTest::newRow("maximised, the application quits") << QRect(60, 35, 510, 580) << true << true << true;
+        QTest::newRow("half off the screen") << QRect(500, 20, 620, 570) << false << false << false;
+        QTest::newRow("off every screen") << QRect(9000, 7000, 620, 570) << false << false << false;
+        QTest::newRow("larger than the screen, off it")
+            << QRect(-9000, 200, 3000, 2000) << false << false << false;
     }
     void theWindowReopensWhereItClosed() {
         QFETCH(QRect, place);
         QFETCH(bool, maximised);
         QFETCH(bool, onScreen);
+        QFETCH(bool, quitOpen);
         prepareApplication();
         QTemporaryDir settings;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
@@ -178,7 +307,15 @@ private Q_SLOTS:
                 closed.show();
             QVERIFY(QTest::qWaitForWindowExposed(&closed));
             QCOMPARE(closed.isMaximized(), maximised);
-            closed.close();
+            if (quitOpen) {
+                // The event loop ends under the open window, which gets no close event (quit()
+                // would close the windows first).
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QCoreApplication::exec();
+                QVERIFY(closed.isVisible());
+            } else {
+                closed.close();
+            }
         }
         AppWindow reopened;
         reopened.resize(1280, 800);
