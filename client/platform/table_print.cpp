@@ -46,6 +46,9 @@ bool Printer::begin(QPagedPaintDevice& device) {
     if (!m_painter.begin(&device))
         return false;
     m_device = &device;
+    // Names in any Indian script print in their letters, even from a list printed before the
+    // window's first frame registered the fonts.
+    AppTheme::addIndianScripts();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_titleFont = AppTheme::font(16, QFont::Bold);
     m_partyFont = AppTheme::font(11, QFont::Bold);

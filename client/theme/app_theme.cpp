@@ -9,10 +9,17 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
+
+// The scripts the shops' customers write their names in, besides Latin. Devanagari comes first: it
+// is also the script of the Hindi interface.
+const char* const indianScripts[] = {"Devanagari", "Gujarati", "Gurmukhi", "Bengali",  "Oriya",
+                                     "Tamil",      "Telugu",   "Kannada",  "Malayalam"};
 
 const char* const styleSheet = R"(
 QWidget { font-family: "Outfit"; }
@@ -245,6 +252,27 @@ public:
     }
 };
 
+// Registers the Indian scripts' fonts once the first frame is on screen: the first paint goes
+// through, and the fonts follow in the next turn of the event loop, before anyone can type or open
+// a page with names on it.
+class AfterFirstFrame : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !std::exchange(m_queued, true)) {
+            QTimer::singleShot(0, this, [this] {
+                AppTheme::addIndianScripts();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_queued = false;
+};
+
 void AppTheme::repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
@@ -263,11 +291,14 @@ static void loadResources() {
     Q_INIT_RESOURCE(client);
 }
 
+static void addFont(const QString& file) {
+    if (QFontDatabase::addApplicationFont(file) < 0)
+        qWarning("Font %s could not be loaded", qPrintable(file));
+}
+
 static void addFonts(std::initializer_list<const char*> files) {
-    for (const char* file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            qWarning("Font %s could not be loaded", file);
-    }
+    for (const char* file : files)
+        addFont(QString::fromLatin1(file));
 }
 
 void AppTheme::loadFonts() {
@@ -276,6 +307,31 @@ void AppTheme::loadFonts() {
         loadResources();
         addFonts({":/fonts/Outfit_400Regular.ttf", ":/fonts/Outfit_600SemiBold.ttf",
                   ":/fonts/Outfit_700Bold.ttf"});
+        // Outfit has Latin letters only: a letter it lacks is looked up in these, in this order,
+        // before the system's fonts. Naming them costs nothing; their files are registered later.
+        QFont::insertSubstitutions(QStringLiteral("Outfit"), indianFamilies());
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+QStringList AppTheme::indianFamilies() {
+    QStringList families;
+    for (const char* script : indianScripts)
+        families << QStringLiteral("Noto Sans ") + QLatin1String(script);
+    return families;
+}
+
+void AppTheme::addIndianScripts() {
+    static const bool loaded = [] {
+        loadResources();
+        addDevanagari();
+        for (const char* script : indianScripts) {
+            if (QLatin1String(script) != QLatin1String("Devanagari"))
+                for (const char* face : {"Regular", "Bold"})
+                    addFont(QStringLiteral(":/fonts/NotoSans%1-%2.ttf")
+                                .arg(QLatin1String(script), QLatin1String(face)));
+        }
         return true;
     }();
     Q_UNUSED(loaded);
@@ -314,11 +370,16 @@ void AppTheme::lightTheme(QApplication& app) {
     app.setPalette(palette);
     app.setFont(font(11));
     app.setStyleSheet(QString::fromLatin1(styleSheet));
+    app.installEventFilter(new AfterFirstFrame(&app));
 }
 
 void AppTheme::addDevanagari() {
-    addFonts({":/fonts/NotoSansDevanagari-Regular.ttf", ":/fonts/NotoSansDevanagari-Bold.ttf"});
-    QFont::insertSubstitution(QStringLiteral("Outfit"), QStringLiteral("Noto Sans Devanagari"));
+    static const bool loaded = [] {
+        loadResources();
+        addFonts({":/fonts/NotoSansDevanagari-Regular.ttf", ":/fonts/NotoSansDevanagari-Bold.ttf"});
+        return true;
+    }();
+    Q_UNUSED(loaded);
 }
 
 QFont AppTheme::font(int pointSize, QFont::Weight weight) {

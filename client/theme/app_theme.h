@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QWidget;
@@ -102,9 +103,15 @@ public:
     static void lightTheme(QApplication& app);
     // The bundled text fonts alone (lightTheme loads them too, once).
     static void loadFonts();
-    // Loads the Devanagari typeface and lets Outfit fall back on it for the letters it lacks, so
-    // Hindi texts keep Outfit's digits, "₹" and Latin words. Only a Hindi start needs it.
+    // Registers the Devanagari typeface, on which Outfit falls back for the letters it lacks, so
+    // Hindi texts keep Outfit's digits, "₹" and Latin words. A Hindi start needs it at once.
     static void addDevanagari();
+    // The Noto families Outfit falls back on, in that order, for names written in the Indian
+    // scripts, in every language, on screen and in print.
+    static QStringList indianFamilies();
+    // Registers the fonts of all those scripts (once). lightTheme does it when the first frame is
+    // on screen, so no start waits for them; whatever draws names before that calls it itself.
+    static void addIndianScripts();
 
     static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
     static QFont iconFont(int pixelSize);
