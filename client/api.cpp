@@ -1,14 +1,20 @@
 #include "api.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
 #include <QCoroNetworkReply>
+
+#include <algorithm>
+#include <coroutine>
 
 namespace {
 
@@ -61,6 +67,32 @@ bool isUtf8(const QByteArray& contentType) {
     return false;
 }
 
+// Scheme, host and port, the port by its scheme's default when the address names none.
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QStringLiteral("https") ? 443 : 80;
+    return !a.host().isEmpty() && scheme == b.scheme().toLower() &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort) == b.port(defaultPort);
+}
+
+// A bearer token as RFC 6750 spells one (letters, digits and -._~+/ with = at the end): anything
+// else could end the header line or add another.
+bool isBearerToken(const QString& token) {
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9._~+/-]+=*$"));
+    return token.size() <= 4096 && form.match(token).hasMatch();
+}
+
+// Resumes the awaiting coroutine from the event loop, after the events posted before it: pages
+// closed just now (deleted later) are gone by then.
+struct AfterPostedEvents {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) const {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
+
 QString quoted(QString value) {
     // A name inside a Content-Disposition header: quotes and line breaks would end it early.
     return value.replace(QLatin1Char('"'), QStringLiteral("%22"))
@@ -77,6 +109,42 @@ Api::Api(const QString& baseUrl, QObject* parent)
     m_network.setParent(this);
     if (!m_base.isEmpty() && !m_base.endsWith(QLatin1Char('/')))
         m_base += QLatin1Char('/');
+    m_baseUrl = QUrl::fromEncoded(m_base.toUtf8(), QUrl::StrictMode);
+}
+
+void Api::setSessionToken(const QString& token) {
+    forgetSession();
+    if (isBearerToken(token))
+        m_token = QByteArrayLiteral("Bearer ") + token.toLatin1();
+}
+
+QString Api::sessionEndedText() {
+    return tr("Your session has ended. Please log in again.");
+}
+
+void Api::forgetSession() {
+    m_token.fill('\0');
+    m_token.clear();
+}
+
+void Api::setMediaOrigins(const QStringList& origins) {
+    m_mediaOrigins.clear();
+    for (const QString& origin : origins) {
+        const QUrl parsed = QUrl::fromEncoded(origin.trimmed().toUtf8(), QUrl::StrictMode);
+        if (parsed.isValid() && !parsed.host().isEmpty())
+            m_mediaOrigins << parsed;
+    }
+}
+
+bool Api::onBackendOrigin(const QUrl& url) const {
+    return sameOrigin(url, m_baseUrl);
+}
+
+bool Api::mediaAllowed(const QUrl& url) const {
+    if (onBackendOrigin(url))
+        return true;
+    return std::any_of(m_mediaOrigins.begin(), m_mediaOrigins.end(),
+                       [&](const QUrl& origin) { return sameOrigin(url, origin); });
 }
 
 Api::~Api() {
@@ -131,6 +199,8 @@ std::optional<QNetworkRequest> Api::request(const QString& url, QString* error) 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_ssl)
         request.setSslConfiguration(*m_ssl);
+    if (!m_token.isEmpty() && onBackendOrigin(parsed))
+        request.setRawHeader(QByteArrayLiteral("Authorization"), m_token);
     return request;
 }
 
@@ -213,7 +283,24 @@ QCoro::Task<MediaReply> Api::receive(QNetworkReply* pending, Progress progress) 
 }
 
 QCoro::Task<ApiReply> Api::finish(QNetworkReply* pending, AnswerText answerText) {
+    const QByteArray credential = pending->request().rawHeader(QByteArrayLiteral("Authorization"));
+    QPointer self(this);
     const MediaReply raw = co_await receive(pending, {});
+    // Only a refusal of the session a request carried ends it; a backend that gave no token has
+    // its status ignored, as ever. Requests that were under way with the same session are dropped
+    // the same way, and do not end a newer one.
+    if (self && raw.status == 401 && !credential.isEmpty()) {
+        if (credential == m_token) {
+            forgetSession();
+            Q_EMIT sessionEnded();
+        }
+        // Whoever sent the request may have closed with the session: let its page go first, so the
+        // guard after its co_await sees it gone and nothing more is said on it.
+        co_await AfterPostedEvents{};
+        ApiReply ended = failure(sessionEndedText());
+        ended.cancelled = true;
+        co_return ended;
+    }
     if (raw.failed()) {
         ApiReply reply = failure(raw.error);
         reply.cancelled = raw.cancelled;
@@ -230,7 +317,15 @@ MediaLoader Api::mediaLoader() {
 
 QCoro::Task<MediaReply> Api::fetchMedia(QString name, Progress progress) {
     QString error;
-    auto request = this->request(getUrl(name), &error);
+    const QString url = getUrl(name);
+    // An answer could name any address: a picture elsewhere would tell a third party who looks at
+    // what, and when. Refused here, before any name is looked up.
+    if (!mediaAllowed(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode))) {
+        MediaReply reply;
+        reply.error = tr("Pictures are only shown from the backend");
+        co_return reply;
+    }
+    auto request = this->request(url, &error);
     if (!request) {
         MediaReply reply;
         reply.error = error;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -77,6 +78,23 @@ public:
     // Addresses and fetches as above, for the widgets that show pictures.
     MediaLoader mediaLoader();
 
+    // The session the backend gave at login, when it gave one. Kept in memory only (the login page
+    // always comes first, so nothing needs to outlive the program) and sent as a bearer header to the
+    // backend's own origin (scheme, host and port of the base URL) alone: never to another origin,
+    // a picture elsewhere included, and never across a redirect (redirects stay on their origin).
+    // A token that could not stand in a header is not kept. Without one nothing is sent.
+    void setSessionToken(const QString& token);
+    void forgetSession();
+    bool hasSession() const { return !m_token.isEmpty(); }
+    // What the user is told when the backend ends the session.
+    static QString sessionEndedText();
+
+    // Origins besides the backend's own ("https://cdn.example") that pictures may be fetched from;
+    // a picture anywhere else is not fetched at all.
+    void setMediaOrigins(const QStringList& origins);
+    // Whether a picture at `url` may be fetched: on the backend's origin or one set above.
+    bool mediaAllowed(const QUrl& url) const;
+
     // For tests against a local TLS server signed by their own CA.
     void setSslConfiguration(const QSslConfiguration& configuration) { m_ssl = configuration; }
 
@@ -88,12 +106,21 @@ public:
     static ApiReply decode(int status, const QByteArray& contentType, const QByteArray& body,
                            AnswerText answerText = AnswerText::ByContentType);
 
+Q_SIGNALS:
+    // The backend answered 401 to a request that carried the current session token: the session is
+    // over and has been forgotten. The request's caller then gets a cancelled reply.
+    void sessionEnded();
+
 private:
+    bool onBackendOrigin(const QUrl& url) const;
     std::optional<QNetworkRequest> request(const QString& url, QString* error) const;
     QCoro::Task<ApiReply> finish(QNetworkReply* reply, AnswerText answerText = AnswerText::ByContentType);
     QCoro::Task<MediaReply> receive(QNetworkReply* reply, Progress progress);
 
     QString m_base;
+    QUrl m_baseUrl;
+    QList<QUrl> m_mediaOrigins;
+    QByteArray m_token; // the bearer header's value, "Bearer <token>"; empty without a session
     std::optional<QSslConfiguration> m_ssl;
     std::chrono::milliseconds m_timeout = std::chrono::seconds(60);
     QNetworkAccessManager m_network;

@@ -98,6 +98,12 @@ AppContext::AppContext(const AppSettings& settings)
     , m_navigator(std::make_unique<Navigator>(m_window->stack(), *m_messenger))
     , m_screens(std::make_unique<Screens>(*this)) {
     m_api->setTimeout(std::chrono::seconds(settings.timeoutSeconds));
+    m_api->setMediaOrigins(settings.mediaOrigins);
+    // The backend refused the session it gave: back to the login page, as Logout does.
+    QObject::connect(m_api.get(), &Api::sessionEnded, m_window.get(), [this] {
+        m_navigator->clearAndShow(m_screens->login());
+        m_messenger->showSnack(Api::sessionEndedText());
+    });
     // The mail settings are read again whenever the recovery screen opens: no restart after a change.
     m_otpSender->setSettingsSource([] { return AppSettings::load().smtp; });
 }

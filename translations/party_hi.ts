@@ -330,6 +330,14 @@
         <translation>सर्वर का पता सेट नहीं है (PARTY_BASE_URL)</translation>
     </message>
     <message>
+        <source>Your session has ended. Please log in again.</source>
+        <translation>आपका सत्र समाप्त हो गया है। कृपया फिर से लॉग इन करें।</translation>
+    </message>
+    <message>
+        <source>Pictures are only shown from the backend</source>
+        <translation>चित्र केवल सर्वर से ही दिखाए जाते हैं</translation>
+    </message>
+    <message>
         <source>Empty answer from server (HTTP %1)</source>
         <translation>सर्वर से ख़ाली जवाब आया (HTTP %1)</translation>
     </message>

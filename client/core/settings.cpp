@@ -7,7 +7,11 @@ QString pick(const QSettings& store, const char* key, const char* environment) {
     const QByteArray fromEnvironment = qgetenv(environment);
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);
-    return store.value(QLatin1String(key)).toString();
+    // An INI file reads an unquoted "a, b" as a list of two texts.
+    const QVariant stored = store.value(QLatin1String(key));
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(u',');
+    return stored.toString();
 }
 
 // "host:port" in the host setting wins over the port setting; a bare IPv6 address has several
@@ -37,6 +41,13 @@ AppSettings AppSettings::load() {
         pick(store, "backend/timeoutSeconds", "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
     if (whole && timeout > 0)
         settings.timeoutSeconds = timeout;
+
+    for (const QString& origin :
+         pick(store, "media/allowedOrigins", "PARTY_MEDIA_ORIGINS").split(u',', Qt::SkipEmptyParts))
+        if (!origin.trimmed().isEmpty())
+            settings.mediaOrigins << origin.trimmed();
+    const QString byServer = pick(store, "recovery/byServer", "PARTY_RECOVERY_BY_SERVER").trimmed().toLower();
+    settings.recoveryByServer = byServer == QStringLiteral("1") || byServer == QStringLiteral("true");
 
     SmtpSettings& smtp = settings.smtp;
     smtp.host = pick(store, "smtp/host", "PARTY_SMTP_HOST").trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How the e-mailed one-time codes reach the mail server: port 587, STARTTLS required, password
 // login, the server's certificate verified.
@@ -26,6 +27,14 @@ struct AppSettings {
 
     // PARTY_TIMEOUT_SECONDS: a request with no byte sent or received for this long fails.
     int timeoutSeconds = 60;
+
+    // PARTY_MEDIA_ORIGINS ("media/allowedOrigins"): origins besides the backend's own, comma-separated,
+    // that pictures may be fetched from.
+    QStringList mediaOrigins;
+
+    // PARTY_RECOVERY_BY_SERVER ("recovery/byServer", 1 or true): the backend mails and checks the
+    // recovery code and answers a correct one with a reset ticket; off, the code is mailed from here.
+    bool recoveryByServer = false;
 
     static AppSettings load();
 };

@@ -112,8 +112,8 @@ QWidget* Screens::forgotPassword() {
     return new FranchiseFP(m_context);
 }
 
-QWidget* Screens::resetPassword(const QString& mobile) {
-    return new ResetPassword(m_context, mobile);
+QWidget* Screens::resetPassword(const QString& mobile, const QString& ticket) {
+    return new ResetPassword(m_context, mobile, ticket);
 }
 
 QWidget* Screens::changePassword() {

@@ -31,7 +31,8 @@ public:
 
     // Password recovery from the login page: the e-mailed code first, then the reset for `mobile`.
     QWidget* forgotPassword();
-    QWidget* resetPassword(const QString& mobile);
+    // `ticket`: the reset ticket the backend gave for a correct code, when it checks the code.
+    QWidget* resetPassword(const QString& mobile, const QString& ticket = {});
     // A logged-in party's own password change.
     QWidget* changePassword();
 

@@ -3,7 +3,9 @@
 #include "screens/account/login.h"
 #include "screens/home/franchise_dashboard.h"
 #include "scripted_server.h"
+#include "shell/destinations.h"
 #include "shell/navigator.h"
+#include "shell/screens.h"
 
 #include <QTest>
 
@@ -222,6 +224,80 @@ private Q_SLOTS:
         QCOMPARE(app.context().navigator().top(), elsewhere);
         QVERIFY(app.snacks.isEmpty());
         QCOMPARE(app.context().session().read(QStringLiteral("user_id")), std::nullopt);
+    }
+
+    // A backend that gives a token at login gets it back on every request to it, ends the session
+    // with a 401 (the login page again, said once) and never sees it again after Logout. One that
+    // gives none (the plain contract) gets no header, and its 401 is an answer like another.
+    void sessionFromLoginToItsEnd_data() {
+        QTest::addColumn<bool>("withToken");
+        QTest::newRow("backend gives a token") << true;
+        QTest::newRow("plain contract") << false;
+    }
+    void sessionFromLoginToItsEnd() {
+        QFETCH(bool, withToken);
+        const QString token = QStringLiteral("S3ss10n-t0ken_fr0m-l0g1n");
+        const QByteArray party =
+            R"("data":{"id":5,"role":"franchise","mobile":"9876543210","name":"Asha Stores"}})";
+        ScriptedServer server;
+        server.answer(loginPath, (withToken ? R"({"success":true,"token":")" + token.toUtf8() +
+                                                  R"(","token_expires_in":3600,)"
+                                            : QByteArray(R"({"success":true,)")) +
+                                     party);
+        const QString customersPath = QStringLiteral("/API/alluserdata.php");
+        server.answer(customersPath,
+                      {R"({"success":false,"message":"Session expired"})", "application/json", 401});
+        AppFixture app(server.baseUrl());
+        app.context().messenger().setSnackDuration(20);
+        Navigator& navigator = app.context().navigator();
+        const auto logIn = [&] {
+            LoginPage login = openLogin(app);
+            type(login.mobile, QStringLiteral("9876543210"));
+            type(login.password, QStringLiteral("secret1"));
+            QTest::mouseClick(login.button, Qt::LeftButton);
+            return app.waitFor([&] { return qobject_cast<Franchisedashboard*>(navigator.top()); }) &&
+                   app.settle();
+        };
+        const QString bearer = withToken ? QStringLiteral("Bearer ") + token : QString();
+        const auto sentSince = [&](qsizetype from) {
+            QStringList headers;
+            const auto requests = server.requests();
+            for (qsizetype i = from; i < requests.size(); ++i)
+                headers << requests[i].header(QStringLiteral("Authorization"));
+            return headers;
+        };
+
+        QVERIFY(logIn());
+        const QStringList afterLogin = sentSince(0);
+        QCOMPARE(afterLogin.first(), QString()); // the login itself carries none
+        QVERIFY(afterLogin.size() > 2);
+        QCOMPARE(afterLogin.mid(1), QStringList(afterLogin.size() - 1, bearer));
+
+        app.snacks.clear();
+        navigator.push(app.context().screens().destination(destinations::sellManually));
+        QVERIFY(app.waitFor([&] { return server.count(customersPath) == 1; }));
+        QVERIFY(app.settle());
+        if (withToken) {
+            QVERIFY(app.waitFor([&] { return qobject_cast<Login*>(navigator.top()); }));
+            QCOMPARE(navigator.depth(), 1);
+            QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty(); }));
+            QVERIFY(app.settle());
+            QCOMPARE(app.snacks, QStringList{QStringLiteral("Your session has ended. Please log in again.")});
+            QVERIFY(!app.context().api().hasSession());
+            // Logged in again, then out through the side menu's Logout: nothing carries it any more.
+            QVERIFY(logIn());
+            QVERIFY(app.context().api().hasSession());
+            navigator.clearAndShow(app.context().screens().destination(destinations::logout));
+            QVERIFY(!app.context().api().hasSession());
+            const qsizetype before = server.requests().size();
+            QVERIFY(app.settle());
+            QCOMPARE(sentSince(before), QStringList{QString()});
+        } else {
+            QCOMPARE(navigator.depth(), 2);
+            QVERIFY(!app.snacks.contains(QStringLiteral("Your session has ended. Please log in again.")));
+        }
+        for (const QString& line : app.logLines())
+            QVERIFY2(!line.contains(token), "the session token reached the log");
     }
 
     void bothLayouts() {

@@ -21,6 +21,8 @@
 namespace {
 
 const QString resetPath = QStringLiteral("/API/forgot_password_franchise.php");
+const QString sendCodePath = QStringLiteral("/API/send_reset_code.php");
+const QString checkCodePath = QStringLiteral("/API/check_reset_code.php");
 const QString shop = QStringLiteral("shop@example.test");
 
 QString codeIn(const QJsonObject& message) {
@@ -53,6 +55,16 @@ Json sentBody(const ScriptedServer& server) {
     const auto requests = server.requests(resetPath);
     return requests.isEmpty() ? Json() : Json::parse(requests.last().body.toStdString());
 }
+
+// An environment variable set for the life of a test.
+struct EnvironmentValue {
+    EnvironmentValue(const char* name, const char* value)
+        : name(name) {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue() { qunsetenv(name); }
+    const char* name;
+};
 
 // A login page at the bottom of the stack with `page` pushed on it, as the user reaches it.
 template <typename Page> Page* onLogin(AppFixture& app, QWidget* page) {
@@ -437,6 +449,116 @@ private Q_SLOTS:
         eyeOf(find::field(page, QStringLiteral("New Password")))->trigger();
         QCOMPARE(find::field(page, QStringLiteral("New Password"))->echoMode(), QLineEdit::Password);
         QCOMPARE(find::field(page, QStringLiteral("Confirm Password"))->echoMode(), QLineEdit::Normal);
+    }
+
+    // With the recovery on the server, the same screens ask the backend to mail and to check the code,
+    // and the reset carries the ticket it gave for a correct one. No mail setting is needed here.
+    void recoveryByServer() {
+        const EnvironmentValue byServer("PARTY_RECOVERY_BY_SERVER", "true");
+        ScriptedServer server;
+        server.answer(sendCodePath,
+                      R"({"success":true,"message":"If the address is on record, a code is on its way"})");
+        server.answer(checkCodePath, R"({"success":false,"message":"Wrong code"})");
+        server.answer(checkCodePath, R"({"success":true,"ticket":"t1ck3t-0f-the-server"})");
+        server.answer(resetPath, R"({"success":true})");
+        AppFixture app(server.baseUrl(), {400, 800});
+        app.context().messenger().setSnackDuration(20);
+        MovedClock* clock = useMovedClock(app);
+        auto* forgot = onLogin<FranchiseFP>(app, app.context().screens().forgotPassword());
+        QVERIFY(forgot && forgot->state().byServer());
+        type(find::field(forgot, QStringLiteral("Enter Email")), QStringLiteral(" ") + shop);
+        type(find::field(forgot, QStringLiteral("Enter Registered Mobile Number")),
+             QStringLiteral("9876543210 "));
+        const qsizetype heard = m_smtp->transcript().size();
+        click(forgot, QStringLiteral("Send OTP"));
+        QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("OTP sent to ") + shop); }));
+        QCOMPARE(server.requests(sendCodePath).value(0).body,
+                 QByteArray(R"({"mobile":"9876543210","email":"shop@example.test"})"));
+        QCOMPARE(m_smtp->transcript().size(), heard); // mailed by the backend, not from here
+        QVERIFY(find::shows(forgot, QStringLiteral("Resend in 100 sec")));
+        clock->advance(1000);
+        QVERIFY(app.waitFor([&] { return find::shows(forgot, QStringLiteral("Resend in 99 sec")); }));
+
+        QLineEdit* otp = find::field(forgot, QStringLiteral("Enter OTP"));
+        type(otp, QStringLiteral("111111"));
+        click(forgot, QStringLiteral("Verify OTP"));
+        QVERIFY(app.waitFor([&] { return app.snacks.contains(QStringLiteral("Invalid or expired OTP")); }));
+        QCOMPARE(app.context().navigator().top(), forgot);
+        type(otp, QStringLiteral(" 482913 "));
+        click(forgot, QStringLiteral("Verify OTP"));
+        ResetPassword* reset = nullptr;
+        QVERIFY(app.waitFor(
+            [&] { return (reset = qobject_cast<ResetPassword*>(app.context().navigator().top())); }));
+        QCOMPARE(server.requests(checkCodePath).value(1).body,
+                 QByteArray(R"({"mobile":"9876543210","code":"482913"})"));
+        QCOMPARE(reset->state().mobile(), QStringLiteral("9876543210"));
+        QCOMPARE(app.context().navigator().depth(), 2); // replaced the forgot-password screen
+
+        type(find::field(reset, QStringLiteral("New Password")), QStringLiteral("fresh-pass9"));
+        click(reset, QStringLiteral("Update Password"));
+        QVERIFY(app.waitFor([&] { return app.context().navigator().depth() == 1; }));
+        QCOMPARE(
+            server.requests(resetPath).value(0).body,
+            QByteArray(
+                R"({"mobile":"9876543210","new_password":"fresh-pass9","ticket":"t1ck3t-0f-the-server"})"));
+        for (const QString& line : app.logLines())
+            QVERIFY2(!line.contains(QStringLiteral("t1ck3t")) && !line.contains(QStringLiteral("482913")),
+                     "the ticket or the code reached the log");
+    }
+
+    // The backend's refusals to send, a limit reached (429) among them, and its answers to a code that
+    // carry no ticket: the screen stays where it was and says why.
+    void recoveryByServerRefusals_data() {
+        QTest::addColumn<QByteArray>("sendAnswer");
+        QTest::addColumn<int>("sendStatus");
+        QTest::addColumn<QByteArray>("checkAnswer");
+        QTest::addColumn<QString>("snack");
+        const QByteArray sent = R"({"success":true})";
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"success":false,"message":"Not now"})") << 200 << QByteArray() << "Not now";
+        QTest::newRow("refused without one")
+            << QByteArray(R"({"success":false})") << 200 << QByteArray() << "Failed to send OTP";
+        QTest::newRow("too many sends")
+            << QByteArray(R"({"success":false,"message":"Try again in 10 minutes"})") << 429 << QByteArray()
+            << "Try again in 10 minutes";
+        QTest::newRow("too many sends, success claimed")
+            << QByteArray(R"({"success":true})") << 429 << QByteArray() << "Failed to send OTP";
+        QTest::newRow("unreadable") << QByteArray("<html>") << 200 << QByteArray() << "Failed to send OTP";
+        QTest::newRow("code right, no ticket")
+            << sent << 200 << QByteArray(R"({"success":true})") << "Invalid or expired OTP";
+        QTest::newRow("code right, empty ticket")
+            << sent << 200 << QByteArray(R"({"success":true,"ticket":""})") << "Invalid or expired OTP";
+        QTest::newRow("code right, ticket not a text")
+            << sent << 200 << QByteArray(R"({"success":true,"ticket":7})") << "Invalid or expired OTP";
+        QTest::newRow("ticket, success as text")
+            << sent << 200 << QByteArray(R"({"success":"true","ticket":"t"})") << "Invalid or expired OTP";
+    }
+    void recoveryByServerRefusals() {
+        QFETCH(QByteArray, sendAnswer);
+        QFETCH(int, sendStatus);
+        QFETCH(QByteArray, checkAnswer);
+        QFETCH(QString, snack);
+        const EnvironmentValue byServer("PARTY_RECOVERY_BY_SERVER", "1");
+        ScriptedServer server;
+        server.answer(sendCodePath, {sendAnswer, "application/json", sendStatus});
+        server.answer(checkCodePath, checkAnswer);
+        AppFixture app(server.baseUrl(), {400, 800});
+        auto* forgot = onLogin<FranchiseFP>(app, app.context().screens().forgotPassword());
+        type(find::field(forgot, QStringLiteral("Enter Email")), shop);
+        type(find::field(forgot, QStringLiteral("Enter Registered Mobile Number")),
+             QStringLiteral("9876543210"));
+        click(forgot, QStringLiteral("Send OTP"));
+        QVERIFY(app.waitFor([&] { return !app.snacks.isEmpty() && !forgot->state().busy(); }));
+        const bool sends = !checkAnswer.isEmpty();
+        QCOMPARE(forgot->state().otpSent(), sends);
+        if (sends) {
+            type(find::field(forgot, QStringLiteral("Enter OTP")), QStringLiteral("482913"));
+            click(forgot, QStringLiteral("Verify OTP"));
+            QVERIFY(app.waitFor([&] { return app.snacks.size() == 2 && !forgot->state().busy(); }));
+        }
+        QCOMPARE(app.snacks.last(), snack);
+        QCOMPARE(app.context().navigator().top(), forgot);
+        QCOMPARE(server.count(resetPath), 0);
     }
 
     // From the login page through the e-mailed code to a new password that then logs in.

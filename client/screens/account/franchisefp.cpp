@@ -29,9 +29,51 @@ const char* const verifyLabel = QT_TRANSLATE_NOOP("FranchiseFP", "Verify OTP");
 
 UserfpState::UserfpState(AppContext& context, QObject* parent)
     : QObject(parent)
-    , m_context(context) {
+    , m_context(context)
+    , m_byServer(AppSettings::load().recoveryByServer) {
     // A mail server, user or sender changed since the last visit counts from this visit on.
-    m_context.otpSender().reloadSettings();
+    if (!m_byServer)
+        m_context.otpSender().reloadSettings();
+}
+
+QCoro::Task<std::optional<QString>> UserfpState::mailCode(QString email, QString mobile) {
+    std::optional<QString> failed = tr("Failed to send OTP");
+    if (!m_byServer) {
+        const bool sent = co_await m_context.otpSender().sendOtp(email);
+        if (sent)
+            failed.reset();
+        co_return failed;
+    }
+    // The backend mails the code only to the address it has on record for the number, and answers
+    // the same either way. Too many sends (429) are refused with its message.
+    Json body = Json::object();
+    body["mobile"] = mobile.toStdString();
+    body["email"] = email.toStdString();
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("send_reset_code.php"), std::move(body));
+    if (reply.success() && reply.status != 429)
+        failed.reset();
+    else if (!reply.failed())
+        failed = reply.message(*failed);
+    co_return failed;
+}
+
+QCoro::Task<std::optional<QString>> UserfpState::checkCode(QString mobile, QString code) {
+    std::optional<QString> ticket;
+    if (!m_byServer) {
+        if (m_context.otpSender().verifyOtp(code))
+            ticket = QString();
+        co_return ticket;
+    }
+    Json body = Json::object();
+    body["mobile"] = mobile.toStdString();
+    body["code"] = code.toStdString();
+    const ApiReply reply =
+        co_await m_context.api().postJson(QStringLiteral("check_reset_code.php"), std::move(body));
+    const Json& given = json::at(reply.json, "ticket");
+    if (reply.success() && given.is_string() && !given.get_ref<const std::string&>().empty())
+        ticket = QString::fromStdString(given.get<std::string>());
+    co_return ticket;
 }
 
 void UserfpState::setBusy(bool busy) {
@@ -57,38 +99,42 @@ QCoro::Task<> UserfpState::sendOtp(QString email, QString mobile) {
 
     setBusy(true);
     QPointer self(this);
-    const bool sent = co_await m_context.otpSender().sendOtp(email);
+    const std::optional<QString> refusal = co_await mailCode(email, mobile);
     if (!self)
         co_return;
     m_busy = false;
-    if (sent) {
+    if (!refusal) {
         m_otpSent = true;
         startTimer();
         messenger.showSnack(tr("OTP sent to %1").arg(email));
     } else {
         // The code-sent flag and the countdown stay as they were, so a failed resend can be retried.
-        messenger.showSnack(tr("Failed to send OTP"));
+        messenger.showSnack(*refusal);
     }
     Q_EMIT changed();
 }
 
-void UserfpState::verifyOtp(const QString& mobile, const QString& code) {
+QCoro::Task<> UserfpState::verifyOtp(QString mobile, QString code) {
     if (m_busy)
-        return;
+        co_return;
     const QString typed = code.trimmed();
     if (typed.isEmpty()) {
         m_context.messenger().showSnack(tr("Enter OTP"));
-        return;
+        co_return;
     }
+    mobile = mobile.trimmed();
     setBusy(true);
-    const bool accepted = m_context.otpSender().verifyOtp(typed);
+    QPointer self(this);
+    const std::optional<QString> ticket = co_await checkCode(mobile, typed);
+    if (!self)
+        co_return;
     setBusy(false);
-    if (!accepted) {
+    if (!ticket) {
         m_context.messenger().showSnack(tr("Invalid or expired OTP"));
-        return;
+        co_return;
     }
     // Replaced, not pushed: Back from the reset screen returns to the login page.
-    m_context.navigator().replace(m_context.screens().resetPassword(mobile.trimmed()));
+    m_context.navigator().replace(m_context.screens().resetPassword(mobile, *ticket));
 }
 
 void UserfpState::startTimer() {

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 class AppContext;
 class FormField;
 class QLabel;
@@ -29,10 +31,14 @@ public:
     // Whole seconds until a resend is offered; 0 once it is.
     int countdown() const { return m_countdown; }
 
-    // Checks the typed address and number, then mails a new code; a failed send changes nothing.
+    // Whether the backend mails and checks the code ("recovery/byServer", read at each opening):
+    // it then answers a correct code with a reset ticket, which the reset screen sends along.
+    bool byServer() const { return m_byServer; }
+
+    // Checks the typed address and number, then has a new code mailed; a failed send changes nothing.
     QCoro::Task<> sendOtp(QString email, QString mobile);
     // On the current code, replaces this screen by the reset screen for the trimmed number.
-    void verifyOtp(const QString& mobile, const QString& code);
+    QCoro::Task<> verifyOtp(QString mobile, QString code);
     // (Re)starts the resend countdown at 100 seconds.
     void startTimer();
 
@@ -42,8 +48,14 @@ Q_SIGNALS:
 private:
     void tick();
     void setBusy(bool busy);
+    // Nothing once the code is on its way, else what to tell the user.
+    QCoro::Task<std::optional<QString>> mailCode(QString email, QString mobile);
+    // Nothing for a wrong code, else the backend's reset ticket (empty when the code was mailed from
+    // here and compared here).
+    QCoro::Task<std::optional<QString>> checkCode(QString mobile, QString code);
 
     AppContext& m_context;
+    const bool m_byServer;
     bool m_otpSent = false;
     bool m_busy = false;
     int m_countdown = resendSeconds;

@@ -93,6 +93,9 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
         session.write(QStringLiteral("name"), json::text(json::at(data, "name")));
         logLine(QStringLiteral("ROLE => ") + role);
         if (role == QStringLiteral("franchise")) {
+            // A backend that checks who is asking gives a token here; one that speaks only the plain
+            // contract gives none, and nothing is sent.
+            m_context.api().setSessionToken(json::text(json::at(reply.json, "token")));
             // Replaced, not pushed: Back from the dashboard must not return to the login page.
             m_context.navigator().replace(m_context.screens().destination(destinations::dashboard));
         } else {
@@ -109,6 +112,9 @@ Login::Login(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
     , m_state(new LoginState(context, this)) {
+    // The login page shows at start, at Logout and when the backend ends the session: whatever
+    // session there was ends here.
+    context.api().forgetSession();
     setAccessibleName(tr("Login"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

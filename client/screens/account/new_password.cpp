@@ -8,10 +8,12 @@
 #include <QPointer>
 
 QCoro::Task<bool> sendNewPassword(AppContext& context, QObject* owner, QString mobile, QString password,
-                                  QString successText) {
+                                  QString successText, QString ticket) {
     Json body = Json::object();
     body["mobile"] = mobile.toStdString();
     body["new_password"] = password.toStdString();
+    if (!ticket.isEmpty())
+        body["ticket"] = ticket.toStdString();
     QPointer guard(owner);
     const ApiReply reply =
         co_await context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));

@@ -20,10 +20,11 @@ namespace {
 const char* const updateLabel = QT_TRANSLATE_NOOP("ResetPassword", "Update Password");
 } // namespace
 
-ResetPasswordState::ResetPasswordState(AppContext& context, QString mobile, QObject* parent)
+ResetPasswordState::ResetPasswordState(AppContext& context, QString mobile, QString ticket, QObject* parent)
     : QObject(parent)
     , m_context(context)
-    , m_mobile(std::move(mobile)) {}
+    , m_mobile(std::move(mobile))
+    , m_ticket(std::move(ticket)) {}
 
 void ResetPasswordState::setBusy(bool busy) {
     m_busy = busy;
@@ -43,7 +44,7 @@ QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
     setBusy(true);
     QPointer self(this);
     const QString changedText = tr("Password changed successfully");
-    const bool changed = co_await sendNewPassword(m_context, this, m_mobile, password, changedText);
+    const bool changed = co_await sendNewPassword(m_context, this, m_mobile, password, changedText, m_ticket);
     if (!self)
         co_return;
     setBusy(false);
@@ -52,10 +53,11 @@ QCoro::Task<> ResetPasswordState::resetPassword(QString password) {
         m_context.navigator().backToFirst();
 }
 
-ResetPassword::ResetPassword(AppContext& context, const QString& mobile, QWidget* parent)
+ResetPassword::ResetPassword(AppContext& context, const QString& mobile, const QString& ticket,
+                             QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new ResetPasswordState(context, mobile, this))
+    , m_state(new ResetPasswordState(context, mobile, ticket, this))
     , m_scaffold(new Scaffold(context, destinations::none,
                               {tr("Reset Password"), true, false, Scaffold::TitleLook::Recovery}, this)) {
     setAccessibleName(tr("Reset Password"));

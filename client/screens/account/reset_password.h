@@ -12,13 +12,14 @@ class QPushButton;
 class Scaffold;
 class Spinner;
 
-// The end of a recovery: one new password for the mobile number the e-mailed code was asked for.
+// The end of a recovery: one new password for the mobile number the e-mailed code was asked for,
+// with the reset ticket the backend gave for the code when it checked it (a secret, kept here only).
 class ResetPasswordState : public QObject {
     Q_OBJECT
 public:
     static constexpr int minimumLength = 6;
 
-    ResetPasswordState(AppContext& context, QString mobile, QObject* parent = nullptr);
+    ResetPasswordState(AppContext& context, QString mobile, QString ticket, QObject* parent = nullptr);
 
     const QString& mobile() const { return m_mobile; }
     bool busy() const { return m_busy; }
@@ -34,13 +35,15 @@ private:
 
     AppContext& m_context;
     const QString m_mobile;
+    const QString m_ticket;
     bool m_busy = false;
 };
 
 class ResetPassword : public QWidget {
     Q_OBJECT
 public:
-    ResetPassword(AppContext& context, const QString& mobile, QWidget* parent = nullptr);
+    ResetPassword(AppContext& context, const QString& mobile, const QString& ticket = {},
+                  QWidget* parent = nullptr);
 
     ResetPasswordState& state() { return *m_state; }
 
