@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "requests/sales_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/navigator.h"
@@ -110,7 +111,7 @@ QCoro::Task<> AllUserState::fetchUsers() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    ApiReply reply = co_await m_context.api().get(QStringLiteral("alluserdata.php"));
+    ApiReply reply = co_await requests::sales::allUsers(m_context.api());
     if (!self)
         co_return;
     if (reply.failed())

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "requests/sales_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/messenger.h"
@@ -146,10 +147,8 @@ void OurPurchaseState::getUserId() {
 QCoro::Task<> OurPurchaseState::fetchFranchiseHistory() {
     m_loading = true;
     Q_EMIT changed();
-    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId}};
     QPointer self(this);
-    ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    ApiReply reply = co_await requests::sales::franchiseHistory(m_context.api(), m_partyId);
     if (!self)
         co_return;
     applyHistory(std::move(reply));
@@ -196,13 +195,11 @@ QCoro::Task<> OurPurchaseState::confirmDelete(int index) {
 }
 
 QCoro::Task<> OurPurchaseState::deletePurchase(QString id) {
-    const QString name = QStringLiteral("delete_purchase.php");
     logLine(QStringLiteral("🟡 DELETE API CALL START"));
     logLine(QStringLiteral("👉 ID: ") + id);
-    logLine(QStringLiteral("🌐 URL: ") + m_context.api().getUrl(name));
-    ApiFields fields{{QStringLiteral("id"), id}};
+    logLine(QStringLiteral("🌐 URL: ") + requests::sales::deletePurchaseUrl(m_context.api()));
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postForm(name, std::move(fields));
+    const ApiReply reply = co_await requests::sales::deletePurchase(m_context.api(), id);
     if (!self)
         co_return;
     Messenger& messenger = m_context.messenger();

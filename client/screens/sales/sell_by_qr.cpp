@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "core/sales.h"
+#include "requests/sales_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -123,14 +124,14 @@ QCoro::Task<> SellByQRState::submitSale() {
     }
 
     setBusy(true);
-    ApiFields fields{
-        {QStringLiteral("contact"), form.contact}, {QStringLiteral("franchise_id"), m_franchiseId},
-        {QStringLiteral("amount"), form.amount},   {QStringLiteral("billno"), form.billno},
-        {QStringLiteral("fcode"), form.partyCode}, {QStringLiteral("buying_item"), form.buyingItem},
-    };
+    const requests::sales::QrSale sale{.contact = form.contact,
+                                       .partyId = m_franchiseId,
+                                       .amount = form.amount,
+                                       .billNo = form.billno,
+                                       .partyCode = form.partyCode,
+                                       .buyingItem = form.buyingItem};
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("user_purchase_by_qr.php"), std::move(fields));
+    const ApiReply reply = co_await requests::sales::userPurchaseByQr(m_context.api(), sale);
     if (!self)
         co_return;
     setBusy(false);

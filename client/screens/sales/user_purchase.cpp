@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/sales.h"
 #include "platform/dialogs.h"
+#include "requests/sales_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -128,9 +129,7 @@ void UserPurchaseState::setBusy(bool busy) {
 
 QCoro::Task<> UserPurchaseState::_fetchFranchiseCode() {
     QPointer self(this);
-    ApiFields fields{{QStringLiteral("franchise_id"), m_franchiseId}};
-    const ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("fetch_franchise_code.php"), std::move(fields));
+    const ApiReply reply = co_await requests::sales::fetchFranchiseCode(m_context.api(), m_franchiseId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -149,20 +148,17 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
     if (m_busy)
         co_return;
     setBusy(true);
-    ApiFields fields{
-        {QStringLiteral("user_id"), m_userId.trimmed()},
-        {QStringLiteral("franchise_id"), m_franchiseId.trimmed()},
-        {QStringLiteral("name"), m_name.trimmed()},
-        {QStringLiteral("contact"), m_mobile.trimmed()},
-        {QStringLiteral("amount"), m_form.billAmount.trimmed()},
-        {QStringLiteral("billno"), m_form.billNo.trimmed()},
-        {QStringLiteral("fcode"), m_form.partyCode.trimmed()},
-        {QStringLiteral("buying_item"), m_form.buyingItem.trimmed()},
-        {QStringLiteral("paid_amount"), m_form.paidAmount.trimmed()},
-    };
+    const requests::sales::ManualSale sale{.userId = m_userId.trimmed(),
+                                           .partyId = m_franchiseId.trimmed(),
+                                           .name = m_name.trimmed(),
+                                           .contact = m_mobile.trimmed(),
+                                           .amount = m_form.billAmount.trimmed(),
+                                           .billNo = m_form.billNo.trimmed(),
+                                           .partyCode = m_form.partyCode.trimmed(),
+                                           .buyingItem = m_form.buyingItem.trimmed(),
+                                           .paidAmount = m_form.paidAmount.trimmed()};
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("user_purchase.php"), std::move(fields));
+    const ApiReply reply = co_await requests::sales::userPurchase(m_context.api(), sale);
     if (!self)
         co_return;
     Messenger& messenger = m_context.messenger();
@@ -182,9 +178,9 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
 
 QCoro::Task<> UserPurchaseState::_callCronJobs(Api& api) {
     // Started together; the Api outlives every screen, so the answers may come after the page closed.
-    auto silver = api.get(QStringLiteral("cronjob_silver.php"));
-    auto general = api.get(QStringLiteral("cronjob_general.php"));
-    auto gold = api.get(QStringLiteral("cronjob_gold.php"));
+    auto silver = requests::sales::cronJobSilver(api);
+    auto general = requests::sales::cronJobGeneral(api);
+    auto gold = requests::sales::cronJobGold(api);
     // One co_await per statement: GCC 12 mis-handles several inside one initializer list.
     QList<ApiReply> replies;
     replies << co_await silver;
