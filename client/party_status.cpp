@@ -1,6 +1,7 @@
 #include "party_status.h"
 
 #include "core/session_store.h"
+#include "requests/home_requests.h"
 
 PartyStatus::PartyStatus(Api& api, SessionStore& session)
     : m_api(api)
@@ -48,14 +49,13 @@ QString PartyStatus::statusOf(const QList<ApiReply>& answers) {
 QCoro::Task<QString> PartyStatus::checkAPIStatus() {
     const QString party = m_session.partyId().value_or(QStringLiteral("N/A"));
     QList<ApiReply> answers;
-    for (const char* endpoint :
-         {"fetch_general_commission.php", "fetch_gold_commission.php", "fetch_silver_commission.php"}) {
-        ApiFields fields{{QStringLiteral("franchise_id"), party}};
-        answers << co_await m_api.postForm(QString::fromLatin1(endpoint), std::move(fields));
+    // One after another, in this order: the status reads them by place.
+    for (const auto commission : {&requests::home::generalCommission, &requests::home::goldCommission,
+                                  &requests::home::silverCommission}) {
+        answers << co_await commission(m_api, party);
         if (answers.last().cancelled)
             co_return QString();
     }
-    ApiFields query{{QStringLiteral("franchise_id"), party}};
-    answers << co_await m_api.get(QStringLiteral("diamond_show.php"), std::move(query));
+    answers << co_await requests::home::diamondShow(m_api, party);
     co_return answers.last().cancelled ? QString() : statusOf(answers);
 }

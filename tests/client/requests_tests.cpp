@@ -3,6 +3,7 @@
 // exactly what arrived.
 #include "api.h"
 #include "app_fixture.h"
+#include "requests/home_requests.h"
 #include "requests/sales_requests.h"
 #include "scripted_server.h"
 
@@ -112,6 +113,22 @@ private Q_SLOTS:
                                   << Sent{Kind::Query, QStringLiteral("cronjob_gold.php"), {}};
     }
     void sales() { checkRequest(); }
+
+    void home_data() {
+        using namespace requests::home;
+        addColumns();
+        const Fields party{field("franchise_id", "P 7")};
+        QTest::newRow("general") << Call([](Api& api) {
+            return generalCommission(api, QStringLiteral("P 7"));
+        }) << Sent{Kind::Form, QStringLiteral("fetch_general_commission.php"), party};
+        QTest::newRow("gold") << Call([](Api& api) { return goldCommission(api, QStringLiteral("P 7")); })
+                              << Sent{Kind::Form, QStringLiteral("fetch_gold_commission.php"), party};
+        QTest::newRow("silver") << Call([](Api& api) { return silverCommission(api, QStringLiteral("P 7")); })
+                                << Sent{Kind::Form, QStringLiteral("fetch_silver_commission.php"), party};
+        QTest::newRow("diamond") << Call([](Api& api) { return diamondShow(api, QStringLiteral("P 7")); })
+                                 << Sent{Kind::Query, QStringLiteral("diamond_show.php"), party};
+    }
+    void home() { checkRequest(); }
 
 private:
     static void addColumns() {
