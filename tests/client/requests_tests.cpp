@@ -3,6 +3,7 @@
 // exactly what arrived.
 #include "api.h"
 #include "app_fixture.h"
+#include "requests/engagement_requests.h"
 #include "requests/home_requests.h"
 #include "requests/sales_requests.h"
 #include "scripted_server.h"
@@ -129,6 +130,38 @@ private Q_SLOTS:
                                  << Sent{Kind::Query, QStringLiteral("diamond_show.php"), party};
     }
     void home() { checkRequest(); }
+
+    void engagement_data() {
+        using namespace requests::engagement;
+        addColumns();
+        QTest::newRow("notification") << Call([](Api& api) {
+            return sendNotification(api, QStringLiteral("Diwali"), QStringLiteral("20% off"));
+        })
+                                      << Sent{Kind::Form,
+                                              QStringLiteral("send_notification.php"),
+                                              {field("title", "Diwali"), field("body", "20% off")}};
+        QTest::newRow("celebrations")
+            << Call([](Api& api) { return celebrationDates(api, QStringLiteral("week"), {}); })
+            << Sent{Kind::Query, QStringLiteral("celebration_date_fetch.php"), {field("filter", "week")}};
+        QTest::newRow("celebrations between days")
+            << Call([](Api& api) {
+                   return celebrationDates(api, QStringLiteral("custom"),
+                                           Days{QDate(2026, 3, 1), QDate(2026, 3, 31)});
+               })
+            << Sent{Kind::Query,
+                    QStringLiteral("celebration_date_fetch.php"),
+                    {field("filter", "custom"), field("from_date", "2026-03-01"),
+                     field("to_date", "2026-03-31")}};
+        QTest::newRow("greeting") << Call([](Api& api) {
+            return celebrationNotification(api, QStringLiteral("U1"), QStringLiteral("Happy birthday"),
+                                           QStringLiteral("From us"), QString());
+        })
+                                  << Sent{Kind::Multipart,
+                                          QStringLiteral("celebration_notification.php"),
+                                          {field("user_id", "U1"), field("title", "Happy birthday"),
+                                           field("body", "From us")}};
+    }
+    void engagement() { checkRequest(); }
 
 private:
     static void addColumns() {

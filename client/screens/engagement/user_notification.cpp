@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "requests/engagement_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/scaffold.h"
@@ -46,11 +47,9 @@ QCoro::Task<> SendNotificationState::_sendNotification() {
     }
     m_busy = true;
     Q_EMIT changed();
-    const QString name = QStringLiteral("send_notification.php");
-    logLine(QStringLiteral("API URL: ") + m_context.api().getUrl(name));
+    logLine(QStringLiteral("API URL: ") + requests::engagement::sendNotificationUrl(m_context.api()));
     QPointer self(this);
-    ApiFields fields{{QStringLiteral("title"), title}, {QStringLiteral("body"), body}};
-    const ApiReply reply = co_await m_context.api().postForm(name, std::move(fields));
+    const ApiReply reply = co_await requests::engagement::sendNotification(m_context.api(), title, body);
     if (!self)
         co_return;
     // Only the status counts: an answer whose body is no JSON at all still has one.

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "requests/engagement_requests.h"
 #include "screens/engagement/celebration/celebration_list.h"
 #include "screens/engagement/celebration/greeting_dialog.h"
 #include "screens/engagement/celebration/pill_button.h"
@@ -68,19 +69,13 @@ void CelebrationScreenState::setBusy(bool busy) {
     Q_EMIT changed();
 }
 
-QString CelebrationScreenState::fetchUrl() const {
-    QString url = m_context.api().getUrl(QStringLiteral("celebration_date_fetch.php")) +
-                  QStringLiteral("?filter=") + m_filter;
-    if (m_filter == QLatin1String("custom") && m_fromDate.isValid() && m_toDate.isValid())
-        url += QStringLiteral("&from_date=") + m_fromDate.toString(Qt::ISODate) +
-               QStringLiteral("&to_date=") + m_toDate.toString(Qt::ISODate);
-    return url;
-}
-
 QCoro::Task<> CelebrationScreenState::fetchData() {
     setBusy(true);
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().get(fetchUrl());
+    std::optional<requests::engagement::Days> days;
+    if (m_filter == QLatin1String("custom") && m_fromDate.isValid() && m_toDate.isValid())
+        days = requests::engagement::Days{m_fromDate, m_toDate};
+    const ApiReply reply = co_await requests::engagement::celebrationDates(m_context.api(), m_filter, days);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -137,15 +132,9 @@ QCoro::Task<> CelebrationScreenState::_sendGreeting(QString userId, QString titl
                                                     QString picture) {
     setBusy(true);
     logLine(QStringLiteral("DEBUG -> Sending notification to user_id: ") + userId);
-    ApiFields fields{{QStringLiteral("user_id"), userId},
-                     {QStringLiteral("title"), title},
-                     {QStringLiteral("body"), body}};
-    QList<ApiFile> files;
-    if (!picture.isEmpty())
-        files.append(ApiFile{QStringLiteral("image"), picture});
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postMultipart(
-        QStringLiteral("celebration_notification.php"), std::move(fields), std::move(files));
+    const ApiReply reply =
+        co_await requests::engagement::celebrationNotification(m_context.api(), userId, title, body, picture);
     if (!self)
         co_return;
     logLine(QStringLiteral("Notification API Response: ") + reply.text);

@@ -40,7 +40,6 @@ public:
     int listVersion() const { return m_listVersion; }
 
     // The address of the load for the current period.
-    QString fetchUrl() const;
     QCoro::Task<> fetchData();
 
     // A filter button ("today", "week", "month"): the dates stay but are no longer sent.
