@@ -14,6 +14,13 @@ QCoro::Task<ApiReply> franchiseHistory(Api& api, const QString& partyId) {
     return api.postForm(QStringLiteral("franchise_history.php"), {{QStringLiteral("franchise_id"), partyId}});
 }
 
+QCoro::Task<ApiReply> latestSale(Api& api, const QString& partyId) {
+    ApiFields fields{{QStringLiteral("franchise_id"), partyId},
+                     {QStringLiteral("limit"), QStringLiteral("1")},
+                     {QStringLiteral("offset"), QStringLiteral("0")}};
+    return api.postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+}
+
 QString deletePurchaseUrl(const Api& api) {
     return api.getUrl(deletePurchaseName);
 }

@@ -14,6 +14,8 @@ namespace requests::sales {
 QCoro::Task<ApiReply> allUsers(Api& api);
 // The party's sales (form).
 QCoro::Task<ApiReply> franchiseHistory(Api& api, const QString& partyId);
+// One sale of the party, for the summary of all its sales that comes with it (form).
+QCoro::Task<ApiReply> latestSale(Api& api, const QString& partyId);
 // Where a sale is deleted, for the log that names it.
 QString deletePurchaseUrl(const Api& api);
 QCoro::Task<ApiReply> deletePurchase(Api& api, const QString& id);

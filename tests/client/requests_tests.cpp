@@ -6,6 +6,7 @@
 #include "requests/engagement_requests.h"
 #include "requests/home_requests.h"
 #include "requests/sales_requests.h"
+#include "requests/wallet_requests.h"
 #include "scripted_server.h"
 
 #include <QCoroTask>
@@ -69,6 +70,11 @@ private Q_SLOTS:
         QTest::newRow("history") << Call([](Api& api) {
             return franchiseHistory(api, QStringLiteral("P7"));
         }) << Sent{Kind::Form, QStringLiteral("franchise_history.php"), {field("franchise_id", "P7")}};
+        QTest::newRow("latest sale") << Call([](Api& api) { return latestSale(api, QStringLiteral("P7")); })
+                                     << Sent{Kind::Form,
+                                             QStringLiteral("franchise_history.php"),
+                                             {field("franchise_id", "P7"), field("limit", "1"),
+                                              field("offset", "0")}};
         QTest::newRow("delete") << Call([](Api& api) {
             return deletePurchase(api, QStringLiteral("41"));
         }) << Sent{Kind::Form, QStringLiteral("delete_purchase.php"), {field("id", "41")}};
@@ -114,6 +120,29 @@ private Q_SLOTS:
                                   << Sent{Kind::Query, QStringLiteral("cronjob_gold.php"), {}};
     }
     void sales() { checkRequest(); }
+
+    void wallet_data() {
+        using namespace requests::wallet;
+        addColumns();
+        const Fields party{field("franchise_id", "P7")};
+        using Request = QCoro::Task<ApiReply> (*)(Api&, const QString&);
+        const std::pair<const char*, Request> jsonRequests[] = {
+            {"for_franchise_adminamount.php", &adminAmountHistory},
+            {"limit_over.php", &limitOver},
+            {"limit_over_general.php", &limitOverGeneral},
+            {"balance_sheet_admin_data2.php", &balanceSheetSummary},
+            {"franchise_wallet_history.php", &walletHistory},
+            {"franchise_all_user.php", &partyUsers},
+        };
+        for (const auto& [endpoint, request] : jsonRequests)
+            QTest::newRow(endpoint) << Call([request](Api& api) {
+                return request(api, QStringLiteral("P7"));
+            }) << Sent{Kind::Json, QString::fromLatin1(endpoint), party};
+        QTest::newRow("party_report.php")
+            << Call([](Api& api) { return partyReport(api, QStringLiteral("P7")); })
+            << Sent{Kind::Query, QStringLiteral("party_report.php"), party};
+    }
+    void wallet() { checkRequest(); }
 
     void home_data() {
         using namespace requests::home;

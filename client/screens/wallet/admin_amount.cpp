@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "platform/print_module.h"
 #include "platform/print_service.h"
+#include "requests/wallet_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/scaffold.h"
@@ -101,12 +102,6 @@ QString AdminAmountState::formatDateTime(const QString& text) {
     return format::dateTime(text);
 }
 
-Json AdminAmountState::partyBody() const {
-    Json body = Json::object();
-    body["franchise_id"] = m_partyId.toStdString();
-    return body;
-}
-
 void AdminAmountState::loadUserId() {
     m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
     fetchAdminWalletHistory();
@@ -116,8 +111,7 @@ QCoro::Task<> AdminAmountState::fetchAdminWalletHistory() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("for_franchise_adminamount.php"), partyBody());
+    const ApiReply reply = co_await requests::wallet::adminAmountHistory(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.status == 200 && !reply.failed()) {
@@ -141,8 +135,8 @@ QCoro::Task<> AdminAmountState::fetchAdminWalletHistory() {
     Q_EMIT changed();
 }
 
-QCoro::Task<> AdminAmountState::reportLimit(QString endpoint, QString prefix) {
-    const ApiReply reply = co_await m_context.api().postJson(endpoint, partyBody());
+QCoro::Task<> AdminAmountState::reportLimit(QCoro::Task<ApiReply> request, QString prefix) {
+    const ApiReply reply = co_await std::move(request);
     // Only written to the console: the closure is the backend's business, and whether this screen
     // is still open does not matter for a log line.
     if (reply.status != 0)
@@ -155,14 +149,15 @@ QCoro::Task<> AdminAmountState::autoWithdraw50(double available) {
     if (available < premiumLimit || m_premiumReported)
         co_return;
     m_premiumReported = true;
-    co_await reportLimit(QStringLiteral("limit_over.php"), QStringLiteral("Limit 50"));
+    co_await reportLimit(requests::wallet::limitOver(m_context.api(), m_partyId), QStringLiteral("Limit 50"));
 }
 
 QCoro::Task<> AdminAmountState::autoWithdraw25(double available) {
     if (available < generalLimit || m_generalReported)
         co_return;
     m_generalReported = true;
-    co_await reportLimit(QStringLiteral("limit_over_general.php"), QStringLiteral("General Limit 25"));
+    co_await reportLimit(requests::wallet::limitOverGeneral(m_context.api(), m_partyId),
+                         QStringLiteral("General Limit 25"));
 }
 
 QCoro::Task<> AdminAmountState::_refreshData() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api.h"
 #include "core/json.h"
 #include "core/points_statement.h"
 #include "core/width_class.h"
@@ -63,8 +64,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> reportLimit(QString endpoint, QString prefix);
-    Json partyBody() const;
+    QCoro::Task<> reportLimit(QCoro::Task<ApiReply> request, QString prefix);
 
     AppContext& m_context;
     QString m_partyId = QStringLiteral("0");

@@ -3,6 +3,8 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "core/log.h"
+#include "requests/sales_requests.h"
+#include "requests/wallet_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/scaffold.h"
@@ -54,11 +56,8 @@ QCoro::Task<> BalanceSheetState::loadUserId() {
 }
 
 QCoro::Task<> BalanceSheetState::fetchFullSummary() {
-    Json body = Json::object();
-    body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("balance_sheet_admin_data2.php"), std::move(body));
+    const ApiReply reply = co_await requests::wallet::balanceSheetSummary(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -88,11 +87,8 @@ QCoro::Task<> BalanceSheetState::fetchFullSummary() {
 }
 
 QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
-    Json body = Json::object();
-    body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("franchise_wallet_history.php"), std::move(body));
+    const ApiReply reply = co_await requests::wallet::walletHistory(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -107,12 +103,8 @@ QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
 }
 
 QCoro::Task<> BalanceSheetState::fetchTotalSales() {
-    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId},
-                     {QStringLiteral("limit"), QStringLiteral("1")},
-                     {QStringLiteral("offset"), QStringLiteral("0")}};
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    const ApiReply reply = co_await requests::sales::latestSale(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {

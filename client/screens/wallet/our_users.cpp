@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/points_statement.h"
 #include "platform/qt_workarounds/table_column_repaint.h"
+#include "requests/wallet_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/navigator.h"
@@ -90,11 +91,8 @@ void Our_UsersState::loadUserId() {
 QCoro::Task<> Our_UsersState::fetchUsers() {
     m_loading = true;
     Q_EMIT changed();
-    Json body = Json::object();
-    body["franchise_id"] = m_partyId.toStdString();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("franchise_all_user.php"), std::move(body));
+    const ApiReply reply = co_await requests::wallet::partyUsers(m_context.api(), m_partyId);
     if (!self)
         co_return;
     const Json& users = json::at(reply.json, "users");

@@ -4,6 +4,8 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "core/sales_series.h"
+#include "requests/sales_requests.h"
+#include "requests/wallet_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/scaffold.h"
@@ -89,8 +91,7 @@ private:
 
 ReportState::ReportState(AppContext& context, QObject* parent)
     : QObject(parent)
-    , m_context(context)
-    , m_reportUrl(context.api().getUrl(QStringLiteral("party_report.php"))) {}
+    , m_context(context) {}
 
 void ReportState::getUserId() {
     m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
@@ -99,10 +100,8 @@ void ReportState::getUserId() {
 }
 
 QCoro::Task<> ReportState::fetchHistory() {
-    ApiFields fields{{QStringLiteral("franchise_id"), m_partyId}};
     QPointer self(this);
-    ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("franchise_history.php"), std::move(fields));
+    ApiReply reply = co_await requests::sales::franchiseHistory(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.success() && json::at(reply.json, "data").is_array()) {
@@ -129,9 +128,8 @@ salesseries::Series ReportState::series() const {
 }
 
 QCoro::Task<> ReportState::fetchReport() {
-    ApiFields query{{QStringLiteral("franchise_id"), m_partyId}};
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().get(m_reportUrl, std::move(query));
+    const ApiReply reply = co_await requests::wallet::partyReport(m_context.api(), m_partyId);
     if (!self)
         co_return;
     const Json& data = json::at(reply.json, "data");

@@ -58,7 +58,6 @@ Q_SIGNALS:
 private:
     AppContext& m_context;
     QString m_partyId = QStringLiteral("0");
-    const QString m_reportUrl;
     std::shared_ptr<const Json> m_history;
     salesseries::Period m_period = salesseries::Period::Day;
     bool m_loading = true;
