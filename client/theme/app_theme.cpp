@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -21,217 +22,276 @@ namespace {
 const char* const indianScripts[] = {"Devanagari", "Gujarati", "Gurmukhi", "Bengali",  "Oriya",
                                      "Tamil",      "Telugu",   "Kannada",  "Malayalam"};
 
-const char* const styleSheet = R"(
+// The sheet in terms of the tokens: "@brand" stands for the token's colour, "@onColour/0.8" for it
+// at an opacity. styleSheet() writes the colours in.
+const char* const styleTemplate = R"(
 QWidget { font-family: "Outfit"; }
 QLabel { background: transparent; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 
-QFrame[card="true"] { background: white; border-radius: 16px; }
+QFrame[card="true"] { background: @surface; border-radius: 16px; }
 
 QPushButton[primary="true"] {
-    background: #0A4D3C; color: white; font-weight: bold; font-size: 16pt;
+    background: @brand; color: @onColour; font-weight: bold; font-size: 16pt;
     border: none; border-radius: 12px; padding: 10px 18px; min-height: 28px;
 }
-QPushButton[primary="true"]:hover { background: #0E6550; }
-QPushButton[primary="true"]:pressed { background: #083B2E; }
-QPushButton[primary="true"]:disabled { background: #9DB5AE; color: #F1F5F4; }
-QPushButton[primary="true"]:focus { outline: none; border: 2px solid #1D9A6C; }
-QPushButton[primary="true"][tone="recovery"] { background: #1A0A72; }
-QPushButton[primary="true"][tone="recovery"]:hover { background: #2A1890; }
-QPushButton[primary="true"][tone="recovery"]:pressed { background: #12064F; }
-QPushButton[primary="true"][tone="recovery"]:disabled { background: #A59FCB; }
-QPushButton[primary="true"][tone="recovery"]:focus { border: 2px solid #6C5FD0; }
+QPushButton[primary="true"]:hover { background: @brandHover; }
+QPushButton[primary="true"]:pressed { background: @brandPressed; }
+QPushButton[primary="true"]:disabled { background: @brandDisabled; color: @onBrandDisabled; }
+QPushButton[primary="true"]:focus { outline: none; border: 2px solid @secondary; }
+QPushButton[primary="true"][tone="recovery"] { background: @recovery; }
+QPushButton[primary="true"][tone="recovery"]:hover { background: @recoveryHover; }
+QPushButton[primary="true"][tone="recovery"]:pressed { background: @recoveryPressed; }
+QPushButton[primary="true"][tone="recovery"]:disabled { background: @recoveryDisabled; }
+QPushButton[primary="true"][tone="recovery"]:focus { border: 2px solid @recoveryFocus; }
 
 QPushButton[outlined="true"] {
-    background: white; color: #0A4D3C; font-weight: bold; border: 1px solid #0A4D3C;
+    background: @surface; color: @brand; font-weight: bold; border: 1px solid @brand;
     border-radius: 12px; padding: 9px 16px;
 }
-QPushButton[outlined="true"]:hover { background: #EEF5F2; }
+QPushButton[outlined="true"]:hover { background: @brandTint; }
 
-QPushButton[link="true"] { background: transparent; border: none; color: #1A0A72; font-weight: 600; padding: 2px; }
+QPushButton[link="true"] { background: transparent; border: none; color: @recovery; font-weight: 600; padding: 2px; }
 QPushButton[link="true"]:hover { text-decoration: underline; }
 QPushButton[link="true"]:focus { text-decoration: underline; }
-QPushButton[link="true"][tone="alert"] { color: #FF0000; font-weight: bold; }
+QPushButton[link="true"][tone="alert"] { color: @alertLink; font-weight: bold; }
 
-QTableView[role="records"] { background: white; border: 1px solid #E4E7EC; border-radius: 12px; }
+QTableView[role="records"] { background: @surface; border: 1px solid @divider; border-radius: 12px; }
 QTableView[role="records"] QHeaderView::section {
-    background: rgba(10,77,60,0.08); color: #0A4D3C; font-weight: bold; border: none; padding: 12px 4px;
+    background: @brand/0.08; color: @brand; font-weight: bold; border: none; padding: 12px 4px;
 }
 QTableView[role="records"]::item { padding: 0 10px; }
 
 QLineEdit, QComboBox, QPlainTextEdit, QTextEdit {
-    background: white; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
-    selection-background-color: #1D9A6C; color: #1F2933;
+    background: @surface; border: 1px solid @border; border-radius: 12px; padding: 11px 12px;
+    selection-background-color: @brand; color: @ink;
 }
-QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
-QLineEdit[invalid="true"], QComboBox[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1px solid #D32F2F; }
-QLineEdit[invalid="true"]:focus { border: 2px solid #D32F2F; }
-QLineEdit:read-only { background: #F2F4F5; color: #4A5560; }
-QLabel[role="fieldError"] { color: #D32F2F; font-size: 9pt; padding-left: 12px; }
-QLabel[role="fieldLabel"] { color: #344054; font-weight: 600; }
+QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @brand; padding: 10px 11px; }
+QLineEdit[invalid="true"], QComboBox[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1px solid @error; }
+QLineEdit[invalid="true"]:focus { border: 2px solid @error; }
+QLineEdit:read-only { background: @readOnly; color: @readOnlyInk; }
+QLabel[role="fieldError"] { color: @error; font-size: 9pt; padding-left: 12px; }
+QLabel[role="fieldLabel"] { color: @inkSoft; font-weight: 600; }
 
-QLabel[role="muted"] { color: #667085; }
-QLabel[role="pageTitle"] { color: #0A4D3C; }
-QLabel[role="sectionTitle"] { color: #1F2933; font-size: 14pt; font-weight: 600; }
-QLabel[role="emptyState"] { color: #667085; font-size: 13pt; }
+QLabel[role="muted"] { color: @muted; }
+QLabel[role="pageTitle"] { color: @brand; }
+QLabel[role="sectionTitle"] { color: @ink; font-size: 14pt; font-weight: 600; }
+QLabel[role="emptyState"] { color: @muted; font-size: 13pt; }
 QLabel[role="chip"] { border-radius: 10px; padding: 3px 10px; font-size: 9pt; font-weight: 600;
-                      color: #667085; background: #EAECF0; }
-QLabel[role="chip"][tone="success"] { color: #2E7D32; background: #E8F5E9; }
-QLabel[role="chip"][tone="error"] { color: #D32F2F; background: #FDECEC; }
-QLabel[role="chip"][tone="warning"] { color: #E65100; background: #FFF3E0; }
-QLabel[role="caption"] { color: #667085; font-size: 9pt; }
-QLabel[role="mutedStrong"] { color: #667085; font-weight: 600; }
-QLabel[role="faint"] { color: #98A2B3; }
-QLabel[role="ink"] { color: #1F2933; }
-QLabel[role="rowLabel"] { color: #344054; font-weight: 600; }
-QFrame[role="rule"] { background: #EAECF0; }
+                      color: @inkMid; background: @rule; }
+QLabel[role="chip"][tone="success"] { color: @success; background: @successTint; }
+QLabel[role="chip"][tone="error"] { color: @errorDeep; background: @errorTint; }
+QLabel[role="chip"][tone="warning"] { color: @warningInk; background: @warningTint; }
+QLabel[role="caption"] { color: @muted; font-size: 9pt; }
+QLabel[role="mutedStrong"] { color: @muted; font-weight: 600; }
+QLabel[role="faint"] { color: @placeholder; }
+QLabel[role="ink"] { color: @ink; }
+QLabel[role="rowLabel"] { color: @inkSoft; font-weight: 600; }
+QFrame[role="rule"] { background: @rule; }
 
 QPushButton[role="pictureSlot"] {
-    background: #F8F9FA; color: #344054; border: 1px dashed #98A2B3; border-radius: 12px; padding: 8px;
+    background: @page; color: @inkSoft; border: 1px dashed @faint; border-radius: 12px; padding: 8px;
 }
-QPushButton[role="pictureSlot"]:hover, QPushButton[role="pictureSlot"]:focus { border: 1px dashed #0A4D3C; background: #EEF5F2; }
-QPushButton[role="pictureSlot"][invalid="true"] { border: 1px dashed #D32F2F; }
+QPushButton[role="pictureSlot"]:hover, QPushButton[role="pictureSlot"]:focus { border: 1px dashed @brand; background: @brandTint; }
+QPushButton[role="pictureSlot"][invalid="true"] { border: 1px dashed @error; }
 QPushButton[role="dateField"] {
-    background: white; color: #1F2933; border: 1px solid #D0D5DD; border-radius: 12px; padding: 11px 12px;
+    background: @surface; color: @ink; border: 1px solid @border; border-radius: 12px; padding: 11px 12px;
     text-align: left;
 }
-QPushButton[role="dateField"]:focus { border: 2px solid #0A4D3C; padding: 10px 11px; }
+QPushButton[role="dateField"]:focus { border: 2px solid @brand; padding: 10px 11px; }
 QToolButton[role="fieldEye"] { border: none; background: transparent; border-radius: 13px; padding: 0; }
-QToolButton[role="fieldEye"]:hover { background: #EEF5F2; }
-QToolButton[role="fieldEye"]:focus { border: 2px solid #0A4D3C; }
+QToolButton[role="fieldEye"]:hover { background: @brandTint; }
+QToolButton[role="fieldEye"]:focus { border: 2px solid @brand; }
 QToolButton[role="menuButton"]::menu-indicator { image: none; width: 0; }
-QToolButton[role="fab"] { background: #0A4D3C; border: none; border-radius: 28px; }
-QToolButton[role="fab"]:hover { background: #0E6550; }
-QToolButton[role="fab"]:focus { border: 2px solid #1D9A6C; }
+QToolButton[role="fab"] { background: @brand; border: none; border-radius: 28px; }
+QToolButton[role="fab"]:hover { background: @brandHover; }
+QToolButton[role="fab"]:focus { border: 2px solid @secondary; }
 
-QWidget#titleBar { background: #0A4D3C; }
+QWidget#titleBar { background: @brand; }
 QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
 QWidget#titleBar[look="rounded"] QLabel { font-weight: bold; }
-QWidget#titleBar[look="recovery"] { background: #1A0A72; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
+QWidget#titleBar[look="recovery"] { background: @recovery; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
 QWidget#titleBar[look="recovery"] QLabel { font-weight: bold; }
-QWidget#titleBar QLabel { color: white; font-size: 15pt; font-weight: 600; }
-QWidget#titleBar QToolButton { border: none; color: white; background: transparent; border-radius: 18px; }
-QWidget#titleBar QToolButton:hover { background: rgba(255,255,255,0.15); }
+QWidget#titleBar QLabel { color: @onColour; font-size: 15pt; font-weight: 600; }
+QWidget#titleBar QToolButton { border: none; color: @onColour; background: transparent; border-radius: 18px; }
+QWidget#titleBar QToolButton:hover { background: @onColour/0.15; }
 
-QWidget#sideMenu { background: #0A4D3C; }
+QWidget#sideMenu { background: @brand; }
 QWidget#sideMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
-QWidget#sideMenu QScrollBar::handle:vertical { background: rgba(255,255,255,0.25); border-radius: 3px; min-height: 24px; }
+QWidget#sideMenu QScrollBar::handle:vertical { background: @onColour/0.25; border-radius: 3px; min-height: 24px; }
 QWidget#sideMenu QScrollBar::add-line, QWidget#sideMenu QScrollBar::sub-line { height: 0; }
 QWidget#sideMenu QScrollBar::add-page, QWidget#sideMenu QScrollBar::sub-page { background: transparent; }
-QWidget#sideMenu QFrame[role="menuDivider"] { background: rgba(255,255,255,0.24); }
-QWidget#sideMenu QLabel[role="menuLogo"] { background: white; border-radius: 42px; }
-QWidget#sideMenu QLabel[role="menuTitle"] { color: white; }
-QWidget#sideMenu QLabel[role="statusChip"] { background: #9E9E9E; color: white; border-radius: 12px; padding: 5px 12px; }
-QWidget#sideMenu QLabel[role="statusChip"][tone="success"] { background: #2E7D32; }
-QWidget#sideMenu QLabel[role="statusChip"][tone="error"] { background: #C62828; }
+QWidget#sideMenu QFrame[role="menuDivider"] { background: @onColour/0.24; }
+QWidget#sideMenu QLabel[role="menuLogo"] { background: @surface; border-radius: 42px; }
+QWidget#sideMenu QLabel[role="menuTitle"] { color: @onColour; }
+QWidget#sideMenu QLabel[role="statusChip"] { background: @idleFill; color: @onColour; border-radius: 12px; padding: 5px 12px; }
+QWidget#sideMenu QLabel[role="statusChip"][tone="success"] { background: @success; }
+QWidget#sideMenu QLabel[role="statusChip"][tone="error"] { background: @errorDeep; }
 
-QLabel[role="snack"] { background: #323232; color: white; padding: 14px 18px; font-size: 11pt; }
+QLabel[role="snack"] { background: @snackbar; color: @onColour; padding: 14px 18px; font-size: 11pt; }
 QLabel[role="snack"][look="floating"] { border-radius: 8px; }
-QLabel[role="snack"][look="error"] { background: #D32F2F; border-radius: 8px; }
-QLabel[role="snack"][look="success"] { background: #2E7D32; border-radius: 8px; }
-QLabel[role="snack"][look="brand"] { background: #0A4D3C; border-radius: 8px; }
-QFrame#titledBanner QLabel { color: white; }
+QLabel[role="snack"][look="error"] { background: @error; border-radius: 8px; }
+QLabel[role="snack"][look="success"] { background: @success; border-radius: 8px; }
+QLabel[role="snack"][look="brand"] { background: @brand; border-radius: 8px; }
+QFrame#titledBanner QLabel { color: @onColour; }
 
-QFrame#headlineCard QLabel { color: white; }
-QFrame#headlineCard QLabel[role="headlineCaption"] { color: rgba(255,255,255,0.85); }
-QFrame#headlineCard QLabel[role="headlineNote"] { color: rgba(255,255,255,0.8); }
+QFrame#headlineCard QLabel { color: @onColour; }
+QFrame#headlineCard QLabel[role="headlineCaption"] { color: @onColour/0.85; }
+QFrame#headlineCard QLabel[role="headlineNote"] { color: @onColour/0.8; }
 
-QFrame#videoBox { background: #EEF5F2; border-radius: 12px; }
-QFrame#videoAddress { background: white; border: 1px solid #E4E7EC; border-radius: 8px; }
-QFrame#detailStrip { background: #F5F5F5; border-radius: 12px; }
-QLabel[role="loadingText"] { color: #0A4D3C; }
+QFrame#videoBox { background: @brandTint; border-radius: 12px; }
+QFrame#videoAddress { background: @surface; border: 1px solid @divider; border-radius: 8px; }
+QFrame#detailStrip { background: @pageGrey; border-radius: 12px; }
+QLabel[role="loadingText"] { color: @brand; }
 
-QFrame#pictureViewer { background: rgba(31,41,51,0.78); border-radius: 12px; }
-QFrame#viewerBar { background: rgba(31,41,51,0.92); border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QFrame#pictureViewer { background: @ink/0.78; border-radius: 12px; }
+QFrame#viewerBar { background: @ink/0.92; border-top-left-radius: 12px; border-top-right-radius: 12px; }
 QFrame#pictureViewer QToolButton { border: none; border-radius: 18px; padding: 6px; }
-QFrame#pictureViewer QToolButton:hover, QFrame#pictureViewer QToolButton:focus { background: rgba(255,255,255,0.16); }
+QFrame#pictureViewer QToolButton:hover, QFrame#pictureViewer QToolButton:focus { background: @onColour/0.16; }
 QFrame#pictureViewer QScrollBar:horizontal { height: 10px; background: transparent; }
 QFrame#pictureViewer QScrollBar:vertical { width: 10px; background: transparent; }
-QFrame#pictureViewer QScrollBar::handle { background: rgba(255,255,255,0.47); border-radius: 5px; min-width: 32px; min-height: 32px; }
+QFrame#pictureViewer QScrollBar::handle { background: @onColour/0.47; border-radius: 5px; min-width: 32px; min-height: 32px; }
 QFrame#pictureViewer QScrollBar::add-line, QFrame#pictureViewer QScrollBar::sub-line { width: 0; height: 0; }
 QFrame#pictureViewer QScrollBar::add-page, QFrame#pictureViewer QScrollBar::sub-page { background: none; }
-QFrame#pictureViewer QLabel[role="viewerTitle"] { color: white; }
-QFrame#viewerFailed { background: #F5F5F5; border-radius: 12px; }
+QFrame#pictureViewer QLabel[role="viewerTitle"] { color: @onColour; }
+QFrame#viewerFailed { background: @pageGrey; border-radius: 12px; }
 
-QFrame#logoBox { background: white; border-radius: 28px; }
-QFrame#logoCircle { background: white; border-radius: 55px; }
-QLabel[role="recoveryHeading"] { color: #1A0A72; }
+QFrame#logoBox { background: @surface; border-radius: 28px; }
+QFrame#logoCircle { background: @surface; border-radius: 55px; }
+QLabel[role="recoveryHeading"] { color: @recovery; }
 
 QPushButton[primary="true"][small="true"] { font-size: 12pt; }
 QComboBox[role="formChoice"]::drop-down { border: none; width: 30px; }
-QLabel[role="standingWarning"] { color: #8B0000; font-weight: 600; }
-QStackedWidget#scanPanel { background: #F3F7F5; border-radius: 14px; }
-QLabel[role="scanUnavailable"] { color: #D32F2F; font-weight: 600; }
-QLabel[role="scanHint"] { color: #475467; }
-QLabel[role="scanDone"] { color: #1F2933; font-size: 15pt; font-weight: bold; }
-QLabel[role="scanDoneCompact"] { color: #1F2933; font-size: 14pt; font-weight: bold; }
+QLabel[role="standingWarning"] { color: @standing; font-weight: 600; }
+QStackedWidget#scanPanel { background: @scanPanel; border-radius: 14px; }
+QLabel[role="scanUnavailable"] { color: @error; font-weight: 600; }
+QLabel[role="scanHint"] { color: @inkMid; }
+QLabel[role="scanDone"] { color: @ink; font-size: 15pt; font-weight: bold; }
+QLabel[role="scanDoneCompact"] { color: @ink; font-size: 14pt; font-weight: bold; }
 
 QListView[role="cardList"] { background: transparent; }
-QTableView[role="walletTable"] { background: white; alternate-background-color: #F7F9F8; border: 1px solid #E4E7EC; border-radius: 12px; }
-QTableView[role="walletTable"] QHeaderView::section { background: #E7F0EC; color: #0A4D3C; font-weight: bold; border: none; padding: 10px 8px; }
-QFrame#summaryCard QLabel[role="summaryCaption"] { color: rgba(255,255,255,0.8); font-size: 9pt; }
-QFrame#summaryCard QLabel[role="summaryFigure"] { color: white; font-size: 17pt; font-weight: bold; }
+QTableView[role="walletTable"] { background: @surface; alternate-background-color: @rowAlternate; border: 1px solid @divider; border-radius: 12px; }
+QTableView[role="walletTable"] QHeaderView::section { background: @brandWash; color: @brand; font-weight: bold; border: none; padding: 10px 8px; }
+QFrame#summaryCard QLabel[role="summaryCaption"] { color: @onColour/0.8; font-size: 9pt; }
+QFrame#summaryCard QLabel[role="summaryFigure"] { color: @onColour; font-size: 17pt; font-weight: bold; }
 
-QTableView[role="ledger"] { border: 1px solid #E4E7EC; border-radius: 10px; }
-QTableView[role="ledger"] QHeaderView::section { background: #EEF5F2; color: #0A4D3C; font-weight: bold; border: none; padding: 8px; }
+QTableView[role="ledger"] { border: 1px solid @divider; border-radius: 10px; }
+QTableView[role="ledger"] QHeaderView::section { background: @brandTint; color: @brand; font-weight: bold; border: none; padding: 8px; }
 QFrame#limitWarning { border: 1.5px solid transparent; border-radius: 14px; }
-QFrame#limitWarning[level="approaching"] { background: #FFF3E0; border: 1.5px solid #FFB74D; }
-QFrame#limitWarning[level="reached"] { background: #FBE9E7; border: 1.5px solid #FF8A65; }
-QFrame#limitWarning[level="premium"] { background: #FFEBEE; border: 1.5px solid #EF9A9A; }
-QFrame#limitWarning[level="critical"] { background: #FFCDD2; border: 1.5px solid #E53935; }
-QFrame#limitWarning QLabel[level="approaching"] { color: #E65100; }
-QFrame#limitWarning QLabel[level="reached"] { color: #BF360C; }
-QFrame#limitWarning QLabel[level="premium"] { color: #C62828; }
-QFrame#limitWarning QLabel[level="critical"] { color: #B71C1C; }
-QFrame#limitWarning QLabel[role="warningText"] { color: #3B2A20; }
+QFrame#limitWarning[level="approaching"] { background: @warningTint; border: 1.5px solid @warningEdge; }
+QFrame#limitWarning[level="reached"] { background: @alarmTint; border: 1.5px solid @alarmEdge; }
+QFrame#limitWarning[level="premium"] { background: @dangerTint; border: 1.5px solid @dangerEdge; }
+QFrame#limitWarning[level="critical"] { background: @criticalTint; border: 1.5px solid @danger; }
+QFrame#limitWarning QLabel[level="approaching"] { color: @warningInk; }
+QFrame#limitWarning QLabel[level="reached"] { color: @alarmDeep; }
+QFrame#limitWarning QLabel[level="premium"] { color: @errorDeep; }
+QFrame#limitWarning QLabel[level="critical"] { color: @criticalDeep; }
+QFrame#limitWarning QLabel[role="warningText"] { color: @warningText; }
 
-QLabel[role="termsBody"] { color: #1F2933; font-size: 14px; }
-QLabel[role="termsHeading"] { color: #0A4D3C; font-size: 22px; }
-QLabel[role="termsSectionTitle"] { color: #0A4D3C; font-weight: bold; font-size: 18px; }
-QLabel[role="termsTerm"] { color: #1A0A72; font-weight: bold; font-size: 16px; }
-QLabel[role="termsSubMark"] { color: #1E88E5; font-weight: bold; font-size: 14px; padding-top: 2px; }
-QLabel[role="termsClauseMark"] { color: #0A4D3C; background: #E8F5E9; border-radius: 14px; font-weight: bold; font-size: 12px; }
-QLabel[role="termsNumberMark"] { color: #F57C00; background: #FFF3E0; border-radius: 12px; font-weight: bold; font-size: 11px; }
-QWidget[role="termsDot"] { background: #344054; border-radius: 3px; }
-QFrame#termsSection { background: white; border-radius: 12px; }
-QFrame#recital { background: rgba(30,136,229,0.08); border: 1px solid rgba(30,136,229,0.5); border-radius: 12px; }
-QFrame#recital QLabel[role="recitalText"] { color: #1A0A72; font-style: italic; font-weight: 600; font-size: 14px; }
-QFrame#recital QLabel[role="recitalNote"] { color: #1E88E5; font-weight: 500; font-size: 14px; }
+QLabel[role="termsBody"] { color: @ink; font-size: 14px; }
+QLabel[role="termsHeading"] { color: @brand; font-size: 22px; }
+QLabel[role="termsSectionTitle"] { color: @brand; font-weight: bold; font-size: 18px; }
+QLabel[role="termsTerm"] { color: @recovery; font-weight: bold; font-size: 16px; }
+QLabel[role="termsSubMark"] { color: @infoInk; font-weight: bold; font-size: 14px; padding-top: 2px; }
+QLabel[role="termsClauseMark"] { color: @brand; background: @successTint; border-radius: 14px; font-weight: bold; font-size: 12px; }
+QLabel[role="termsNumberMark"] { color: @warningInk; background: @warningTint; border-radius: 12px; font-weight: bold; font-size: 11px; }
+QWidget[role="termsDot"] { background: @inkSoft; border-radius: 3px; }
+QFrame#termsSection { background: @surface; border-radius: 12px; }
+QFrame#recital { background: @accentBlue/0.08; border: 1px solid @accentBlue/0.5; border-radius: 12px; }
+QFrame#recital QLabel[role="recitalText"] { color: @recovery; font-style: italic; font-weight: 600; font-size: 14px; }
+QFrame#recital QLabel[role="recitalNote"] { color: @infoInk; font-weight: 500; font-size: 14px; }
 
-QPushButton[link="true"][tone="destructive"] { color: #D32F2F; font-weight: bold; }
-QPdfView { background: #E4E7EC; }
+QPushButton[link="true"][tone="destructive"] { color: @error; font-weight: bold; }
+QPdfView { background: @divider; }
 
-QToolTip { background: #1F2933; color: white; border: none; padding: 4px 8px; }
+QToolTip { background: @ink; color: @onColour; border: none; padding: 4px 8px; }
 
 /* Registration, the party network, offers, celebrations and notifications */
-QLabel[role="onBrand"] { color: white; }
-QLabel[role="onBrandSoft"] { color: rgba(255,255,255,0.8); }
-QLabel[role="brandText"] { color: #0A4D3C; }
-QLabel[role="brandStrong"] { color: #0A4D3C; font-weight: bold; }
-QLabel[role="errorText"] { color: #D32F2F; }
-QPushButton[link="true"][tone="brand"] { color: #0A4D3C; font-weight: bold; padding: 0; }
+QLabel[role="onBrand"] { color: @onColour; }
+QLabel[role="onBrandSoft"] { color: @onColour/0.8; }
+QLabel[role="brandText"] { color: @brand; }
+QLabel[role="brandStrong"] { color: @brand; font-weight: bold; }
+QLabel[role="errorText"] { color: @error; }
+QPushButton[link="true"][tone="brand"] { color: @brand; font-weight: bold; padding: 0; }
 QPushButton[role="destructive"] {
-    background: #D32F2F; color: white; font-weight: bold; border: none; border-radius: 8px; padding: 8px 18px;
+    background: @error; color: @onColour; font-weight: bold; border: none; border-radius: 8px; padding: 8px 18px;
 }
-QPushButton[role="destructive"]:focus { border: 2px solid #1F2933; }
-QDialog#sourceSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }
-QFrame#logoCard { background: white; border-radius: 24px; }
-QFrame#termsBox { background: #EEF5F2; border-radius: 12px; }
+QPushButton[role="destructive"]:focus { border: 2px solid @ink; }
+QDialog#sourceSheet { background: @surface; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QFrame#logoCard { background: @surface; border-radius: 24px; }
+QFrame#termsBox { background: @brandTint; border-radius: 12px; }
 QFrame#subPartyCard QPushButton {
-    background: white; color: #0A4D3C; border: none; border-radius: 12px; padding: 4px 10px; font-weight: 600;
+    background: @surface; color: @brand; border: none; border-radius: 12px; padding: 4px 10px; font-weight: 600;
 }
-QFrame#subPartyCard QPushButton:hover { background: #EEF5F2; }
-QFrame#subPartyCard QPushButton:focus { border: 2px solid #1D9A6C; }
-QFrame#walletTile { background: #FFF3E0; border-radius: 12px; }
-#documentRow { background: #F5F5F5; border: 1px solid #E4E7EC; border-radius: 12px; text-align: left; }
-#documentRow:hover, #documentRow:focus { border: 1px solid #0A4D3C; }
-QWidget#drawer { background: rgba(31,41,51,0.376471); }
-QPushButton[role="pictureSlot"][look="upload"][filled="true"] { border: 2px solid #0A4D3C; padding: 0; }
-QPushButton[role="pictureSlot"][look="upload"][filled="true"]:focus { border: 2px solid #1D9A6C; }
+QFrame#subPartyCard QPushButton:hover { background: @brandTint; }
+QFrame#subPartyCard QPushButton:focus { border: 2px solid @secondary; }
+QFrame#walletTile { background: @warningTint; border-radius: 12px; }
+#documentRow { background: @pageGrey; border: 1px solid @divider; border-radius: 12px; text-align: left; }
+#documentRow:hover, #documentRow:focus { border: 1px solid @brand; }
+QWidget#drawer { background: @ink/0.376471; }
+QPushButton[role="pictureSlot"][look="upload"][filled="true"] { border: 2px solid @brand; padding: 0; }
+QPushButton[role="pictureSlot"][look="upload"][filled="true"]:focus { border: 2px solid @secondary; }
 QPushButton[role="pictureSlot"][look="disc"],
 QPushButton[role="pictureSlot"][look="disc"]:hover,
 QPushButton[role="pictureSlot"][look="disc"]:focus { border: none; background: transparent; padding: 0; }
 )";
+
+// The tokens the sheet names.
+const std::pair<const char*, const QColor*> sheetTokens[] = {
+    {"accentBlue", &AppTheme::accentBlue},
+    {"alarmDeep", &AppTheme::alarmDeep},
+    {"alarmEdge", &AppTheme::alarmEdge},
+    {"alarmTint", &AppTheme::alarmTint},
+    {"alertLink", &AppTheme::alertLink},
+    {"border", &AppTheme::border},
+    {"brand", &AppTheme::brand},
+    {"brandDisabled", &AppTheme::brandDisabled},
+    {"brandHover", &AppTheme::brandHover},
+    {"brandPressed", &AppTheme::brandPressed},
+    {"brandTint", &AppTheme::brandTint},
+    {"brandWash", &AppTheme::brandWash},
+    {"criticalDeep", &AppTheme::criticalDeep},
+    {"criticalTint", &AppTheme::criticalTint},
+    {"danger", &AppTheme::danger},
+    {"dangerEdge", &AppTheme::dangerEdge},
+    {"dangerTint", &AppTheme::dangerTint},
+    {"divider", &AppTheme::divider},
+    {"error", &AppTheme::error},
+    {"errorDeep", &AppTheme::errorDeep},
+    {"errorTint", &AppTheme::errorTint},
+    {"faint", &AppTheme::faint},
+    {"idleFill", &AppTheme::idleFill},
+    {"infoInk", &AppTheme::infoInk},
+    {"ink", &AppTheme::ink},
+    {"inkMid", &AppTheme::inkMid},
+    {"inkSoft", &AppTheme::inkSoft},
+    {"muted", &AppTheme::muted},
+    {"onBrandDisabled", &AppTheme::onBrandDisabled},
+    {"onColour", &AppTheme::onColour},
+    {"page", &AppTheme::page},
+    {"pageGrey", &AppTheme::pageGrey},
+    {"placeholder", &AppTheme::placeholder},
+    {"readOnly", &AppTheme::readOnly},
+    {"readOnlyInk", &AppTheme::readOnlyInk},
+    {"recovery", &AppTheme::recovery},
+    {"recoveryDisabled", &AppTheme::recoveryDisabled},
+    {"recoveryFocus", &AppTheme::recoveryFocus},
+    {"recoveryHover", &AppTheme::recoveryHover},
+    {"recoveryPressed", &AppTheme::recoveryPressed},
+    {"rowAlternate", &AppTheme::rowAlternate},
+    {"rule", &AppTheme::rule},
+    {"scanPanel", &AppTheme::scanPanel},
+    {"secondary", &AppTheme::secondary},
+    {"snackbar", &AppTheme::snackbar},
+    {"standing", &AppTheme::standing},
+    {"success", &AppTheme::success},
+    {"successTint", &AppTheme::successTint},
+    {"surface", &AppTheme::surface},
+    {"warningEdge", &AppTheme::warningEdge},
+    {"warningInk", &AppTheme::warningInk},
+    {"warningText", &AppTheme::warningText},
+    {"warningTint", &AppTheme::warningTint},
+};
 
 } // namespace
 
@@ -356,20 +416,20 @@ void AppTheme::lightTheme(QApplication& app) {
     QPalette palette;
     palette.setColor(QPalette::Window, page);
     palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xF4, 0xF7, 0xF6));
+    palette.setColor(QPalette::Base, surface);
+    palette.setColor(QPalette::AlternateBase, alternateBase);
     palette.setColor(QPalette::Text, ink);
-    palette.setColor(QPalette::PlaceholderText, faint);
-    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    palette.setColor(QPalette::Button, surface);
     palette.setColor(QPalette::ButtonText, brand);
-    palette.setColor(QPalette::Highlight, secondary);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Highlight, brand);
+    palette.setColor(QPalette::HighlightedText, onColour);
     palette.setColor(QPalette::ToolTipBase, ink);
-    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::ToolTipText, onColour);
     palette.setColor(QPalette::Link, recovery);
     app.setPalette(palette);
     app.setFont(font(11));
-    app.setStyleSheet(QString::fromLatin1(styleSheet));
+    app.setStyleSheet(styleSheet());
     app.installEventFilter(new AfterFirstFrame(&app));
 }
 
@@ -417,4 +477,36 @@ QString AppTheme::css(const QColor& colour, double alpha) {
         .arg(colour.green())
         .arg(colour.blue())
         .arg(alpha);
+}
+
+QString AppTheme::styleSheet() {
+    const QString sheet = QString::fromLatin1(styleTemplate);
+    QString written;
+    written.reserve(sheet.size() + sheet.size() / 4);
+    qsizetype from = 0;
+    for (qsizetype at = sheet.indexOf(QLatin1Char('@')); at >= 0;
+         at = sheet.indexOf(QLatin1Char('@'), from)) {
+        written += QStringView(sheet).mid(from, at - from);
+        qsizetype end = at + 1;
+        while (end < sheet.size() && sheet[end].isLetter())
+            ++end;
+        const QStringView name = QStringView(sheet).mid(at + 1, end - at - 1);
+        const auto token =
+            std::find_if(std::begin(sheetTokens), std::end(sheetTokens),
+                         [&](const auto& token) { return name == QLatin1String(token.first); });
+        if (token == std::end(sheetTokens))
+            qFatal("The style sheet names a colour that is no token: %s", qPrintable(name.toString()));
+        double alpha = 1.0;
+        if (end < sheet.size() && sheet[end] == QLatin1Char('/')) {
+            qsizetype number = end + 1;
+            while (number < sheet.size() && (sheet[number].isDigit() || sheet[number] == QLatin1Char('.')))
+                ++number;
+            alpha = QStringView(sheet).mid(end + 1, number - end - 1).toDouble();
+            end = number;
+        }
+        written += css(*token->second, alpha);
+        from = end;
+    }
+    written += QStringView(sheet).mid(from);
+    return written;
 }

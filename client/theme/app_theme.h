@@ -18,6 +18,9 @@ public:
     // "emptyState", "chip" with a `tone`, "fieldLabel", "fieldError", ...).
     static inline const QColor brand{0x0A, 0x4D, 0x3C};
     static inline const QColor brandHover{0x0E, 0x65, 0x50};
+    static inline const QColor brandPressed{0x08, 0x3B, 0x2E};
+    static inline const QColor brandDisabled{0x9D, 0xB5, 0xAE};   // a main button that cannot act
+    static inline const QColor onBrandDisabled{0xF1, 0xF5, 0xF4}; // its label
     static inline const QColor brandTint{0xEE, 0xF5,
                                          0xF2}; // faint brand wash behind selected or hovered things
     static inline const QColor secondary{0x1D, 0x9A, 0x6C};
@@ -30,13 +33,18 @@ public:
     static inline const QColor page{0xF8, 0xF9, 0xFA};
     static inline const QColor pageGrey{0xF5, 0xF5, 0xF5}; // dashboard and list backgrounds
     static inline const QColor recovery{0x1A, 0x0A, 0x72}; // login brand pane, password recovery
+    static inline const QColor recoveryHover{0x2A, 0x18, 0x90};
+    static inline const QColor recoveryPressed{0x12, 0x06, 0x4F};
+    static inline const QColor recoveryDisabled{0xA5, 0x9F, 0xCB};
+    static inline const QColor recoveryFocus{0x6C, 0x5F, 0xD0};
     static inline const QColor border{0xD0, 0xD5, 0xDD};
     static inline const QColor divider{0xE4, 0xE7, 0xEC};
-    static inline const QColor surface{0xFF, 0xFF, 0xFF}; // cards, fields
-    static inline const QColor ink{0x1F, 0x29, 0x33};     // body text
-    static inline const QColor inkSoft{0x34, 0x40, 0x54}; // field labels, secondary headings
-    static inline const QColor muted{0x66, 0x70, 0x85};   // captions, hints, empty states
-    static inline const QColor faint{0x98, 0xA2, 0xB3};   // placeholders, disabled marks
+    static inline const QColor surface{0xFF, 0xFF, 0xFF};     // cards, fields
+    static inline const QColor ink{0x1F, 0x29, 0x33};         // body text
+    static inline const QColor inkSoft{0x34, 0x40, 0x54};     // field labels, secondary headings
+    static inline const QColor muted{0x66, 0x70, 0x85};       // captions, hints, empty states
+    static inline const QColor faint{0x98, 0xA2, 0xB3};       // disabled marks, empty-state pictures
+    static inline const QColor placeholder{0x6B, 0x75, 0x88}; // hints in fields, faint notes
     // Accents that tell figures apart (report tiles, offer status, celebration kinds).
     static inline const QColor accentBlue{0x1E, 0x88, 0xE5};
     static inline const QColor accentOrange{0xFB, 0x8C, 0x00};
@@ -54,6 +62,8 @@ public:
     static inline const QColor warningEdge{0xFF, 0xB7, 0x4D};
     static inline const QColor warningDeep{0xE6, 0x51, 0x00};
     static inline const QColor warningText{0x3B, 0x2A, 0x20};
+    static inline const QColor warningInk{0xB8, 0x4A, 0x00}; // orange text on the warning tints
+    static inline const QColor infoInk{0x15, 0x65, 0xC0};    // blue text, where accentBlue marks
     static inline const QColor alarmTint{0xFB, 0xE9, 0xE7};
     static inline const QColor alarmEdge{0xFF, 0x8A, 0x65};
     static inline const QColor alarm{0xE6, 0x4A, 0x19};
@@ -69,9 +79,14 @@ public:
     static inline const QColor rule{0xEA, 0xEC, 0xF0};       // lines between rows inside a card
     static inline const QColor ghost{0xB0, 0xB8, 0xC1};      // large empty-state pictures
     static inline const QColor idle{0x9E, 0x9E, 0x9E};       // a status that is neither good nor bad
+    static inline const QColor idleFill{0x6E, 0x6E, 0x6E};   // the same behind white text
     static inline const QColor listPage{0xF5, 0xF7, 0xF8};   // customer list background
     static inline const QColor walletPage{0xF5, 0xF7, 0xF6}; // customer wallet background
     static inline const QColor rowAlternate{0xF7, 0xF9, 0xF8};
+    static inline const QColor alternateBase{0xF4, 0xF7, 0xF6}; // the palette's alternate rows
+    static inline const QColor readOnly{0xF2, 0xF4, 0xF5};      // a field that shows, not edits
+    static inline const QColor readOnlyInk{0x4A, 0x55, 0x60};
+    static inline const QColor standing{0x8B, 0x00, 0x00};  // a party's standing that needs notice
     static inline const QColor brandWash{0xE7, 0xF0, 0xEC}; // table headers on the brand's tint
     static inline const QColor scanPanel{0xF3, 0xF7, 0xF5};
     static inline const QColor tileHover{0xF2, 0xF8, 0xF5};
@@ -86,6 +101,8 @@ public:
 
     // A colour for a style sheet at the given opacity (0 to 1): "rgba(r,g,b,a)".
     static QString css(const QColor& colour, double alpha = 1.0);
+    // The application's style sheet, written from the tokens above.
+    static QString styleSheet();
 
     // A token at the given alpha (0-255), for shadows and washes.
     static QColor faded(QColor colour, int alpha) {

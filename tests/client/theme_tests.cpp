@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Names as customers write them, one per script: a shop's name, with conjuncts and vowel signs
@@ -79,6 +82,41 @@ QString poppler(const QString& tool, const QByteArray& pdf) {
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// WCAG 2.1's relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// A colour at an opacity, laid over an opaque background.
+QColor over(const QColor& colour, double alpha, const QColor& background) {
+    const auto mix = [&](double top, double bottom) { return top * alpha + bottom * (1 - alpha); };
+    return QColor::fromRgbF(float(mix(colour.redF(), background.redF())),
+                            float(mix(colour.greenF(), background.greenF())),
+                            float(mix(colour.blueF(), background.blueF())));
+}
+
+// What WCAG asks of a pair: 4.5:1 for text, 3:1 for large text (18 pt, or 14 pt bold) and for icons
+// and other marks that carry meaning.
+enum class Kind { Text, LargeText, Icon };
+
+struct Pair {
+    const char* use;
+    QColor foreground;
+    QColor background;
+    Kind kind;
+    double alpha = 1.0; // of the foreground
+};
 
 } // namespace
 
@@ -155,6 +193,90 @@ private slots:
             static const QRegularExpression embedded(QStringLiteral(" yes +(yes|no) +(yes|no) +\\d+ +\\d+$"));
             QVERIFY2(embedded.match(*line).hasMatch(), qPrintable(*line));
         }
+    }
+
+    // Every text and icon colour the theme lays on a background, read as a user reads it. Marks
+    // of a control that cannot be used are left out, as WCAG leaves them out.
+    void colourPairsMeetContrast_data() {
+        using T = AppTheme;
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("needed");
+        const QList<Pair> pairs = {
+            {"body text on the page", T::ink, T::page, Kind::Text},
+            {"body text on a card or field", T::ink, T::surface, Kind::Text},
+            {"field label", T::inkSoft, T::surface, Kind::Text},
+            {"muted caption on a card", T::muted, T::surface, Kind::Text},
+            {"muted caption on the page", T::muted, T::page, Kind::Text},
+            {"empty state on the dashboard's grey", T::muted, T::pageGrey, Kind::Text},
+            {"empty state on the customer list", T::muted, T::listPage, Kind::Text},
+            {"placeholder in a field", T::placeholder, T::surface, Kind::Text},
+            {"faint note on a card", T::placeholder, T::surface, Kind::Text},
+            {"table cell", T::inkMid, T::surface, Kind::Text},
+            {"scan hint on the scan panel", T::inkMid, T::scanPanel, Kind::Text},
+            {"read-only field", T::readOnlyInk, T::readOnly, Kind::Text},
+            {"page title and brand text", T::brand, T::page, Kind::Text},
+            {"outlined button", T::brand, T::surface, Kind::Text},
+            {"table heading on the brand wash", T::brand, T::brandWash, Kind::Text},
+            {"ledger heading on the brand tint", T::brand, T::brandTint, Kind::Text},
+            {"records heading on the brand at 8%", T::brand, over(T::brand, 0.08, T::surface), Kind::Text},
+            {"terms clause mark", T::brand, T::successTint, Kind::Text},
+            {"main button, title bar, side menu", T::onColour, T::brand, Kind::Text},
+            {"caption on a brand card", T::onColour, T::brand, Kind::Text, 0.8},
+            {"recovery button and title bar", T::onColour, T::recovery, Kind::Text},
+            {"recovery heading and links", T::recovery, T::surface, Kind::Text},
+            {"error snack, destructive button", T::onColour, T::error, Kind::Text},
+            {"success snack, active status chip", T::onColour, T::success, Kind::Text},
+            {"inactive status chip", T::onColour, T::errorDeep, Kind::Text},
+            {"waiting status chip", T::onColour, T::idleFill, Kind::Text},
+            {"plain snack", T::onColour, T::snackbar, Kind::Text},
+            {"tooltip", T::onColour, T::ink, Kind::Text},
+            {"selected text", T::onColour, T::brand, Kind::Text},
+            {"field error", T::error, T::surface, Kind::Text},
+            {"scanner unavailable", T::error, T::scanPanel, Kind::Text},
+            {"standing warning", T::standing, T::surface, Kind::Text},
+            {"neutral chip", T::inkMid, T::rule, Kind::Text},
+            {"success chip", T::success, T::successTint, Kind::Text},
+            {"error chip", T::errorDeep, T::errorTint, Kind::Text},
+            {"warning chip", T::warningInk, T::warningTint, Kind::Text},
+            {"limit approaching", T::warningInk, T::warningTint, Kind::Text},
+            {"limit reached", T::alarmDeep, T::alarmTint, Kind::Text},
+            {"premium limit", T::errorDeep, T::dangerTint, Kind::Text},
+            {"critical limit", T::criticalDeep, T::criticalTint, Kind::Text},
+            {"limit warning text", T::warningText, T::criticalTint, Kind::Text},
+            {"terms number mark", T::warningInk, T::warningTint, Kind::Text},
+            {"terms sub-clause mark", T::infoInk, T::surface, Kind::Text},
+            {"recital note", T::infoInk, over(T::accentBlue, 0.08, T::surface), Kind::Text},
+            {"recital text", T::recovery, over(T::accentBlue, 0.08, T::surface), Kind::Text},
+            {"printed list heading", T::ink, T::brandWash, Kind::Text},
+            {"printed alternate row", T::ink, T::rowAlternate, Kind::Text},
+            {"brand icon on a card", T::brand, T::surface, Kind::Icon},
+            {"white icon on the brand", T::onColour, T::brand, Kind::Icon},
+            {"blue mark on a card", T::accentBlue, T::surface, Kind::Icon},
+            {"field focus ring", T::brand, T::surface, Kind::Icon},
+            {"button focus ring on the page", T::secondary, T::page, Kind::Icon},
+            {"field border when invalid", T::error, T::surface, Kind::Icon},
+        };
+        for (const Pair& pair : pairs) {
+            const QColor foreground = over(pair.foreground, pair.alpha, pair.background);
+            QTest::newRow(pair.use) << foreground << pair.background << (pair.kind == Kind::Text ? 4.5 : 3.0);
+        }
+        // Known exceptions: the product's fixed look sets these, and they stay as they are. They are
+        // held to what the fixed colour reaches, so nothing makes them worse.
+        QTest::newRow("known exception: \"Register Now\" is pure red on the login form")
+            << T::alertLink << T::formPage << 3.0;
+        QTest::newRow("known exception: \"Register Now\" is pure red on white")
+            << T::alertLink << T::surface << 3.0;
+    }
+    void colourPairsMeetContrast() {
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        QFETCH(double, needed);
+        const double ratio = contrast(foreground, background);
+        QVERIFY2(ratio >= needed, qPrintable(QStringLiteral("%1 on %2: %3:1, %4:1 needed")
+                                                 .arg(foreground.name(), background.name())
+                                                 .arg(ratio, 0, 'f', 2)
+                                                 .arg(needed)));
     }
 };
 
