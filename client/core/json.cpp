@@ -86,13 +86,18 @@ private:
         return m_member;
     }
 
+    // Counts one more value; false past the bound, which stops the parse.
+    bool counted() { return ++m_values <= maxValues; }
+
     template <typename Value> bool put(Value&& value) {
+        if (!counted())
+            return false;
         *slot() = Json(std::forward<Value>(value));
         return true;
     }
 
     bool open(Json&& empty) {
-        if (m_open.size() >= std::size_t(maxDepth))
+        if (m_open.size() >= std::size_t(maxDepth) || !counted())
             return false;
         Json* target = slot();
         *target = std::move(empty);
@@ -108,6 +113,7 @@ private:
     Json& m_root;
     std::vector<Open> m_open;
     Json* m_member = nullptr;
+    std::size_t m_values = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +17,14 @@ namespace json {
 // once per level, so an answer nested 200,000 deep would overflow the stack; real ones stay under 10.
 inline constexpr int maxDepth = 64;
 
-// Reads JSON text; nothing when the text is not JSON or nests deeper than `maxDepth`.
+// Most values (numbers, texts, lists, objects, each member's value counted) an answer or a scan may
+// hold. Every value takes a slot of its own, and each list or object also a block on the heap, so
+// 32 MB of empty lists would otherwise become over 600 MiB. The largest real answer, a scheme's
+// 100,000 customers, holds under a million.
+inline constexpr std::size_t maxValues = 2'000'000;
+
+// Reads JSON text; nothing when the text is not JSON, nests deeper than `maxDepth` or holds more
+// than `maxValues` values.
 // Members are placed in time linear in their number (ordered_json's own parser scans the object
 // once per member, so a 300,000-member object takes minutes); a repeated name keeps its first
 // place and its last value, as ordered_json does.

@@ -25,7 +25,7 @@ QByteArray formatOf(const QByteArray& bytes) {
     return {};
 }
 
-QImage decode(const QByteArray& bytes, int maxSide) {
+QImage decode(const QByteArray& bytes, QSize cover, int maxSide, bool* whole) {
     // Qt's limit is process-wide: set once, before the first picture, from whichever thread gets here.
     static const bool limited = [] {
         QImageReader::setAllocationLimit(allocationLimitMiB);
@@ -46,8 +46,19 @@ QImage decode(const QByteArray& bytes, int maxSide) {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxDeclaredSide || size.height() > maxDeclaredSide)
         return {};
-    if (size.width() > maxSide || size.height() > maxSide)
-        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    QSize target = size;
+    if (!cover.isEmpty()) {
+        const QSize covering = size.scaled(cover, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() < size.width())
+            target = covering;
+    }
+    if (target.width() > maxSide || target.height() > maxSide)
+        target = target.scaled(maxSide, maxSide, Qt::KeepAspectRatio);
+    target = target.expandedTo(QSize(1, 1));
+    if (target != size)
+        reader.setScaledSize(target);
+    if (whole)
+        *whole = target == size;
     return reader.read();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 // Pictures that come from outside (the backend or any web address) are decoded only as the formats
 // a party can upload, chosen by the file's first bytes. Letting Qt guess would hand the bytes to
@@ -17,8 +18,10 @@ constexpr int allocationLimitMiB = 256;
 // anything else.
 QByteArray formatOf(const QByteArray& bytes);
 
-// The picture scaled down to at most `maxSide` on its longer side, or a null image when the bytes
-// are not one of the formats above, declare a size over the cap, or do not decode.
-QImage decode(const QByteArray& bytes, int maxSide);
+// The picture no larger than it takes to cover `cover` (device pixels) when drawn cropped to fill
+// it, never enlarged, and at most `maxSide` on its longer side; an empty `cover` asks for its whole
+// size. A null image when the bytes are not one of the formats above, declare a size over the cap,
+// or do not decode. `whole`, when given, says whether the picture came out at its own size.
+QImage decode(const QByteArray& bytes, QSize cover, int maxSide, bool* whole = nullptr);
 
 } // namespace pictures

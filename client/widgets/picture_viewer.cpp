@@ -93,6 +93,8 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setWidgetResizable(false);
     m_picture->setCornerRadius(0);
+    // Read closely and zoomed into: the whole picture, not the size it first shows at.
+    m_picture->setWholePicture(true);
     m_picture->setAccessibleName(title);
     m_scroll->setWidget(m_picture);
     m_scroll->viewport()->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -17,10 +18,17 @@
 
 namespace {
 
-// Decoded pictures of the session by address; the cost is the picture's size in KiB, so the store
-// holds at most about 64 MiB of pixels and drops the least recently used beyond that.
-QCache<QString, QPixmap>& cache() {
-    static QCache<QString, QPixmap> pictures(64 * 1024);
+// A decoded picture of the session, by address, and whether it is whole (decoded at its own size,
+// so it serves any size shown) or scaled for a smaller cover.
+struct Kept {
+    QPixmap pixmap;
+    bool whole;
+};
+
+// The cost is the picture's size in KiB, so the store holds at most about 64 MiB of pixels and
+// drops the least recently used beyond that.
+QCache<QString, Kept>& cache() {
+    static QCache<QString, Kept> pictures(64 * 1024);
     return pictures;
 }
 
@@ -28,9 +36,33 @@ int costOf(const QPixmap& pixmap) {
     return std::max(1, int(qint64(pixmap.width()) * pixmap.height() * 4 / 1024));
 }
 
-// Runs off the user-interface thread: a large picture takes a moment to decode.
-QImage decode(const QByteArray& bytes) {
-    return pictures::decode(bytes, WebPicture::maxSide);
+// Whether `pixmap` covers `cover` drawn cropped to fill it.
+bool covers(const QPixmap& pixmap, QSize cover) {
+    return !cover.isEmpty() && pixmap.width() >= cover.width() && pixmap.height() >= cover.height();
+}
+
+// Two threads decode every picture of the program off the user-interface thread: a decode holds
+// the whole picture for a moment, so a list of large photos must not decode them all at once.
+QThreadPool& decoders() {
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+struct Decoded {
+    QImage image;
+    bool whole = false;
+};
+
+Decoded decode(const QByteArray& bytes, QSize cover) {
+    Decoded decoded;
+    decoded.image = pictures::decode(
+        bytes, cover, cover.isEmpty() ? WebPicture::maxFullSide : WebPicture::maxSide, &decoded.whole);
+    return decoded;
 }
 
 } // namespace
@@ -85,8 +117,11 @@ void WebPicture::setSource(const QString& source) {
         setState(State::Empty);
         return;
     }
-    if (const QPixmap* kept = cache().object(m_url)) {
-        m_pixmap = *kept;
+    const QSize wanted = cover();
+    if (const Kept* kept = cache().object(m_url); kept && (kept->whole || covers(kept->pixmap, wanted))) {
+        m_pixmap = kept->pixmap;
+        m_whole = kept->whole;
+        m_decodedFor = wanted;
         setState(State::Loaded);
         return;
     }
@@ -94,7 +129,13 @@ void WebPicture::setSource(const QString& source) {
     load(m_url);
 }
 
-QCoro::Task<> WebPicture::load(QString url) {
+QSize WebPicture::cover() const {
+    if (m_wholePicture)
+        return {};
+    return (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+}
+
+QCoro::Task<> WebPicture::load(QString url, bool sharpen) {
     const int generation = m_generation;
     QPointer self(this);
     MediaLoader::Progress progress = [self, generation](qint64 received, qint64 total) {
@@ -104,20 +145,26 @@ QCoro::Task<> WebPicture::load(QString url) {
     const MediaReply reply = co_await m_loader.fetch(url, progress);
     if (!self || generation != m_generation)
         co_return;
+    // A sharper copy that cannot be had leaves the picture shown as it is.
     if (!reply.ok()) {
-        setState(State::Failed);
+        if (!sharpen)
+            setState(State::Failed);
         co_return;
     }
-    QFuture<QImage> decoding = QtConcurrent::run(decode, reply.body);
-    const QImage image = co_await decoding;
+    const QSize wanted = cover();
+    QFuture<Decoded> decoding = QtConcurrent::run(&decoders(), decode, reply.body, wanted);
+    const Decoded decoded = co_await decoding;
     if (!self || generation != m_generation)
         co_return;
-    if (image.isNull()) {
-        setState(State::Failed);
+    if (decoded.image.isNull()) {
+        if (!sharpen)
+            setState(State::Failed);
         co_return;
     }
-    m_pixmap = QPixmap::fromImage(image);
-    cache().insert(url, new QPixmap(m_pixmap), costOf(m_pixmap));
+    m_pixmap = QPixmap::fromImage(decoded.image);
+    m_whole = decoded.whole;
+    m_decodedFor = wanted;
+    cache().insert(url, new Kept{m_pixmap, m_whole}, costOf(m_pixmap));
     setState(State::Loaded);
 }
 
@@ -140,6 +187,14 @@ void WebPicture::placeChildren() {
 void WebPicture::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeChildren();
+    // Grown well past what the picture was decoded for (a layout that settled after it came, a
+    // wider window): load it again at the new size. Small changes keep the picture shown.
+    const QSize wanted = cover();
+    if (m_state == State::Loaded && !m_whole && !wanted.isEmpty() && !covers(m_pixmap, wanted) &&
+        (wanted.width() > m_decodedFor.width() * 5 / 4 || wanted.height() > m_decodedFor.height() * 5 / 4)) {
+        ++m_generation;
+        load(m_url, true);
+    }
 }
 
 void WebPicture::paintEvent(QPaintEvent*) {

@@ -2,12 +2,20 @@
 #include "scripted_server.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 
 Q_DECLARE_METATYPE(ScriptedServer::Answer)
+
+namespace {
+// The first bytes of a PNG file: enough for a server to send as a picture.
+QByteArray pngLikeBytes() {
+    return QByteArray("\x89PNG\r\n\x1a\n", 8);
+}
+} // namespace
 
 class ApiTests : public QObject {
     Q_OBJECT
@@ -191,6 +199,27 @@ private Q_SLOTS:
         records += "]}";
         QTest::newRow("50,000 records")
             << QByteArray("application/json") << records << false << true << QStringLiteral("history");
+
+        // Every value costs memory of its own, a list or an object a heap block too: past a bound the
+        // answer is refused, as it is past a depth or a size (32 MB of empty lists took 695 MiB).
+        const auto zeros = [](std::size_t count) {
+            QByteArray text = "{\"success\":true,\"message\":\"values\",\"data\":[";
+            for (std::size_t i = 0; i < count; ++i)
+                text += i ? ",0" : "0";
+            return text + "]}";
+        };
+        // The object and its three members' values (the list among them) are four of the values.
+        QTest::newRow("values up to the bound")
+            << QByteArray("application/json") << zeros(json::maxValues - 4) << false << true
+            << QStringLiteral("values");
+        QTest::newRow("one value past the bound")
+            << QByteArray("application/json") << zeros(json::maxValues - 3) << true << false << QString();
+        QByteArray emptyLists = "[";
+        while (emptyLists.size() < Api::maxAnswerBytes - 4)
+            emptyLists += "[],";
+        emptyLists += "[]]";
+        QTest::newRow("32 MB of empty lists")
+            << QByteArray("application/json") << emptyLists << true << false << QString();
     }
     void decoding() {
         QFETCH(QByteArray, contentType);
@@ -267,6 +296,117 @@ private Q_SLOTS:
         if (sameOrigin)
             QCOMPARE(target.requests(QStringLiteral("/API/login_next.php"))[0].body,
                      QByteArray(R"({"password":"secret"})"));
+    }
+
+    // The session token goes to the backend's own origin only: an endpoint or a picture on another
+    // origin (here another port of the same host) never sees it, and a picture elsewhere is not even
+    // asked for, unless its origin is listed, and then without the token.
+    void sessionTokenStaysOnItsOrigin_data() {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("where"); // backend, elsewhere, listed (an origin of the setting)
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<QString>("header");
+        const QString token = QStringLiteral("tok-9_x~y+z/0==");
+        const QString bearer = QStringLiteral("Bearer ") + token;
+        QTest::newRow("endpoint, no token") << false << "backend" << QString() << true << QString();
+        QTest::newRow("endpoint, token") << false << "backend" << token << true << bearer;
+        QTest::newRow("endpoint elsewhere") << false << "elsewhere" << token << true << QString();
+        QTest::newRow("token that would end the header line")
+            << false << "backend" << QStringLiteral("abc\r\nX-Party: 1") << true << QString();
+        QTest::newRow("picture on the backend") << true << "backend" << token << true << bearer;
+        QTest::newRow("picture elsewhere") << true << "elsewhere" << token << false << QString();
+        QTest::newRow("picture elsewhere, no token")
+            << true << "elsewhere" << QString() << false << QString();
+        QTest::newRow("picture on a listed origin") << true << "listed" << token << true << QString();
+    }
+    void sessionTokenStaysOnItsOrigin() {
+        QFETCH(bool, picture);
+        QFETCH(QString, where);
+        QFETCH(QString, token);
+        QFETCH(bool, reached);
+        QFETCH(QString, header);
+        ScriptedServer backend;
+        ScriptedServer other;
+        ScriptedServer& target = where == QStringLiteral("backend") ? backend : other;
+        const QString path = QStringLiteral("/API/shop.png");
+        target.answer(path, {pngLikeBytes(), "image/png"});
+        Api api(backend.baseUrl());
+        api.setSessionToken(token);
+        if (where == QStringLiteral("listed"))
+            api.setMediaOrigins({QStringLiteral("https://cdn.example"), other.baseUrl().chopped(1)});
+        const QString name = where == QStringLiteral("backend")
+                                 ? QStringLiteral("shop.png")
+                                 : other.baseUrl() + QStringLiteral("API/shop.png");
+        QString error;
+        if (picture)
+            error = QCoro::waitFor(api.fetchMedia(name)).error;
+        else
+            error = QCoro::waitFor(api.get(name)).error;
+        QCOMPARE(target.count(path), reached ? 1 : 0);
+        QCOMPARE(backend.requests().size() + other.requests().size(), reached ? 1 : 0);
+        if (reached)
+            QCOMPARE(target.requests(path)[0].header(QStringLiteral("Authorization")), header);
+        else
+            QCOMPARE(error, QStringLiteral("Pictures are only shown from the backend"));
+    }
+
+    // A redirect to another origin is not followed, so the token cannot travel with it.
+    void sessionTokenNeverCrossesARedirect() {
+        ScriptedServer backend;
+        ScriptedServer other;
+        const QByteArray elsewhere = (other.baseUrl() + QStringLiteral("API/next.php")).toUtf8();
+        backend.answer(QStringLiteral("/API/franchise_history.php"),
+                       {R"({"success":false})", "application/json", 302, false, {{"Location", elsewhere}}});
+        other.answer(QStringLiteral("/API/next.php"), R"({"success":true})");
+        Api api(backend.baseUrl());
+        api.setSessionToken(QStringLiteral("tok-1"));
+        const ApiReply reply = QCoro::waitFor(api.postForm(QStringLiteral("franchise_history.php"), {}));
+        QVERIFY(reply.failed());
+        QCOMPARE(other.requests().size(), 0);
+        QCOMPARE(backend.requests().value(0).header(QStringLiteral("Authorization")),
+                 QStringLiteral("Bearer tok-1"));
+    }
+
+    // Only the backend's refusal (401) of the token a request carried ends the session; without a
+    // token any status is an answer like another, as the plain contract has it.
+    void sessionEndsOnlyWhenItsTokenIsRefused_data() {
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("token refused") << true << 401 << true;
+        QTest::newRow("401 without a token") << false << 401 << false;
+        QTest::newRow("token, another party's data") << true << 403 << false;
+        QTest::newRow("token, answered") << true << 200 << false;
+    }
+    void sessionEndsOnlyWhenItsTokenIsRefused() {
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        QFETCH(bool, ended);
+        ScriptedServer server;
+        const QString path = QStringLiteral("/API/franchise_wallet_history.php");
+        server.answer(path, {R"({"success":false,"message":"Not yours"})", "application/json", status});
+        Api api(server.baseUrl());
+        if (withToken)
+            api.setSessionToken(QStringLiteral("tok-1"));
+        QSignalSpy endings(&api, &Api::sessionEnded);
+        // Two requests under way when the answers come: the session ends once.
+        auto first = api.postJson(QStringLiteral("franchise_wallet_history.php"), Json::object());
+        auto second = api.postJson(QStringLiteral("franchise_wallet_history.php"), Json::object());
+        const ApiReply reply = QCoro::waitFor(std::move(first));
+        const ApiReply other = QCoro::waitFor(std::move(second));
+        QCOMPARE(endings.count(), ended ? 1 : 0);
+        QCOMPARE(api.hasSession(), withToken && !ended);
+        QCOMPARE(reply.cancelled, ended);
+        QCOMPARE(other.cancelled, ended);
+        if (!ended) {
+            QCOMPARE(reply.status, status);
+            QCOMPARE(reply.message(QString()), QStringLiteral("Not yours"));
+        }
+        // A forgotten token is not sent again.
+        QCoro::waitFor(api.postJson(QStringLiteral("franchise_wallet_history.php"), Json::object()));
+        QCOMPARE(server.requests(path).last().header(QStringLiteral("Authorization")).isEmpty(),
+                 !withToken || ended);
     }
 
     // The time-out counts silence, not duration: an upload that takes several time-outs to go

@@ -109,6 +109,65 @@ private Q_SLOTS:
             QCOMPARE(server.count(QStringLiteral("/API/uploads/offer/a.png")), 1);
     }
 
+    // A picture is decoded at the size it is shown (device pixels, cropped to fill), never larger
+    // than it is; the zoom viewer's whole, up to its cap. A 4,000 px photo in an 80 px card once held
+    // a 2,048 px picture.
+    void webPictureDecodedAtTheSizeShown_data() {
+        QTest::addColumn<QSize>("original");
+        QTest::addColumn<QSize>("shown"); // empty: decoded whole, as the zoom viewer asks
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("thumbnail") << QSize(1000, 800) << QSize(80, 80) << QSize(100, 80);
+        QTest::newRow("wide banner") << QSize(1000, 800) << QSize(400, 100) << QSize(400, 320);
+        QTest::newRow("never enlarged") << QSize(1000, 800) << QSize(1600, 1600) << QSize(1000, 800);
+        QTest::newRow("whole, for the viewer") << QSize(3000, 1000) << QSize() << QSize(3000, 1000);
+        QTest::newRow("whole, capped") << QSize(5000, 1000) << QSize() << QSize(WebPicture::maxFullSide, 819);
+    }
+    void webPictureDecodedAtTheSizeShown() {
+        QFETCH(QSize, original);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        WebPicture::clearCache();
+        ScriptedServer server;
+        server.answer(QStringLiteral("/API/photo.png"),
+                      picture(testfiles::png(original.width(), original.height())));
+        AppFixture app(server.baseUrl());
+        WebPicture view(app.context().api().mediaLoader());
+        view.setWholePicture(shown.isEmpty());
+        view.resize(shown.isEmpty() ? QSize(80, 80) : shown);
+        view.show();
+        view.setSource(QStringLiteral("photo.png"));
+        QVERIFY(app.waitFor([&] { return view.state() != WebPicture::State::Loading; }));
+        QCOMPARE(view.state(), WebPicture::State::Loaded);
+        QCOMPARE(view.pixmap().size(), decoded);
+        if (shown.isEmpty())
+            return;
+        // Grown well past it, the picture is loaded again at the new size; a whole one is kept.
+        view.resize(shown * 2);
+        const QSize again = original.scaled(shown * 2, Qt::KeepAspectRatioByExpanding).boundedTo(original);
+        QVERIFY(app.waitFor([&] { return view.pixmap().size() == again; }));
+    }
+
+    // A picture whose address is on another origin is not asked for: the fallback shows, and the
+    // server there hears nothing.
+    void webPictureElsewhereIsNotFetched() {
+        WebPicture::clearCache();
+        ScriptedServer backend;
+        ScriptedServer elsewhere;
+        elsewhere.answer(QStringLiteral("/track.png"), picture(testfiles::png(10, 10)));
+        AppFixture app(backend.baseUrl());
+        WebPicture view(app.context().api().mediaLoader());
+        view.resize(80, 80);
+        view.setFallback(QStringLiteral("Image not available"));
+        view.show();
+        view.setSource(elsewhere.baseUrl() + QStringLiteral("track.png?shop=41"));
+        QVERIFY(app.waitFor([&] { return view.state() != WebPicture::State::Loading; }));
+        QCOMPARE(view.state(), WebPicture::State::Failed);
+        QVERIFY(find::shows(&view, QStringLiteral("Image not available")));
+        QVERIFY(app.settle());
+        QCOMPARE(elsewhere.requests().size(), 0);
+        QCOMPARE(backend.requests().size(), 1); // the settling request alone
+    }
+
     void webPictureEmptyAndReplaced() {
         WebPicture::clearCache();
         ScriptedServer server;
