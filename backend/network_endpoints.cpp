@@ -124,6 +124,29 @@ constexpr std::array<CommissionGroup, 3> kCommissionGroups{{
 constexpr std::array<const char*, 4> kCommissionMembers{"commission", "company_percentage", "customer_percentage",
                                                         "divide_by"};
 
+// A sub-party earns its customers no more than its parent would: each
+// category's commission is at most the parent's for that category (none
+// counts as 0).
+void requireWithinParentCommission(Db& db, std::int64_t parent, const std::array<std::array<double, 4>, 3>& commission)
+{
+    auto q = db.prepare("SELECT percent FROM commission_settings WHERE party_id = ? AND category = ?");
+    for (size_t g = 0; g < kCommissionGroups.size(); ++g) {
+        if (commission[g][0] <= 0)
+            continue;
+        for (const char* category : kCommissionGroups[g].categories) {
+            if (!category)
+                continue;
+            q.reset();
+            q.bindAll(parent, category);
+            const double ceiling = q.step() ? q.real(0) : 0;
+            if (commission[g][0] > ceiling)
+                throw Refusal(
+                    std::string(kCommissionGroups[g].prefix) + "_commission cannot be higher than the parent party's " +
+                    std::string(categoryByKey(category)->name) + " commission of " + decimalText(ceiling) + "%");
+        }
+    }
+}
+
 Json addSubParty(const Input& in, Store& store, const Media& media)
 {
     NewParty p;
@@ -139,7 +162,9 @@ Json addSubParty(const Input& in, Store& store, const Media& media)
     p.contactPerson = in.required("contact_person");
     p.password = in.required("password");
     requireFranchiseRole(in);
-    // Each value arrives as text; "0" (also sent for an unknown record) means none.
+    // Each value arrives as text; "0" (also sent for an unknown record) means
+    // none. The commission and the two shares are percentages; "divide_by"
+    // is a divisor the client relays and the points rule does not use.
     std::array<std::array<double, 4>, 3> commission{};
     for (size_t g = 0; g < kCommissionGroups.size(); ++g)
         for (size_t m = 0; m < kCommissionMembers.size(); ++m) {
@@ -148,6 +173,8 @@ Json addSubParty(const Input& in, Store& store, const Media& media)
             const auto value = text.empty() ? std::optional<double>(0) : parseDecimal(text);
             if (!value || *value < 0 || *value > 1e6)
                 throw Refusal("Invalid " + key);
+            if (m != 3 && *value > 100)
+                throw Refusal(key + " must be a percentage from 0 to 100");
             commission[g][m] = *value;
         }
     requireFile(in, "logo");
@@ -158,6 +185,7 @@ Json addSubParty(const Input& in, Store& store, const Media& media)
     const std::string logo = kept.keep(in.file("logo"), kPartyFolder);
     store.run([&](Db& db) {
         requireParty(db, p.parentId);
+        requireWithinParentCommission(db, p.parentId, commission);
         Transaction tx(db);
         const auto id = createParty(db, p, hash, logo, "", "", now);
         auto setting = db.prepare("INSERT INTO commission_settings (party_id, category, percent, company_percentage, "

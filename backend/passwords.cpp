@@ -111,4 +111,6 @@ std::size_t passwordHashingSlots() { return std::max(1u, std::thread::hardware_c
 
 std::size_t passwordHashingPeak() { return hashingPeak; }
 
+std::size_t passwordHashingNow() { return hashingNow; }
+
 } // namespace party

@@ -40,5 +40,7 @@ std::uint64_t passwordVerifications();
 std::size_t passwordHashingSlots();
 // The most that have run at once since start, for tests.
 std::size_t passwordHashingPeak();
+// How many are running now, for tests.
+std::size_t passwordHashingNow();
 
 } // namespace party

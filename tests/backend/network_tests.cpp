@@ -256,5 +256,45 @@ TEST_F(NetworkTest, DetailsSavedThenShown) {
               "party_id is required");
 }
 
+// Commissions are percentages, and a sub-party's no higher than its parent's
+// (the demo store: General 2, Silver 3, Gold 4, Diamond 5): a sub-party of a
+// million per cent would credit a Rs 2,000 sale twenty million points.
+TEST_F(NetworkTest, SubPartyCommissionIsAPercentageWithinItsParents) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"general_commission", "1000000", "general_commission must be a percentage from 0 to 100"},
+        {"gold_commission", "100.5", "gold_commission must be a percentage from 0 to 100"},
+        {"silver_company_percentage", "101", "silver_company_percentage must be a percentage from 0 to 100"},
+        {"general_customer_percentage", "250",
+         "general_customer_percentage must be a percentage from 0 to 100"},
+        {"general_commission", "2.5",
+         "general_commission cannot be higher than the parent party's General commission of 2%"},
+        {"gold_commission", "5",
+         "gold_commission cannot be higher than the parent party's Gold commission of 4%"},
+        {"silver_commission", "4",
+         "silver_commission cannot be higher than the parent party's Silver commission of 3%"},
+        {"general_commission", "2", ""},
+        {"gold_company_percentage", "100", ""},
+        {"general_commission", "0", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+        ++n;
+        const std::string mobile = "95550200" + std::to_string(10 + n);
+        const Json answer = postMultipart(
+            "addsubfranchise", with(subParty(mobile, "CAP" + std::to_string(n)), c.field, c.value));
+        EXPECT_EQ(answer["success"], *c.message == '\0') << answer.dump();
+        if (*c.message) {
+            EXPECT_EQ(answer["message"], c.message);
+            EXPECT_EQ(login(mobile, "anand123")["success"], false) << "no party was made";
+        }
+    }
+}
+
 } // namespace
 } // namespace party::test
