@@ -103,9 +103,29 @@ private Q_SLOTS:
             << "[1,2]" << QStringList{"keep", "keep", "keep", "[1,2]", "keep"} << "Party Code scanned: [1,2]";
         QTest::newRow("bare code") << "KIV1001" << QStringList{"keep", "keep", "keep", "KIV1001", "keep"}
                                    << "Party Code scanned: KIV1001";
+        // Control characters never reach a field or a message.
         const QString junk = QString::fromLatin1(QByteArray("\x01\x02\xff\xfe{\"a\x00\x7f", 10));
-        QTest::newRow("binary junk") << junk << QStringList{"keep", "keep", "keep", junk, "keep"}
-                                     << "Party Code scanned: " + junk;
+        const QString junkShown = QStringLiteral("ÿþ{\"a");
+        QTest::newRow("binary junk") << junk << QStringList{"keep", "keep", "keep", junkShown, "keep"}
+                                     << "Party Code scanned: " + junkShown;
+        // Nor do the marks that reorder what is shown ("B-17" must not read as "71-B"), in any format.
+        QTest::newRow("direction overrides in labelled text")
+            << QStringLiteral("Contact Number:-98\u202E1100\u202C0001\nBill No:-B\u2066-17\u2069\u200F\n"
+                              "Bill Amount:-\u200E2500\nParty Code:-\u061CKIV1\nBuying Item:-Gold\u202D")
+            << QStringList{"9811000001", "2500", "B-17", "KIV1", "Gold"} << filled;
+        QTest::newRow("controls escaped in json")
+            << "{\"contact\":\"98110\\u0000\",\"amount\":\"1\\u202e500\",\"billno\":\"B\\u001b[2J1\","
+               "\"buying_item\":\"Shoes\\nand socks\"}"
+            << QStringList{"98110", "1500", "B[2J1", "", "Shoes and socks"} << filled;
+        QTest::newRow("byte-order mark before json") << QStringLiteral("\uFEFF{\"fcode\":\"KIV1001\"}")
+                                                     << QStringList{"", "", "", "KIV1001", ""} << filled;
+        QTest::newRow("override in a bare code")
+            << QStringLiteral("\u202EKIV\u0007 1001\u202C")
+            << QStringList{"keep", "keep", "keep", "KIV 1001", "keep"} << "Party Code scanned: KIV 1001";
+        // The joiners shape Indian scripts: they stay.
+        const QString joined = QStringLiteral("क्\u200Dष \u0936\u094D\u200C\u0930");
+        QTest::newRow("joiners kept")
+            << QStringLiteral("Buying Item:-") + joined << QStringList{"", "", "", "", joined} << filled;
         const QString longCode(10000, QLatin1Char('A'));
         QTest::newRow("10,000 characters")
             << longCode << QStringList{"keep", "keep", "keep", longCode, "keep"}

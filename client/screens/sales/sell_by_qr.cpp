@@ -79,7 +79,7 @@ void SellByQRState::processScannedData(const QString& text) {
     const ScanReading reading = qrScan::read(text);
     if (reading.kind == ScanReading::Kind::PartyCode) {
         m_form.partyCode = reading.form.partyCode;
-        m_context.messenger().showSnack(tr("Party Code scanned: %1").arg(text));
+        m_context.messenger().showSnack(tr("Party Code scanned: %1").arg(reading.form.partyCode));
     } else {
         m_form = reading.form;
         m_context.messenger().showSnack(tr("Form populated from QR ✅"));
