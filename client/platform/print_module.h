@@ -19,7 +19,8 @@ public:
     // The "Kivora History" statement of the wallet records as PDF bytes; empty, with `error` set,
     // when it cannot be written.
     virtual QByteArray kivoraHistoryPdf(const Json& records, QString* error) = 0;
-    // The preview of a finished PDF, where it can be printed or saved; its caller opens it.
+    // The preview of a finished PDF, where it can be printed or saved; its caller opens it. Null
+    // where the module was built without a preview (no Qt PDF): the system's viewer shows it then.
     virtual QDialog* printDialog(const QString& jobName, QByteArray pdf, QWidget* parent) = 0;
 };
 

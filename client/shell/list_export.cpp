@@ -147,8 +147,16 @@ QCoro::Task<> printTable(AppContext& context, QString title, csv::Table table) {
         context.messenger().showSnack(QCoreApplication::translate("ListExport", "Print cancelled"));
         co_return;
     }
-    if (!co_await context.printService().printPdf(title, printer.pdf()))
+    switch (co_await context.printService().printPdf(title, printer.pdf())) {
+    case PrintService::Outcome::Shown:
+        break;
+    case PrintService::Outcome::NoModule:
         notPrepared();
+        break;
+    case PrintService::Outcome::NoViewer:
+        context.messenger().showSnack(PrintService::noViewerText());
+        break;
+    }
 }
 
 } // namespace listexport

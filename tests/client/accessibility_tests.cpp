@@ -9,7 +9,9 @@
 #include <QAccessibleInterface>
 #include <QLabel>
 #include <QListView>
+#ifdef PARTY_PDF_PREVIEW
 #include <QPdfView>
+#endif
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,7 +54,9 @@ private Q_SLOTS:
             area->setWidget(content);
             return area;
         });
+#ifdef PARTY_PDF_PREVIEW
         QTest::newRow("PDF view") << Make([](QWidget* parent) { return new QPdfView(parent); });
+#endif
         QTest::newRow("plain text") << Make([](QWidget* parent) {
             auto* text = new QPlainTextEdit(parent);
             text->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -594,6 +594,42 @@ private Q_SLOTS:
         QCOMPARE(previewPages, 1);
     }
 
+    // The preview of every list that prints is named for what it is, apart from the page behind it.
+    void thePreviewIsNamedForWhatItIs_data() {
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("sales history") << destinations::salesHistory << historyPath << sales
+                                       << QStringLiteral("Print preview: User Purchases");
+        QTest::newRow("customer list")
+            << destinations::sellManually << QStringLiteral("/API/alluserdata.php")
+            << QByteArray(R"({"success":true,"data":[{"id":1,"name":"Ravi Shah","mobile":"9822000002"}]})")
+            << QStringLiteral("Print preview: All Registered Users");
+    }
+    void thePreviewIsNamedForWhatItIs() {
+        QFETCH(int, destination);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, title);
+        ScriptedServer server;
+        server.answer(path, answer);
+        AppFixture app(server.baseUrl(), {1280, 800});
+        QWidget* page = app.context().screens().destination(destination);
+        app.show(page);
+        QPointer<QDialog> preview;
+        connect(&app.context().printService(), &PrintService::presented, this,
+                [&](QDialog* dialog) { preview = dialog; });
+        QVERIFY(app.waitFor(
+            [&] { return page->findChild<Scaffold*>()->contentState() == Scaffold::ContentState::Content; }));
+        QTest::keySequence(page, QKeySequence(QKeySequence::Print));
+        QVERIFY(app.waitFor([&] { return preview && preview->isVisible(); }));
+        QCOMPARE(preview->windowTitle(), title);
+        QVERIFY(find::shows(preview, QStringLiteral("1 page")));
+        preview->reject();
+        QVERIFY(app.waitFor([&] { return !preview; }));
+    }
+
     // However a listener of `presented` ends the preview, before the service waits on it, the print
     // is over and the preview gone.
     void aPreviewEndedAsItIsPresented_data() {
@@ -625,7 +661,8 @@ private Q_SLOTS:
             else
                 dialog->deleteLater();
         });
-        const QCoro::Task<bool> print = service.printPdf(QStringLiteral("Statement"), onePagePdf());
+        const QCoro::Task<PrintService::Outcome> print =
+            service.printPdf(QStringLiteral("Statement"), onePagePdf());
         QVERIFY(QTest::qWaitFor([&] { return print.isReady(); }));
         QVERIFY(!preview);
         QCOMPARE(pages, 1);

@@ -2,13 +2,16 @@
 // beside the program on the first print, and the preview it shows is its own dialog. This program
 // is built beside the module and, unlike the other tests, has no module built in.
 #include "app_fixture.h"
+#include "platform/pdf_viewer.h"
 #include "platform/print_module.h"
 #include "platform/print_service.h"
 #include "screens/wallet/admin_amount.h"
 #include "scripted_server.h"
+#include "viewer_stand_in.h"
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,11 +25,14 @@ namespace {
 const QStringList printLibraries = {QStringLiteral("libQt6Pdf"), QStringLiteral("libQt6PdfWidgets"),
                                     QStringLiteral("libQt6PrintSupport"), QStringLiteral("libhpdf")};
 
+#ifdef Q_OS_LINUX
 QString mappedFiles() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
 }
+#endif
 
+#ifndef Q_OS_WIN
 QString pdfText(const QByteArray& pdf) {
     QTemporaryFile file;
     if (!file.open())
@@ -38,6 +44,7 @@ QString pdfText(const QByteArray& pdf) {
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+#endif
 
 Json records() {
     return Json::array(
@@ -88,16 +95,24 @@ private Q_SLOTS:
                                        QStringLiteral("libQt6Pdf")})
             QVERIFY2(mapped.contains(library), qPrintable(library));
 #endif
-        const QString text = pdfText(module->kivoraHistoryPdf(records(), &error)).simplified();
+        const QByteArray pdf = module->kivoraHistoryPdf(records(), &error);
+#ifdef Q_OS_WIN
+        // poppler-utils, which reads the text back, is a Linux program: here the bytes must at least
+        // be a whole PDF document. The Linux run reads the same writer's text.
+        QVERIFY2(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF"), qPrintable(error));
+#else
+        const QString text = pdfText(pdf).simplified();
         QVERIFY2(text.contains(QStringLiteral("Kivora History")), qPrintable(text + error));
         QVERIFY2(text.contains(QStringLiteral("Available: 100.00")), qPrintable(text));
+#endif
     }
 
+#ifdef PARTY_PDF_PREVIEW
     // The points page's statement goes through the module to the module's preview, and closing the
     // preview ends the print.
     void theStatementPreviewComesFromTheModule() {
         ScriptedServer server;
-        Json answer = {{"success", true}, {"data", records()}};
+        Json answer = {{"success", true}, { "data", records() }};
         server.answer(QStringLiteral("/API/for_franchise_adminamount.php"),
                       QByteArray::fromStdString(answer.dump()));
         for (const char* path : {"/API/limit_over_general.php", "/API/limit_over.php"})
@@ -112,11 +127,75 @@ private Q_SLOTS:
         QTest::mouseClick(find::button(page, QStringLiteral("Download PDF")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return preview && preview->isVisible(); }));
         QCOMPARE(QString::fromLatin1(preview->metaObject()->className()), QStringLiteral("PdfPrintDialog"));
-        QCOMPARE(preview->windowTitle(), QStringLiteral("Document"));
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Print preview: Document"));
         QVERIFY(find::button(preview, QStringLiteral("Print…")));
         preview->reject();
         QVERIFY(app.waitFor([&] { return preview.isNull(); }));
         QVERIFY(app.snacks.isEmpty());
+    }
+#else
+    // Where the module has no preview (Qt PDF has no MinGW build), the points page's statement goes
+    // to the system's PDF viewer as a file named after the job, of exactly the module's bytes.
+    void theStatementGoesToTheSystemViewer() {
+        ScriptedServer server;
+        Json answer = {{"success", true}, {"data", records()}};
+        server.answer(QStringLiteral("/API/for_franchise_adminamount.php"),
+                      QByteArray::fromStdString(answer.dump()));
+        for (const char* path : {"/API/limit_over_general.php", "/API/limit_over.php"})
+            server.answer(QString::fromLatin1(path), R"({"success":true,"status":"closed"})");
+        AppFixture app(server.baseUrl(), QSize(1280, 800));
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<AdminAmount>();
+        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        ViewerStandIn viewer;
+        QTest::mouseClick(find::button(page, QStringLiteral("Download PDF")), Qt::LeftButton);
+        QVERIFY(app.waitFor([&] { return !viewer.opened.isEmpty(); }));
+        QCOMPARE(viewer.names, QStringList{QStringLiteral("Document.pdf")});
+        QString error;
+        QCOMPARE(viewer.documents.value(0), printmodule::load()->kivoraHistoryPdf(records(), &error));
+        QVERIFY(app.snacks.isEmpty());
+    }
+#endif
+
+    // The file a viewer gets is named after the job, without what a file name cannot hold, so a
+    // title cannot lead out of the program's own folder.
+    void viewerFileNames_data() {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("statement") << QStringLiteral("Document") << QStringLiteral("Document.pdf");
+        QTest::newRow("list") << QStringLiteral("User Purchases") << QStringLiteral("User Purchases.pdf");
+        QTest::newRow("separators") << QStringLiteral("..\\..\\a/b") << QStringLiteral("....ab.pdf");
+        QTest::newRow("reserved") << QStringLiteral("a<b>c:d\"e|f?g*") << QStringLiteral("abcdefg.pdf");
+        QTest::newRow("trailing dot") << QStringLiteral("Report. ") << QStringLiteral("Report.pdf");
+        QTest::newRow("nothing left") << QStringLiteral("??") << QStringLiteral("Document.pdf");
+    }
+    void viewerFileNames() {
+        QFETCH(QString, job);
+        QFETCH(QString, file);
+        QCOMPARE(PdfViewer::fileName(job), file);
+    }
+
+    // The viewer's file holds the document's bytes, is the owner's alone where files have modes,
+    // a second print of the job replaces it, and the folder goes with the program.
+    void viewerGetsTheBytesInAPrivateFile() {
+        ViewerStandIn viewer;
+        QString folder;
+        {
+            PdfViewer handOver;
+            QVERIFY(handOver.open(QStringLiteral("User Purchases"), "%PDF-first"));
+            QVERIFY(handOver.open(QStringLiteral("User Purchases"), "%PDF-second"));
+            QCOMPARE(viewer.documents, (QList<QByteArray>{"%PDF-first", "%PDF-second"}));
+            const QFileInfo file(viewer.opened.value(1).toLocalFile());
+            QCOMPARE(file.fileName(), QStringLiteral("User Purchases.pdf"));
+#ifndef Q_OS_WIN
+            QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(QFileInfo(file.path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                     QFileDevice::Permissions());
+#endif
+            folder = file.path();
+        }
+        QVERIFY(!QFileInfo::exists(folder));
     }
 };
 

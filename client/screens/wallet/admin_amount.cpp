@@ -8,6 +8,7 @@
 #include "requests/wallet_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
+#include "shell/messenger.h"
 #include "shell/scaffold.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -172,7 +173,11 @@ QCoro::Task<> AdminAmountState::downloadPDF() {
         logLine(QStringLiteral("❌ Error creating PDF: ") + error);
         co_return;
     }
-    co_await m_context.printService().printPdf(QStringLiteral("Document"), pdf);
+    QPointer self(this);
+    const PrintService::Outcome outcome =
+        co_await m_context.printService().printPdf(QStringLiteral("Document"), pdf);
+    if (self && outcome == PrintService::Outcome::NoViewer)
+        m_context.messenger().showSnack(PrintService::noViewerText());
 }
 
 AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
