@@ -1,9 +1,11 @@
 #include "app_context.h"
+#include "platform/library_search.h"
 #include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    restrictLibrarySearch();
     if (const auto status = answerWithoutWindow(argc, argv))
         return *status;
     QApplication app(argc, argv);
