@@ -76,7 +76,7 @@ QList<PlatformService> desktopServices() {
          }},
         {QStringLiteral("preferences store"),
          [] {
-             const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+             const QSettings store(QSettings::defaultFormat(), QSettings::UserScope,
                                    QStringLiteral("PartyFranchise"), QStringLiteral("session"));
              return store.status() == QSettings::NoError && store.isWritable()
                         ? QString()

@@ -11,7 +11,7 @@ namespace {
 const QString settingKey = QStringLiteral("ui/language");
 
 QSettings store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
                      QStringLiteral("settings"));
 }
 

@@ -32,7 +32,7 @@ void splitHostPort(SmtpSettings& smtp) {
 } // namespace
 
 AppSettings AppSettings::load() {
-    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
+    const QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
                           QStringLiteral("settings"));
     AppSettings settings;
     settings.baseUrl = pick(store, "backend/baseUrl", "PARTY_BASE_URL");

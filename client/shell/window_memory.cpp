@@ -14,7 +14,7 @@ namespace {
 const QString key = QStringLiteral("window/geometry");
 
 QSettings store() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
                      QStringLiteral("settings"));
 }
 

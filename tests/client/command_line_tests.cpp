@@ -37,8 +37,11 @@ Run run(const QStringList& arguments, bool withDisplay = true) {
         process.waitForFinished();
     }
     result.status = process.exitCode();
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    // Read as lines, whichever line ends the platform's standard streams write.
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.err = QString::fromLocal8Bit(process.readAllStandardError())
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return result;
 }
 
@@ -105,9 +108,9 @@ private Q_SLOTS:
     // --base-url wins over the environment and the settings file for this run, and only for it.
     void baseUrlForOneRun() {
         QTemporaryDir settingsDir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        isolateSettings(settingsDir.path());
         {
-            QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope,
                                QStringLiteral("PartyFranchise"), QStringLiteral("settings"));
             settings.setValue(QStringLiteral("backend/baseUrl"),
                               QStringLiteral("https://from-settings.example/"));

@@ -90,7 +90,7 @@ private Q_SLOTS:
 
     void sessionStoreSurvivesARestart() {
         QTemporaryDir folder;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        isolateSettings(folder.path());
         {
             SessionStore store;
             QCOMPARE(store.read(QStringLiteral("user_id")), std::nullopt);
@@ -103,6 +103,40 @@ private Q_SLOTS:
         QCOMPARE(reopened.read(QStringLiteral("user_id")), QStringLiteral("42"));
         QCOMPARE(reopened.read(QStringLiteral("name")), QStringLiteral("Shree Ganesh Traders"));
         QVERIFY(!QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // The store's file is its owner's alone, new or left readable by an earlier version, across the
+    // temporary file and rename QSettings writes through.
+    void sessionStoreIsOwnerOnly_data() {
+        QTest::addColumn<bool>("readableBefore");
+        QTest::newRow("new store") << false;
+        QTest::newRow("store readable by all before") << true;
+    }
+    void sessionStoreIsOwnerOnly() {
+#ifdef Q_OS_WIN
+        QSKIP("the session store is a registry key under the user's own hive");
+#endif
+        QFETCH(bool, readableBefore);
+        QTemporaryDir folder;
+        isolateSettings(folder.path());
+        const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("PartyFranchise"), QStringLiteral("session"))
+                                 .fileName();
+        if (readableBefore) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+            old.write("[General]\nuser_id=7\n");
+        }
+        SessionStore store;
+        store.write(QStringLiteral("user_id"), QStringLiteral("42"));
+        store.write(QStringLiteral("mobile"), QStringLiteral("9876543210"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
+        QVERIFY(QFileInfo(path).permissions() & QFile::ReadOwner);
+        QCOMPARE(store.read(QStringLiteral("user_id")), QStringLiteral("42"));
     }
 
     void jsonText_data() {

@@ -1,3 +1,4 @@
+#include "app_fixture.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "platform/otp_sender.h"
@@ -294,9 +295,9 @@ private Q_SLOTS:
                                      "PARTY_SMTP_PASSWORD", "PARTY_SMTP_SENDER", "PARTY_SMTP_CA_FILE"})
             qunsetenv(variable);
         QTemporaryDir folder;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        isolateSettings(folder.path());
         {
-            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("PartyFranchise"),
+            QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
                             QStringLiteral("settings"));
             store.setValue(QStringLiteral("smtp/host"), QStringLiteral("mail.file.test"));
             store.setValue(QStringLiteral("smtp/user"), QStringLiteral("file@kivora.test"));

@@ -296,7 +296,7 @@ private Q_SLOTS:
         QFETCH(bool, quitOpen);
         prepareApplication();
         QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        isolateSettings(settings.path());
         {
             AppWindow closed;
             windowmemory::keep(closed);

@@ -44,9 +44,16 @@ void prepareApplication() {
     }
 }
 
+void isolateSettings(const QString& folder) {
+#ifdef Q_OS_WIN
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
+    QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, folder);
+}
+
 AppFixture::AppFixture(const QString& baseUrl, QSize windowSize) {
     prepareApplication();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    isolateSettings(m_settings.path());
     {
         const QMutexLocker lock(&logMutex);
         capturedLog.clear();

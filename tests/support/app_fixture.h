@@ -89,6 +89,12 @@ QMenu* openMenu(QAbstractButton* button);
 // Clicks the middle of a cell, found by row and column header, as a user would.
 [[nodiscard]] bool clickCell(QAbstractItemView* view, int row, const QString& header);
 
+// Points every settings store the program opens at `folder` for the rest of the test program's
+// run, so a test writes none of the machine's settings and meets none of another test's. On
+// Windows the stores are the registry, shared by every program of the Wine prefix: there they are
+// made INI files in the folder instead (the program opens its stores in the default format).
+void isolateSettings(const QString& folder);
+
 // Does once per test program what start-up does before the first window: the accessibility guards,
 // and the theme, so layouts are measured with the real fonts.
 void prepareApplication();
