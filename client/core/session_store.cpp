@@ -19,20 +19,22 @@ std::unique_ptr<QSettings> openStore() {
 // left 0644 by an earlier version is narrowed before it is written again. On Windows the registry
 // key is under the user's own hive and nothing is needed.
 void keepOwnerOnly(const QSettings& store) {
-    if (store.format() != QSettings::IniFormat && store.format() != QSettings::NativeFormat)
-        return;
+#ifdef Q_OS_WIN
+    Q_UNUSED(store);
+#else
     const QString path = store.fileName();
-    if (!QFileInfo(path).isAbsolute())
-        return; // a registry path
     constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QFile file(path);
     if (!file.exists()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
             file.close();
-    } else if ((file.permissions() & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)) != 0) {
+    } else if (file.permissions() & others) {
         file.setPermissions(ownerOnly);
     }
+#endif
 }
 
 } // namespace

@@ -125,15 +125,15 @@ private Q_SLOTS:
         if (readableBefore) {
             QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                         QFile::ReadOther));
+            QVERIFY(old.open(QIODevice::WriteOnly,
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
             old.write("[General]\nuser_id=7\n");
         }
         SessionStore store;
         store.write(QStringLiteral("user_id"), QStringLiteral("42"));
         store.write(QStringLiteral("mobile"), QStringLiteral("9876543210"));
-        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                          QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
         QVERIFY(QFileInfo(path).permissions() & QFile::ReadOwner);
         QCOMPARE(store.read(QStringLiteral("user_id")), QStringLiteral("42"));
