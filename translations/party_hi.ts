@@ -436,6 +436,14 @@
     </message>
 </context>
 <context>
+    <name>BarChartAxis</name>
+    <message>
+        <source>Scale: %1 to %2</source>
+        <extracomment>The chart&apos;s value axis for screen readers: its lowest and highest values, such as ₹ 0 and ₹ 3,000</extracomment>
+        <translation>पैमाना: %1 से %2</translation>
+    </message>
+</context>
+<context>
     <name>CelebrationCard</name>
     <message>
         <source>Unknown</source>
@@ -1577,8 +1585,27 @@
 <context>
     <name>PdfPrintDialog</name>
     <message>
+        <source>Print preview: %1</source>
+        <extracomment>The print preview window&apos;s title: %1 is what is printed, such as the list&apos;s title</extracomment>
+        <translation>प्रिंट पूर्वावलोकन: %1</translation>
+    </message>
+    <message>
         <source>Print…</source>
         <translation>प्रिंट…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n पेज</numerusform>
+            <numerusform>%n पेज</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n पेज</numerusform>
+            <numerusform>%n पेज</numerusform>
+        </translation>
     </message>
     <message>
         <source>Preview</source>
@@ -1863,6 +1890,16 @@
 </context>
 <context>
     <name>Report</name>
+    <message>
+        <source>Sales on %1: %2</source>
+        <extracomment>A bar of the sales chart, as a tooltip and a screen reader give it: %1 a day, %2 its sales in rupees</extracomment>
+        <translation>%1 की बिक्री: %2</translation>
+    </message>
+    <message>
+        <source>Sales in %1: %2</source>
+        <extracomment>A bar of the sales chart, as a tooltip and a screen reader give it: %1 a month, %2 its sales in rupees</extracomment>
+        <translation>%1 में बिक्री: %2</translation>
+    </message>
     <message>
         <source>Sales Report</source>
         <translation>बिक्री रिपोर्ट</translation>
@@ -2545,6 +2582,37 @@
     <message>
         <source>Picture</source>
         <translation>तस्वीर</translation>
+    </message>
+</context>
+<context>
+    <name>salesseries</name>
+    <message numerus="yes">
+        <source>%n sale without a readable amount left out</source>
+        <translation>
+            <numerusform>पढ़ी न जा सकने वाली राशि की %n बिक्री छोड़ दी गई</numerusform>
+            <numerusform>पढ़ी न जा सकने वाली राशि की %n बिक्री छोड़ दी गई</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sales without a readable amount left out</source>
+        <translation>
+            <numerusform>पढ़ी न जा सकने वाली राशि की %n बिक्री छोड़ दी गई</numerusform>
+            <numerusform>पढ़ी न जा सकने वाली राशि की %n बिक्रियाँ छोड़ दी गईं</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sale dated after today left out</source>
+        <translation>
+            <numerusform>आज के बाद की तारीख़ वाली %n बिक्री छोड़ दी गई</numerusform>
+            <numerusform>आज के बाद की तारीख़ वाली %n बिक्री छोड़ दी गई</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sales dated after today left out</source>
+        <translation>
+            <numerusform>आज के बाद की तारीख़ वाली %n बिक्री छोड़ दी गई</numerusform>
+            <numerusform>आज के बाद की तारीख़ वाली %n बिक्रियाँ छोड़ दी गईं</numerusform>
+        </translation>
     </message>
 </context>
 <context>

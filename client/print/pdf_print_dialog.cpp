@@ -22,7 +22,10 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     , m_view(new QPdfView(this))
     , m_status(new QLabel(this))
     , m_print(new QPushButton(tr("Print…"), this)) {
-    setWindowTitle(jobName);
+    // Named for what it is, not like the page behind it, so that a reader announces a new window and
+    // a user switching windows can tell the two apart.
+    //: The print preview window's title: %1 is what is printed, such as the list's title
+    setWindowTitle(tr("Print preview: %1").arg(jobName));
     resize(760, 900);
     m_buffer.open(QIODevice::ReadOnly);
     m_status->setTextFormat(Qt::PlainText); // file system errors are shown as written
@@ -52,8 +55,8 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     connect(m_print, &QPushButton::clicked, this, &PdfPrintDialog::choosePrinter);
     connect(save, &QPushButton::clicked, this, &PdfPrintDialog::save);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    m_status->setText(m_document.pageCount() == 1 ? QStringLiteral("1 page")
-                                                  : QStringLiteral("%1 pages").arg(m_document.pageCount()));
+    const int pages = m_document.pageCount();
+    m_status->setText(pages == 1 ? tr("%n page", nullptr, pages) : tr("%n pages", nullptr, pages));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 12);
