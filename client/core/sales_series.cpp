@@ -3,7 +3,9 @@
 #include "core/format.h"
 #include "core/sales.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 namespace salesseries {
 
@@ -34,9 +36,13 @@ Series sum(const Json& sales, Period period, const QDateTime& now) {
         // A time with an offset ("Z", "+05:30") is moved to this computer's zone; one without is
         // taken as local already.
         const QDateTime local = when.timeSpec() == Qt::LocalTime ? when : when.toLocalTime();
-        if (local > now || local.date() < first)
-            continue;
         const QDate start = bucketStart(local.date(), period);
+        if (start > series.buckets.last().start) {
+            ++series.afterToday;
+            continue;
+        }
+        if (local.date() < first)
+            continue;
         const qsizetype index =
             period == Period::Day
                 ? qsizetype(first.daysTo(start))
@@ -67,12 +73,23 @@ QString longLabel(const Bucket& bucket, Period period) {
                                                                 : QStringLiteral("MMMM yyyy"));
 }
 
-QString unreadableNote(int unreadable) {
-    if (unreadable <= 0)
-        return {};
-    return QString::number(unreadable) + (unreadable == 1
-                                              ? QStringLiteral(" sale without a readable amount left out")
-                                              : QStringLiteral(" sales without a readable amount left out"));
+QString leftOutNote(const Series& series) {
+    // English writes one sale apart; %n gives every language its own plural forms of each.
+    const int unreadable = series.unreadable;
+    const int later = series.afterToday;
+    QStringList lines;
+    if (unreadable == 1)
+        lines << QCoreApplication::translate("salesseries", "%n sale without a readable amount left out",
+                                             nullptr, 1);
+    else if (unreadable > 1)
+        lines << QCoreApplication::translate("salesseries", "%n sales without a readable amount left out",
+                                             nullptr, unreadable);
+    if (later == 1)
+        lines << QCoreApplication::translate("salesseries", "%n sale dated after today left out", nullptr, 1);
+    else if (later > 1)
+        lines << QCoreApplication::translate("salesseries", "%n sales dated after today left out", nullptr,
+                                             later);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace salesseries

@@ -27,10 +27,14 @@ struct Series {
     QList<Bucket> buckets;
     // Sales inside the window whose amount is not a number: left out of the sums, and said so.
     int unreadable = 0;
+    // Sales dated after the window's last day or month (a server's clock ahead of this computer's):
+    // left out, and said so.
+    int afterToday = 0;
 };
 
-// Sales dated after `now` or before the window are not counted; neither is a sale without a
-// readable date, which has nowhere to stand.
+// A sale counts in the bucket of its local date, whatever its time of day: a sale at 23:00 today is
+// today's while the clock reads 20:15. Sales before the window are not counted; neither is a sale
+// without a readable date, which has nowhere to stand.
 Series sum(const Json& sales, Period period, const QDateTime& now);
 
 // "15 Dec" / "Dec 2026" under a bar; the longer form for tooltips, tables and screen readers:
@@ -38,7 +42,7 @@ Series sum(const Json& sales, Period period, const QDateTime& now);
 QString shortLabel(const Bucket& bucket, Period period);
 QString longLabel(const Bucket& bucket, Period period);
 
-// The note under the chart, empty when every amount could be read.
-QString unreadableNote(int unreadable);
+// The note under the chart, one line for each kind of sale left out; empty when none was.
+QString leftOutNote(const Series& series);
 
 } // namespace salesseries

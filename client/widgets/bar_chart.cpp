@@ -18,6 +18,7 @@ namespace {
 constexpr int barPitch = 26;  // room per bar, gap included
 constexpr int topRoom = 28;   // the focused bar's value above it
 constexpr int labelRoom = 40; // labels under the bars, every few bars
+constexpr int gridlinesWanted = 4;
 
 // One bar, a child of the chart on the accessibility bus. It holds no widget of its own: it reads
 // the chart each time it is asked, and is invalid once its bar is gone.
@@ -122,9 +123,30 @@ BarChart::~BarChart() {
     forgetAccessibleBars();
 }
 
+BarChart::Scale BarChart::scaleFor(double highest) {
+    if (!(highest > 0) || !std::isfinite(highest))
+        return {};
+    // The round step nearest above an even share of the highest value, in whole rupees (2.5 only
+    // from 25 up), never below 1.
+    const double share = highest / gridlinesWanted;
+    const double power = std::pow(10.0, std::floor(std::log10(share)));
+    double step = 10 * power;
+    for (const double multiple : {1.0, 2.0, 2.5, 5.0})
+        if ((multiple != 2.5 || power >= 10) && share <= multiple * power) {
+            step = multiple * power;
+            break;
+        }
+    step = std::max(step, 1.0);
+    return {step, std::ceil(highest / step) * step};
+}
+
 void BarChart::setBars(QList<Bar> bars) {
     forgetAccessibleBars();
     m_bars = std::move(bars);
+    double highest = 0;
+    for (const Bar& bar : std::as_const(m_bars))
+        highest = std::max(highest, bar.value);
+    m_scale = scaleFor(highest);
     m_hovered = -1;
     m_current = m_bars.isEmpty() ? -1 : int(m_bars.size()) - 1; // today, or this month
     updateGeometry();
@@ -133,6 +155,29 @@ void BarChart::setBars(QList<Bar> bars) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
+    Q_EMIT gridlinesChanged();
+}
+
+void BarChart::setValueFormat(std::function<QString(double)> format) {
+    m_valueFormat = std::move(format);
+    Q_EMIT gridlinesChanged();
+}
+
+QString BarChart::valueLabel(double value) const {
+    return m_valueFormat ? m_valueFormat(value) : QString::number(value);
+}
+
+QList<BarChart::Gridline> BarChart::gridlines() const {
+    const QRect plot = plotRect();
+    QList<Gridline> lines{{0, plot.bottom()}};
+    if (m_scale.top <= 0)
+        return lines;
+    const int steps = int(std::lround(m_scale.top / m_scale.step));
+    for (int i = 1; i <= steps; ++i) {
+        const double value = m_scale.step * i;
+        lines << Gridline{value, plot.bottom() - int(std::lround(plot.height() * value / m_scale.top))};
+    }
+    return lines;
 }
 
 void BarChart::forgetAccessibleBars() {
@@ -178,7 +223,7 @@ void BarChart::announceCurrent() {
 QString BarChart::barText(int index) const {
     if (index < 0 || index >= m_bars.size())
         return {};
-    return m_bars[index].longLabel + QStringLiteral(", ") + m_bars[index].valueText;
+    return m_bars[index].text;
 }
 
 QRect BarChart::plotRect() const {
@@ -190,11 +235,10 @@ QRect BarChart::barRect(int index) const {
         return {};
     const QRect plot = plotRect();
     const double pitch = double(plot.width()) / double(m_bars.size());
-    const double top = std::max_element(m_bars.begin(), m_bars.end(), [](const Bar& a, const Bar& b) {
-                           return a.value < b.value;
-                       })->value;
+    // Measured against the top gridline, so a bar reads against the lines it reaches.
+    const double top = m_scale.top;
     const double value = std::max(0.0, m_bars[index].value);
-    const int height = top > 0 ? int(plot.height() * value / top) : 0;
+    const int height = top > 0 ? int(std::lround(plot.height() * value / top)) : 0;
     const int width = std::max(4, int(pitch * 0.64));
     const int left = plot.left() + int(pitch * index + (pitch - width) / 2);
     // A zero still shows as a sliver on the axis, so every day has its place.
@@ -224,8 +268,14 @@ void BarChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect plot = plotRect();
-    painter.setPen(QPen(AppTheme::divider, 1));
-    painter.drawLine(plot.bottomLeft() + QPoint(0, 1), plot.bottomRight() + QPoint(0, 1));
+    // The gridlines above the base line are dashed, so the bars stand out from them.
+    for (const Gridline& line : gridlines()) {
+        const bool base = line.value == 0;
+        QPen pen(AppTheme::divider, 1, base ? Qt::SolidLine : Qt::DashLine);
+        painter.setPen(pen);
+        const int y = base ? line.y + 1 : line.y;
+        painter.drawLine(QPoint(0, y), QPoint(width(), y));
+    }
     if (m_bars.isEmpty())
         return;
     const double pitch = double(plot.width()) / double(m_bars.size());
@@ -324,4 +374,53 @@ void BarChart::focusInEvent(QFocusEvent* event) {
 void BarChart::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void BarChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Q_EMIT gridlinesChanged();
+}
+
+BarChartAxis::BarChartAxis(BarChart& chart, QWidget* parent)
+    : QWidget(parent)
+    , m_chart(chart) {
+    setFont(AppTheme::font(8));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    connect(&chart, &BarChart::gridlinesChanged, this, &BarChartAxis::follow);
+    follow();
+}
+
+QStringList BarChartAxis::labels() const {
+    QStringList texts;
+    for (const BarChart::Gridline& line : m_chart.gridlines())
+        texts << m_chart.valueLabel(line.value);
+    return texts;
+}
+
+void BarChartAxis::follow() {
+    const QStringList texts = labels();
+    //: The chart's value axis for screen readers: its lowest and highest values, such as ₹ 0 and ₹ 3,000
+    setAccessibleName(tr("Scale: %1 to %2").arg(texts.first(), texts.last()));
+    updateGeometry();
+    update();
+}
+
+QSize BarChartAxis::sizeHint() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& text : labels())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return {widest + 10, m_chart.sizeHint().height()};
+}
+
+void BarChartAxis::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(AppTheme::muted);
+    const int textHeight = QFontMetrics(font()).height();
+    // Level with the chart's lines wherever the chart stands (it may be scrolled inside a view).
+    const int offset = mapFromGlobal(m_chart.mapToGlobal(QPoint(0, 0))).y();
+    for (const BarChart::Gridline& line : m_chart.gridlines()) {
+        const QRect box(0, offset + line.y - textHeight / 2, width() - 6, textHeight);
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, m_chart.valueLabel(line.value));
+    }
 }

@@ -16,9 +16,14 @@
 #include <QCheckBox>
 #include <QCoroTask>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTranslator>
+
+#include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -56,6 +61,36 @@ Sums nonZero(const salesseries::Series& series) {
             sums << std::pair{bucket.start.toString(Qt::ISODate), bucket.sum};
     return sums;
 }
+
+// The computer's time zone, for as long as this lives; nothing changes for an empty zone.
+class ComputerZone {
+public:
+    explicit ComputerZone(const QByteArray& zone)
+        : m_zone(zone)
+        , m_before(qgetenv("TZ"))
+        , m_hadOne(qEnvironmentVariableIsSet("TZ")) {
+        if (!m_zone.isEmpty())
+            set(m_zone, true);
+    }
+    ~ComputerZone() {
+        if (!m_zone.isEmpty())
+            set(m_before, m_hadOne);
+    }
+    ComputerZone(const ComputerZone&) = delete;
+    ComputerZone& operator=(const ComputerZone&) = delete;
+
+private:
+    static void set(const QByteArray& zone, bool present) {
+        if (present)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray m_zone;
+    QByteArray m_before;
+    bool m_hadOne;
+};
 
 } // namespace
 
@@ -255,23 +290,47 @@ private Q_SLOTS:
         QCOMPARE(server.requests(reportPath).value(1).query, QStringLiteral("franchise_id=0"));
     }
 
-    // The chart's sums: by the local date of "created_at", over a window that ends now, every
-    // period present; what cannot be placed or read is left out, unreadable amounts counted.
+    // The chart's sums: by the local date of "created_at", whatever its time of day, over a window
+    // that ends today, every period present; what cannot be placed or read is left out, and the
+    // unreadable amounts and the sales dated after today counted. `zone` is the computer's time
+    // zone (POSIX TZ), where it matters.
     void salesOverTime_data() {
         QTest::addColumn<QByteArray>("sales");
         QTest::addColumn<bool>("months");
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<Sums>("sums");
         QTest::addColumn<int>("unreadable");
+        QTest::addColumn<int>("afterToday");
+        const QTime noon(12, 0);
         QTest::newRow("local midnight divides days")
             << QByteArray(R"([{"amount":10,"created_at":"2026-12-14 23:59:59"},)"
                           R"({"amount":"5.5","created_at":"2026-12-15T00:00:00"},)"
                           R"({"amount":1,"created_at":"2026-12-15 00:00:00"}])")
-            << false << Sums{{"2026-12-14", 10}, {"2026-12-15", 6.5}} << 0;
-        QTest::newRow("a sale in the future is not counted")
-            << QByteArray(R"([{"amount":10,"created_at":"2026-12-15 12:00:01"},)"
+            << false << noon << QByteArray() << Sums{{"2026-12-14", 10}, {"2026-12-15", 6.5}} << 0 << 0;
+        QTest::newRow("later today counts today; tomorrow, from midnight on, is left out")
+            << QByteArray(R"([{"amount":10,"created_at":"2026-12-15 23:00:00"},)"
                           R"({"amount":3,"created_at":"2026-12-15 11:59:59"},)"
-                          R"({"amount":7,"created_at":"2027-01-01"}])")
-            << false << Sums{{"2026-12-15", 3}} << 0;
+                          R"({"amount":0.5,"created_at":"2026-12-15 23:59:59"},)"
+                          R"({"amount":7,"created_at":"2026-12-16 00:00:00"},)"
+                          R"({"amount":2,"created_at":"2026-12-16 09:00:00"},)"
+                          R"({"amount":"abc","created_at":"2027-01-01"}])")
+            << false << QTime(20, 15) << QByteArray() << Sums{{"2026-12-15", 13.5}} << 0 << 3;
+        QTest::newRow("per month, later this month counts this month")
+            << QByteArray(R"([{"amount":5,"created_at":"2026-12-31 23:59:59"},)"
+                          R"({"amount":1,"created_at":"2026-12-15 08:00:00"},)"
+                          R"({"amount":7,"created_at":"2027-01-01 00:00:00"}])")
+            << true << noon << QByteArray() << Sums{{"2026-12-01", 6}} << 0 << 1;
+        // India, 5 h 30 ahead of UTC; at 20:15 there, 18:30 UTC is midnight.
+        QTest::newRow("times with an offset, in the computer's zone")
+            << QByteArray(R"([{"amount":4,"created_at":"2026-12-15T17:00:00Z"},)"
+                          R"({"amount":5,"created_at":"2026-12-15T23:30:00+05:30"},)"
+                          R"({"amount":1,"created_at":"2026-12-14T20:00:00-08:00"},)"
+                          R"({"amount":2,"created_at":"2026-12-15T18:29:59Z"},)"
+                          R"({"amount":6,"created_at":"2026-12-15T18:30:00Z"},)"
+                          R"({"amount":8,"created_at":"2026-12-14T18:29:59Z"}])")
+            << false << QTime(20, 15) << QByteArray("IST-5:30") << Sums{{"2026-12-14", 8}, {"2026-12-15", 12}}
+            << 0 << 1;
         QTest::newRow("unreadable amounts are counted, not summed")
             << QByteArray(R"([{"amount":"abc","created_at":"2026-12-10 10:00:00"},)"
                           R"({"created_at":"2026-12-10 10:00:00"},)"
@@ -280,44 +339,115 @@ private Q_SLOTS:
                           R"({"amount":"4","created_at":"2026-12-10 10:00:00"},)"
                           R"({"amount":"abc","created_at":"2025-01-01 10:00:00"},)"
                           R"({"amount":9,"created_at":"yesterday"}])")
-            << false << Sums{{"2026-12-10", 4}} << 4;
+            << false << noon << QByteArray() << Sums{{"2026-12-10", 4}} << 4 << 0;
         QTest::newRow("30 days with gaps, the first and the last")
             << QByteArray(R"([{"amount":1,"created_at":"2026-11-15 23:00:00"},)"
                           R"({"amount":2,"created_at":"2026-11-16 00:00:00"},)"
                           R"({"amount":3,"created_at":"2026-12-01 08:00:00"},)"
                           R"({"amount":4,"created_at":"2026-12-15 08:00:00"}])")
-            << false << Sums{{"2026-11-16", 2}, {"2026-12-01", 3}, {"2026-12-15", 4}} << 0;
+            << false << noon << QByteArray() << Sums{{"2026-11-16", 2}, {"2026-12-01", 3}, {"2026-12-15", 4}}
+            << 0 << 0;
         QTest::newRow("12 months, across the year")
             << QByteArray(R"([{"amount":1,"created_at":"2025-12-31 23:59:59"},)"
                           R"({"amount":2,"created_at":"2026-01-01"},)"
                           R"({"amount":3,"created_at":"2026-01-31 10:00:00"},)"
                           R"({"amount":4.25,"created_at":"2026-12-15 08:00:00"}])")
-            << true << Sums{{"2026-01-01", 5}, {"2026-12-01", 4.25}} << 0;
-        QTest::newRow("not a list") << QByteArray(R"({"amount":1})") << false << Sums{} << 0;
+            << true << noon << QByteArray() << Sums{{"2026-01-01", 5}, {"2026-12-01", 4.25}} << 0 << 0;
+        QTest::newRow("not a list") << QByteArray(R"({"amount":1})") << false << noon << QByteArray()
+                                    << Sums{} << 0 << 0;
     }
     void salesOverTime() {
         QFETCH(QByteArray, sales);
         QFETCH(bool, months);
+        QFETCH(QTime, now);
+        QFETCH(QByteArray, zone);
         QFETCH(Sums, sums);
         QFETCH(int, unreadable);
+        QFETCH(int, afterToday);
+        const ComputerZone computerZone(zone);
         const auto period = months ? salesseries::Period::Month : salesseries::Period::Day;
         const salesseries::Series series = salesseries::sum(
             json::parse(std::string_view(sales.constData(), size_t(sales.size()))).value_or(Json()), period,
-            reportNow);
+            QDateTime(reportNow.date(), now));
         QCOMPARE(series.buckets.size(), months ? 12 : 30);
         QCOMPARE(series.buckets.first().start, months ? QDate(2026, 1, 1) : QDate(2026, 11, 16));
         QCOMPARE(series.buckets.last().start, months ? QDate(2026, 12, 1) : QDate(2026, 12, 15));
         QCOMPARE(nonZero(series), sums);
         QCOMPARE(series.unreadable, unreadable);
+        QCOMPARE(series.afterToday, afterToday);
     }
 
-    // The chart under the figures: per day or per month, as a table, by keyboard, and bar by bar
-    // on the accessibility bus; left out, silently, when the sales cannot be read.
+    // What was left out is said under the chart, in both languages, one line for each kind.
+    void leftOutNote_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<int>("afterToday");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("nothing") << "en" << 0 << 0 << QString();
+        QTest::newRow("one after today")
+            << "en" << 0 << 1 << QStringLiteral("1 sale dated after today left out");
+        QTest::newRow("both, several")
+            << "en" << 2 << 3
+            << QStringLiteral(
+                   "2 sales without a readable amount left out\n3 sales dated after today left out");
+        QTest::newRow("Hindi, one") << "hi" << 1 << 1
+                                    << QStringLiteral("पढ़ी न जा सकने वाली राशि की 1 बिक्री छोड़ दी गई\n"
+                                                      "आज के बाद की तारीख़ वाली 1 बिक्री छोड़ दी गई");
+        QTest::newRow("Hindi, several")
+            << "hi" << 0 << 4 << QStringLiteral("आज के बाद की तारीख़ वाली 4 बिक्रियाँ छोड़ दी गईं");
+    }
+    void leftOutNote() {
+        QFETCH(QString, language);
+        QFETCH(int, unreadable);
+        QFETCH(int, afterToday);
+        QFETCH(QString, note);
+        QTranslator hindi;
+        if (language == QLatin1String("hi")) {
+            QVERIFY(hindi.load(QStringLiteral(":/i18n/party_hi.qm")));
+            QCoreApplication::installTranslator(&hindi);
+        }
+        salesseries::Series series;
+        series.unreadable = unreadable;
+        series.afterToday = afterToday;
+        const QString shown = salesseries::leftOutNote(series);
+        QCoreApplication::removeTranslator(&hindi);
+        QCOMPARE(shown, note);
+    }
+
+    // The gridlines' step: a round number, about four of them up to the highest bar, whole rupees.
+    void chartScale_data() {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("top");
+        QTest::newRow("nothing sold") << 0.0 << 1.0 << 0.0;
+        QTest::newRow("not a number") << std::nan("") << 1.0 << 0.0;
+        QTest::newRow("one rupee") << 1.0 << 1.0 << 1.0;
+        QTest::newRow("seven") << 7.0 << 2.0 << 8.0;
+        QTest::newRow("a hundred, in quarters") << 100.0 << 25.0 << 100.0;
+        QTest::newRow("2500") << 2500.0 << 1000.0 << 3000.0;
+        QTest::newRow("2560.50") << 2560.5 << 1000.0 << 3000.0;
+        QTest::newRow("4000, exactly four") << 4000.0 << 1000.0 << 4000.0;
+        QTest::newRow("lakhs") << 123456.0 << 50000.0 << 150000.0;
+    }
+    void chartScale() {
+        QFETCH(double, highest);
+        QFETCH(double, step);
+        QFETCH(double, top);
+        const BarChart::Scale scale = BarChart::scaleFor(highest);
+        QCOMPARE(scale.step, step);
+        QCOMPARE(scale.top, top);
+    }
+
+    // The chart under the figures: per day or per month, against a scale in rupees, as a table, by
+    // keyboard, and bar by bar on the accessibility bus; left out, silently, when the sales cannot
+    // be read. A sale later today is today's; one dated tomorrow is left out, and said so.
     void salesChart() {
         ScriptedServer server;
         server.answer(reportPath, R"({"success":true,"data":{"overall_sales":10}})");
         server.answer(salesPath,
                       R"({"success":true,"data":[{"amount":2500,"created_at":"2026-12-15 09:00:00"},)"
+                      R"({"amount":60,"created_at":"2026-12-15 23:00:00"},)"
+                      R"({"amount":40,"created_at":"2026-12-16 00:00:00"},)"
                       R"({"amount":"1,250","created_at":"2026-12-14 09:00:00"},)"
                       R"({"amount":"100.5","created_at":"2026-12-14 10:00:00"}]})");
         server.answer(salesPath, html); // the reload below
@@ -333,17 +463,29 @@ private Q_SLOTS:
         app.resize(400, 900);
         QTRY_VERIFY(!chart->visibleRegion().boundingRect().contains(chart->barRect(0)));
         QVERIFY(chart->visibleRegion().boundingRect().contains(chart->barRect(29)));
-        QVERIFY(find::shows(page, QStringLiteral("1 sale without a readable amount left out")));
+        QVERIFY(find::shows(page, QStringLiteral("1 sale without a readable amount left out\n"
+                                                 "1 sale dated after today left out")));
+        // The scale: labelled in rupees beside the chart, level with its lines, which the bars reach.
+        BarChartAxis* axis = page->chartAxis();
+        QVERIFY(axis->isVisibleTo(page));
+        QCOMPARE(axis->labels(), (QStringList{"₹ 0", "₹ 1,000", "₹ 2,000", "₹ 3,000"}));
+        QCOMPARE(axis->accessibleName(), QStringLiteral("Scale: ₹ 0 to ₹ 3,000"));
+        const QList<BarChart::Gridline> lines = chart->gridlines();
+        QCOMPARE(lines.size(), 4);
+        const int barTop = chart->barRect(29).top();
+        QVERIFY2(barTop < lines[2].y && barTop > lines[3].y, qPrintable(QString::number(barTop)));
+        QCOMPARE(chart->barRect(0).bottom(), lines[0].y);
 
         chart->setFocus();
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(chart);
         QCOMPARE(access->childCount(), 30);
-        QCOMPARE(access->child(29)->text(QAccessible::Name), QStringLiteral("15 Dec 2026, ₹ 2500.00"));
+        QCOMPARE(access->child(29)->text(QAccessible::Name),
+                 QStringLiteral("Sales on 15 Dec 2026: ₹ 2560.00"));
         QCOMPARE(access->child(30), nullptr);
         QCOMPARE(access->child(-1), nullptr);
         QTest::keyClick(chart, Qt::Key_Left);
         QCOMPARE(chart->currentBar(), 28);
-        QCOMPARE(chart->barText(28), QStringLiteral("14 Dec 2026, ₹ 100.50"));
+        QCOMPARE(chart->barText(28), QStringLiteral("Sales on 14 Dec 2026: ₹ 100.50"));
         QVERIFY(access->child(28)->state().focused);
         QTest::keyClick(chart, Qt::Key_Home);
         QCOMPARE(chart->currentBar(), 0);
@@ -352,21 +494,54 @@ private Q_SLOTS:
 
         find::button(page, QStringLiteral("Per month"))->toggle();
         QCOMPARE(chart->bars().size(), 12);
-        QCOMPARE(chart->barText(11), QStringLiteral("December 2026, ₹ 2600.50"));
+        // Tomorrow's sale is this month's.
+        QCOMPARE(chart->barText(11), QStringLiteral("Sales in December 2026: ₹ 2700.50"));
+        QVERIFY(find::shows(page, QStringLiteral("1 sale without a readable amount left out")));
         QCOMPARE(access->childCount(), 12);
         QCOMPARE(access->child(12), nullptr);
 
+        // The table opens on its newest rows, this month in view, and keeps today in view per day.
         auto* asTable = page->findChild<QCheckBox*>();
         asTable->toggle();
-        QVERIFY(page->chartTable()->isVisibleTo(page));
-        QCOMPARE(page->chartTable()->rowCount(), 12);
-        QCOMPARE(page->chartTable()->item(11, 1)->text(), QStringLiteral("₹ 2600.50"));
+        QTableWidget* table = page->chartTable();
+        QVERIFY(table->isVisibleTo(page));
+        QCOMPARE(table->rowCount(), 12);
+        QCOMPARE(table->item(11, 1)->text(), QStringLiteral("₹ 2700.50"));
+        const auto inView = [table](int row) {
+            return table->viewport()->rect().contains(table->visualItemRect(table->item(row, 0)));
+        };
+        QTRY_VERIFY(inView(11));
+        QVERIFY(!inView(0));
+        find::button(page, QStringLiteral("Per day"))->toggle();
+        QCOMPARE(table->rowCount(), 30);
+        QTRY_VERIFY(inView(29));
+        QCOMPARE(table->item(29, 1)->text(), QStringLiteral("₹ 2560.00"));
 
         // A failed reload of the sales leaves the chart out and the figures as they are.
         page->refresher().trigger();
         QVERIFY(app.waitFor([&] { return !page->chartCard()->isVisibleTo(page); }));
         QCOMPARE(valueAfter(page, QStringLiteral("OVERALL REVENUE")), QStringLiteral("₹ 10.00"));
         QVERIFY(!find::shows(page, QStringLiteral("Failed to load data")));
+    }
+
+    // In Hindi, a bar and the scale are read in Hindi; dates and figures stay as written.
+    void salesChartInHindi() {
+        QTranslator hindi;
+        QVERIFY(hindi.load(QStringLiteral(":/i18n/party_hi.qm")));
+        QCoreApplication::installTranslator(&hindi);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&hindi); });
+        ScriptedServer server;
+        server.answer(reportPath, R"({"success":true,"data":{"overall_sales":10}})");
+        server.answer(salesPath,
+                      R"({"success":true,"data":[{"amount":2500,"created_at":"2026-12-15 09:00:00"}]})");
+        AppFixture app(server.baseUrl(), {1280, 900});
+        app.context().setClock(std::make_unique<MovedClock>(reportNow));
+        auto* page = app.open<Report>();
+        QVERIFY(app.waitFor([&] { return page->chartCard()->isVisibleTo(page); }));
+        QCOMPARE(page->chart()->barText(29), QStringLiteral("15 Dec 2026 की बिक्री: ₹ 2500.00"));
+        QCOMPARE(page->chartAxis()->accessibleName(), QStringLiteral("पैमाना: ₹ 0 से ₹ 3,000"));
+        find::button(page, QStringLiteral("महीनेवार"))->toggle();
+        QCOMPARE(page->chart()->barText(11), QStringLiteral("December 2026 में बिक्री: ₹ 2500.00"));
     }
 
     // Closed with their requests in flight, the screens drop the late answers.

@@ -258,12 +258,23 @@ QWidget* Report::_buildChartCard() {
 
     m_chart = new BarChart;
     m_chart->setAccessibleName(tr("Sales over time"));
-    m_chartScroll = new QScrollArea(m_chartCard);
+    m_chart->setValueFormat([](double value) -> QString {
+        return QStringLiteral("₹ ") + format::indianGrouping(format::wholeNumber(value));
+    });
+    // The scale stands beside the scrolling chart, so its values stay in view at any width.
+    auto* plotted = new QWidget(m_chartCard);
+    auto* plottedRow = new QHBoxLayout(plotted);
+    plottedRow->setContentsMargins(0, 0, 0, 0);
+    plottedRow->setSpacing(0);
+    m_chartAxis = new BarChartAxis(*m_chart, plotted);
+    plottedRow->addWidget(m_chartAxis);
+    m_chartScroll = new QScrollArea(plotted);
+    plottedRow->addWidget(m_chartScroll, 1);
     m_chartScroll->setWidget(m_chart);
     m_chartScroll->setWidgetResizable(true);
     m_chartScroll->setFrameShape(QFrame::NoFrame);
     m_chartScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chartScroll->setFixedHeight(260);
+    plotted->setFixedHeight(260);
     m_chartScroll->setFocusPolicy(Qt::NoFocus);
     // The compact chart opens on its newest bar (today, or this month) and keeps it in view as its
     // width changes, unless the user has scrolled back to older bars.
@@ -288,11 +299,15 @@ QWidget* Report::_buildChartCard() {
     m_chartTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_chartTable->setFixedHeight(260);
     m_chartViews = new QStackedWidget(m_chartCard);
-    m_chartViews->addWidget(m_chartScroll);
+    m_chartViews->addWidget(plotted);
     m_chartViews->addWidget(m_chartTable);
     layout->addWidget(m_chartViews);
-    connect(m_asTable, &QCheckBox::toggled, m_chartViews,
-            [this](bool table) { m_chartViews->setCurrentIndex(table ? 1 : 0); });
+    connect(m_asTable, &QCheckBox::toggled, m_chartViews, [this](bool table) {
+        m_chartViews->setCurrentIndex(table ? 1 : 0);
+        // As the chart opens on its newest bar, the table opens on its newest rows, today in view.
+        if (table)
+            m_chartTable->scrollToBottom();
+    });
     m_chartNote = figures::plainLabel(QString(), m_chartCard);
     m_chartNote->setProperty("role", QStringLiteral("muted"));
     m_chartNote->setWordWrap(true);
@@ -323,7 +338,15 @@ void Report::renderChart() {
     int row = 0;
     for (const salesseries::Bucket& bucket : series.buckets) {
         const QString amount = QStringLiteral("₹ ") + format::twoDecimals(bucket.sum);
-        bars << BarChart::Bar{salesseries::shortLabel(bucket, period), salesseries::longLabel(bucket, period),
+        const QString when = salesseries::longLabel(bucket, period);
+        //: A bar of the sales chart, as a tooltip and a screen reader give it: %1 a day, %2 its sales in
+        //: rupees
+        const QString perDay = tr("Sales on %1: %2");
+        //: A bar of the sales chart, as a tooltip and a screen reader give it: %1 a month, %2 its sales in
+        //: rupees
+        const QString perMonth = tr("Sales in %1: %2");
+        bars << BarChart::Bar{salesseries::shortLabel(bucket, period),
+                              (period == salesseries::Period::Day ? perDay : perMonth).arg(when, amount),
                               bucket.sum, amount};
         m_chartTable->setItem(row, 0, new QTableWidgetItem(salesseries::longLabel(bucket, period)));
         auto* sum = new QTableWidgetItem(amount);
@@ -332,7 +355,8 @@ void Report::renderChart() {
         ++row;
     }
     m_chart->setBars(std::move(bars));
-    const QString note = salesseries::unreadableNote(series.unreadable);
+    m_chartTable->scrollToBottom();
+    const QString note = salesseries::leftOutNote(series);
     m_chartNote->setText(note);
     m_chartNote->setAccessibleName(note);
     m_chartNote->setVisible(!note.isEmpty());

@@ -17,6 +17,7 @@
 
 class AppContext;
 class BarChart;
+class BarChartAxis;
 class HeadlineCard;
 class QCheckBox;
 class QLabel;
@@ -72,6 +73,7 @@ public:
 
     ReportState& state() const { return *m_state; }
     BarChart* chart() const { return m_chart; }
+    BarChartAxis* chartAxis() const { return m_chartAxis; }
     QWidget* chartCard() const { return m_chartCard; }
     QTableWidget* chartTable() const { return m_chartTable; }
     PullToRefresh& refresher() const;
@@ -96,6 +98,7 @@ private:
     QWidget* m_chartTitle = nullptr;
     QWidget* m_chartPeriods = nullptr;
     BarChart* m_chart = nullptr;
+    BarChartAxis* m_chartAxis = nullptr;
     QScrollArea* m_chartScroll = nullptr;
     bool m_chartAtEnd = true; // the compact chart shows its newest bar
     QTableWidget* m_chartTable = nullptr;
