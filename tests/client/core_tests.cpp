@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(bool, readableBefore);
         QTemporaryDir folder;
         isolateSettings(folder.path());
-        const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+        const QString path = QSettings(QSettings::defaultFormat(), QSettings::UserScope,
                                        QStringLiteral("PartyFranchise"), QStringLiteral("session"))
                                  .fileName();
         if (readableBefore) {
