@@ -18,6 +18,24 @@ QStringList candidates() {
             programFolder.filePath(QStringLiteral(PARTY_PRINT_MODULE_INSTALLED))};
 }
 
+} // namespace
+
+QString metadataProblem(const QJsonObject& metaData) {
+    const QString interface = metaData.value(QStringLiteral("IID")).toString();
+    if (interface != QLatin1String(PartyPrintModule_iid))
+        return QStringLiteral("its interface is %1, not %2")
+            .arg(interface.isEmpty() ? QStringLiteral("none") : interface,
+                 QStringLiteral(PartyPrintModule_iid));
+    const QString build =
+        metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("build")).toString();
+    if (build != QLatin1String(PARTY_BUILD_ID))
+        return QStringLiteral("it was built for %1, not for this program (%2)")
+            .arg(build.isEmpty() ? QStringLiteral("another program") : build, QStringLiteral(PARTY_BUILD_ID));
+    return {};
+}
+
+namespace {
+
 PrintModule* loadOnce(QString& problem) {
     for (QObject* instance : QPluginLoader::staticInstances()) {
         if (auto* module = qobject_cast<PrintModule*>(instance))
@@ -28,6 +46,12 @@ PrintModule* loadOnce(QString& problem) {
         if (!QFileInfo::exists(path))
             continue;
         QPluginLoader loader(path);
+        // Read from the file without loading it: a library that is not this program's module runs
+        // no line of its own, not even a static initialiser.
+        if (const QString mismatch = metadataProblem(loader.metaData()); !mismatch.isEmpty()) {
+            problems << path + QStringLiteral(": not the print module of this program: ") + mismatch;
+            continue;
+        }
         // Kept loaded for the rest of the run: its dialogs and their classes live in it.
         if (auto* module = qobject_cast<PrintModule*>(loader.instance()))
             return module;

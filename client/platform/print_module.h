@@ -3,6 +3,7 @@
 #include "core/json.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QtPlugin>
 
@@ -33,5 +34,9 @@ namespace printmodule {
 // library beside the program or in its installed library folder. Null, with `error` set, when none
 // can be loaded.
 PrintModule* load(QString* error = nullptr);
+
+// Why a library with this metadata (QPluginLoader::metaData(), read from the file without loading
+// it) is not this program's print module: another interface id, or another build's; empty when it is.
+QString metadataProblem(const QJsonObject& metaData);
 
 } // namespace printmodule
