@@ -5,11 +5,15 @@
 #include "app_fixture.h"
 #include "requests/engagement_requests.h"
 #include "requests/home_requests.h"
+#include "requests/network_requests.h"
+#include "requests/offers_requests.h"
 #include "requests/sales_requests.h"
 #include "requests/wallet_requests.h"
 #include "scripted_server.h"
 
 #include <QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -191,6 +195,138 @@ private Q_SLOTS:
                                            field("body", "From us")}};
     }
     void engagement() { checkRequest(); }
+
+    void network_data() {
+        using namespace requests::network;
+        addColumns();
+        QTest::newRow("sub-parties") << Call([](Api& api) {
+            return subParties(api, QStringLiteral("P7"));
+        }) << Sent{Kind::Form, QStringLiteral("get_subfranchise.php"), {field("main_franchise_id", "P7")}};
+        QTest::newRow("profile") << Call([](Api& api) {
+            return partyProfile(api, QStringLiteral("P 7"));
+        }) << Sent{Kind::Query, QStringLiteral("onefranchiseshow.php"), {field("id", "P 7")}};
+        QTest::newRow("details") << Call([](Api& api) {
+            return partyDetails(api, QStringLiteral("P7"));
+        }) << Sent{Kind::Query, QStringLiteral("party_detail_show.php"), {field("party_id", "P7")}};
+        QTest::newRow("save details")
+            << Call([](Api& api) {
+                   return savePartyDetails(api, QStringLiteral("P7"),
+                                           {.establishedYear = QStringLiteral("1998"),
+                                            .shops = QStringLiteral("3"),
+                                            .businessInfo = QStringLiteral("Grocer"),
+                                            .specialization = QStringLiteral("Rice"),
+                                            .description = QStringLiteral("Open late")});
+               })
+            << Sent{Kind::Json,
+                    QStringLiteral("party_detail_save.php"),
+                    {field("action", "insert"), field("party_id", "P7"), field("established_year", "1998"),
+                     field("no_of_shops", "3"), field("business_info", "Grocer"),
+                     field("company_specialization", "Rice"), field("any_description", "Open late")}};
+        QTest::newRow("commission") << Call([](Api& api) {
+            return subPartyCommission(api, QStringLiteral("P7"));
+        }) << Sent{Kind::Form, QStringLiteral("commision_for_subadmin.php"), {field("franchise_id", "P7")}};
+        QTest::newRow("new sub-party") << Call([](Api& api) -> QCoro::Task<ApiReply> {
+            QTemporaryDir dir;
+            const QString logo = dir.filePath(QStringLiteral("logo.png"));
+            QFile file(logo);
+            if (!file.open(QIODevice::WriteOnly) || file.write("png") != 3)
+                co_return ApiReply{};
+            file.close();
+            const NewSubParty party{.mainPartyId = QStringLiteral("P7"),
+                                    .name = QStringLiteral("Corner"),
+                                    .code = QStringLiteral("C1"),
+                                    .address = QStringLiteral("1 Road"),
+                                    .city = QStringLiteral("Pune"),
+                                    .state = QStringLiteral("MH"),
+                                    .pincode = QStringLiteral("411001"),
+                                    .gstNumber = QStringLiteral("G1"),
+                                    .mobile = QStringLiteral("9800000001"),
+                                    .contactPerson = QStringLiteral("Ravi"),
+                                    .password = QStringLiteral("pw"),
+                                    .logo = logo};
+            // The gold record is absent and the silver one lacks a value: both go as "0".
+            const Commissions rates{
+                .general = Json{{"commission", "5"},
+                                {"company_percentage", "40"},
+                                {"customer_percentage", "60"},
+                                {"divide_by", "2"}},
+                .gold = nullptr,
+                .silver =
+                    Json{{"commission", "3"}, {"company_percentage", "50"}, {"customer_percentage", "50"}}};
+            co_return co_await addSubParty(api, party, rates);
+        })
+                                       << Sent{Kind::Multipart,
+                                               QStringLiteral("addsubfranchise.php"),
+                                               {field("main_franchise_id", "P7"),
+                                                field("franchise_name", "Corner"),
+                                                field("franchise_code", "C1"),
+                                                field("address", "1 Road"),
+                                                field("city", "Pune"),
+                                                field("state", "MH"),
+                                                field("pincode", "411001"),
+                                                field("gst_number", "G1"),
+                                                field("mobile", "9800000001"),
+                                                field("contact_person", "Ravi"),
+                                                field("password", "pw"),
+                                                field("role", "franchise"),
+                                                field("general_commission", "5"),
+                                                field("general_company_percentage", "40"),
+                                                field("general_customer_percentage", "60"),
+                                                field("general_divide_by", "2"),
+                                                field("gold_commission", "0"),
+                                                field("gold_company_percentage", "0"),
+                                                field("gold_customer_percentage", "0"),
+                                                field("gold_divide_by", "0"),
+                                                field("silver_commission", "3"),
+                                                field("silver_company_percentage", "50"),
+                                                field("silver_customer_percentage", "50"),
+                                                field("silver_divide_by", "0"),
+                                                field("logo", "logo.png")}};
+    }
+    void network() { checkRequest(); }
+
+    // A commission value that is not text cannot be carried: nothing is sent and the reply says which.
+    void subPartyRefusesRatesThatAreNotText() {
+        ScriptedServer server;
+        Api api(server.baseUrl());
+        const requests::network::Commissions rates{
+            .general = Json{{"commission", 5}}, .gold = {}, .silver = {}};
+        const ApiReply reply = QCoro::waitFor(requests::network::addSubParty(api, {}, rates));
+        QCOMPARE(reply.error, QStringLiteral("type must be string, but is number (general_commission)"));
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void offers_data() {
+        using namespace requests::offers;
+        addColumns();
+        QTest::newRow("party offers")
+            << Call([](Api& api) { return partyOffers(api, QStringLiteral("P7")); })
+            << Sent{Kind::Form, QStringLiteral("fetch_offer.php"), {field("franchise_id", "P7")}};
+        QTest::newRow("delete") << Call([](Api& api) {
+            return deleteOffer(api, QStringLiteral("12"));
+        }) << Sent{Kind::Form, QStringLiteral("delete_offer.php"), {field("offer_id", "12")}};
+        QTest::newRow("scheme offers") << Call([](Api& api) { return schemeOffers(api); })
+                                       << Sent{Kind::Query, QStringLiteral("admin_offer_fetch.php"), {}};
+        // No picture and no video chosen: only the texts go.
+        QTest::newRow("new offer") << Call([](Api& api) {
+            return insertOffer(api, {.title = QStringLiteral(" Diwali "),
+                                     .description = QStringLiteral("Lamps"),
+                                     .discountValue = QStringLiteral("10"),
+                                     .minPurchase = QStringLiteral("500"),
+                                     .startDate = QStringLiteral("2026-10-01"),
+                                     .endDate = QStringLiteral("2026-11-01"),
+                                     .partyId = QStringLiteral("P7"),
+                                     .picture = {},
+                                     .video = {}});
+        })
+                                   << Sent{Kind::Multipart,
+                                           QStringLiteral("offer_insert.php"),
+                                           {field("title", " Diwali "), field("description", "Lamps"),
+                                            field("discount_value", "10"), field("min_purchase", "500"),
+                                            field("start_date", "2026-10-01"),
+                                            field("end_date", "2026-11-01"), field("franchise_id", "P7")}};
+    }
+    void offers() { checkRequest(); }
 
 private:
     static void addColumns() {

@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "requests/network_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -78,15 +79,6 @@ PartyDetailsForm AddPartyDetailsState::formOf(const Json& details) {
     return form;
 }
 
-Json AddPartyDetailsState::saveBody(const QString& partyId, const PartyDetailsForm& form) {
-    Json body = Json::object();
-    body["action"] = "insert";
-    body["party_id"] = partyId.toStdString();
-    for (int field = 0; field < PartyDetailsForm::count; ++field)
-        body[PartyDetailsForm::members().at(size_t(field))] = form.values.at(size_t(field)).toStdString();
-    return body;
-}
-
 QCoro::Task<> AddPartyDetailsState::getUserId() {
     m_partyId = m_context.session().partyId().value_or(QString());
     co_await fetchPartyDetails();
@@ -98,8 +90,7 @@ QCoro::Task<> AddPartyDetailsState::fetchPartyDetails() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiFields query = {{QStringLiteral("party_id"), m_partyId}};
-    const ApiReply reply = co_await m_context.api().get(QStringLiteral("party_detail_show.php"), query);
+    const ApiReply reply = co_await requests::network::partyDetails(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -123,8 +114,9 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const Json body = saveBody(m_partyId, m_form);
-    const ApiReply reply = co_await m_context.api().postJson(QStringLiteral("party_detail_save.php"), body);
+    const std::array<QString, PartyDetailsForm::count>& typed = m_form.values;
+    const requests::network::PartyDetails details{typed[0], typed[1], typed[2], typed[3], typed[4]};
+    const ApiReply reply = co_await requests::network::savePartyDetails(m_context.api(), m_partyId, details);
     if (!self)
         co_return;
     if (reply.failed()) {

@@ -22,7 +22,7 @@ class Spinner;
 // The five free texts a party keeps about its business, in the order of the form.
 struct PartyDetailsForm {
     static constexpr int count = 5;
-    // Member names as stored, and the hints the empty fields show.
+    // Member names as the answer holds them, and the hints the empty fields show.
     static const std::array<const char*, count>& members();
     static const QStringList& hints();
     std::array<QString, count> values;
@@ -42,8 +42,6 @@ public:
     static std::optional<Json> detailsOf(const Json& data, QString* error = nullptr);
     // Field texts from a details object: null shows as an empty field.
     static PartyDetailsForm formOf(const Json& details);
-    // The save request: "action" "insert", "party_id", then the five texts as typed.
-    static Json saveBody(const QString& partyId, const PartyDetailsForm& form);
 
     QCoro::Task<> getUserId();
     QCoro::Task<> fetchPartyDetails();

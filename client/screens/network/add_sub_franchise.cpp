@@ -15,32 +15,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const commissionMembers[] = {"commission", "company_percentage", "customer_percentage",
-                                         "divide_by"};
-
-} // namespace
-
 QString SubPartyField::text() const {
     return QCoreApplication::translate("AddSubFranchise", label.toUtf8().constData());
 }
 
 const std::array<SubPartyField, AddSubFranchiseState::fieldCount>& AddSubFranchiseState::fields() {
+    using P = requests::network::NewSubParty;
     static const std::array<SubPartyField, fieldCount> table = {{
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Name")),
-         QStringLiteral("franchise_name")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Code")),
-         QStringLiteral("franchise_code")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Address")), QStringLiteral("address")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "City")), QStringLiteral("city")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "State")), QStringLiteral("state")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Pincode")), QStringLiteral("pincode")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "GST Number")), QStringLiteral("gst_number")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Mobile Number")), QStringLiteral("mobile")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Contact Person")),
-         QStringLiteral("contact_person")},
-        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Password")), QStringLiteral("password")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Name")), &P::name},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Party Code")), &P::code},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Address")), &P::address},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "City")), &P::city},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "State")), &P::state},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Pincode")), &P::pincode},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "GST Number")), &P::gstNumber},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Mobile Number")), &P::mobile},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Contact Person")), &P::contactPerson},
+        {QStringLiteral(QT_TRANSLATE_NOOP("AddSubFranchise", "Password")), &P::password},
     }};
     return table;
 }
@@ -53,47 +44,18 @@ FormErrors AddSubFranchiseState::validate(const QStringList& values) {
     FormErrors errors;
     for (size_t i = 0; i < fields().size(); ++i)
         if (values.value(qsizetype(i)).isEmpty())
-            errors.insert(fields().at(i).part, tr("Enter %1").arg(fields().at(i).text()));
+            errors.insert(fields().at(i).label, tr("Enter %1").arg(fields().at(i).text()));
     return errors;
 }
 
-std::optional<ApiFields> AddSubFranchiseState::commissionParts(const Json& general, const Json& gold,
-                                                               const Json& silver, QString* error) {
-    const std::pair<QString, const Json*> groups[] = {{QStringLiteral("general_"), &general},
-                                                      {QStringLiteral("gold_"), &gold},
-                                                      {QStringLiteral("silver_"), &silver}};
-    ApiFields parts;
-    for (const auto& [prefix, record] : groups) {
-        for (const char* member : commissionMembers) {
-            const Json& value = json::at(*record, member);
-            const QString name = prefix + QLatin1String(member);
-            if (value.is_null()) {
-                parts.append({name, QStringLiteral("0")});
-            } else if (value.is_string()) {
-                parts.append({name, QString::fromStdString(value.get<std::string>())});
-            } else {
-                if (error)
-                    *error = QStringLiteral("type must be string, but is ") +
-                             QLatin1String(value.type_name()) + QStringLiteral(" (") + name +
-                             QLatin1Char(')');
-                return std::nullopt;
-            }
-        }
-    }
-    return parts;
-}
-
-std::optional<ApiFields> AddSubFranchiseState::requestParts(const QStringList& values, QString* error) const {
-    ApiFields parts;
-    parts.append({QStringLiteral("main_franchise_id"), m_partyId});
+requests::network::NewSubParty AddSubFranchiseState::subParty(const QStringList& values,
+                                                              const QString& logo) const {
+    requests::network::NewSubParty party;
+    party.mainPartyId = m_partyId;
     for (size_t i = 0; i < fields().size(); ++i)
-        parts.append({fields().at(i).part, values.value(qsizetype(i)).trimmed()});
-    parts.append({QStringLiteral("role"), QStringLiteral("franchise")});
-    const std::optional<ApiFields> commission = commissionParts(m_general, m_gold, m_silver, error);
-    if (!commission)
-        return std::nullopt;
-    parts.append(*commission);
-    return parts;
+        party.*fields().at(i).member = values.value(qsizetype(i)).trimmed();
+    party.logo = logo;
+    return party;
 }
 
 void AddSubFranchiseState::getUserId() {
@@ -103,9 +65,7 @@ void AddSubFranchiseState::getUserId() {
 
 QCoro::Task<> AddSubFranchiseState::fetchCommissionData() {
     QPointer self(this);
-    const ApiFields body = {{QStringLiteral("franchise_id"), m_partyId}};
-    const ApiReply reply =
-        co_await m_context.api().postForm(QStringLiteral("commision_for_subadmin.php"), body);
+    const ApiReply reply = co_await requests::network::subPartyCommission(m_context.api(), m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -115,9 +75,7 @@ QCoro::Task<> AddSubFranchiseState::fetchCommissionData() {
     if (!reply.success())
         co_return;
     const Json& data = json::at(reply.json, "data");
-    m_general = json::at(data, "general");
-    m_gold = json::at(data, "gold");
-    m_silver = json::at(data, "silver_diamond");
+    m_commissions = {json::at(data, "general"), json::at(data, "gold"), json::at(data, "silver_diamond")};
 }
 
 QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString logo) {
@@ -133,26 +91,19 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
     }
     m_loading = true;
     Q_EMIT changed();
-    QString error;
-    const std::optional<ApiFields> parts = requestParts(values, &error);
-    if (!parts) {
-        logLine(error);
+    QPointer self(this);
+    const requests::network::NewSubParty party = subParty(values, logo);
+    const ApiReply reply = co_await requests::network::addSubParty(m_context.api(), party, m_commissions);
+    if (!self)
+        co_return;
+    if (reply.failed()) {
+        // Also a commission value that is not text: then nothing was sent.
+        logLine(reply.error);
+    } else if (reply.success()) {
+        m_context.messenger().showSnack(QStringLiteral("✔ ") + reply.message(QString()));
+        Q_EMIT cleared();
     } else {
-        QPointer self(this);
-        QList<ApiFile> files;
-        files.append(ApiFile{QStringLiteral("logo"), logo});
-        const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("addsubfranchise.php"),
-                                                                      *parts, files, AnswerText::Utf8);
-        if (!self)
-            co_return;
-        if (reply.failed()) {
-            logLine(reply.error);
-        } else if (reply.success()) {
-            m_context.messenger().showSnack(QStringLiteral("✔ ") + reply.message(QString()));
-            Q_EMIT cleared();
-        } else {
-            m_context.messenger().showSnack(QStringLiteral("❌ ") + reply.message(tr("Something went wrong")));
-        }
+        m_context.messenger().showSnack(QStringLiteral("❌ ") + reply.message(tr("Something went wrong")));
     }
     m_loading = false;
     Q_EMIT changed();
@@ -190,7 +141,7 @@ void AddSubFranchise::_buildForm() {
         const SubPartyField& field = AddSubFranchiseState::fields().at(i);
         auto* formField = new FormField(field.text(), field.text(), {}, column);
         m_fields.at(i) = formField;
-        m_formFields.add(field.part, formField);
+        m_formFields.add(field.label, formField);
         layout->addWidget(formField);
         connect(formField->edit(), &QLineEdit::returnPressed, this, &AddSubFranchise::submit);
     }

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "core/json.h"
+#include "requests/network_requests.h"
 #include "widgets/form_field.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <QCoroTask>
 
 #include <array>
-#include <optional>
 
 class AppContext;
 class PictureField;
@@ -20,10 +20,10 @@ class QPushButton;
 class Scaffold;
 class Spinner;
 
-// One field of the sub-party form: its label and the request part it fills.
+// One field of the sub-party form: its label and what of the new sub-party it fills.
 struct SubPartyField {
     QString label; // in English, as code and tests name the field; text() is what is shown
-    QString part;
+    QString requests::network::NewSubParty::*member;
 
     QString text() const;
 };
@@ -38,19 +38,10 @@ public:
 
     bool loading() const { return m_loading; }
     QString partyId() const { return m_partyId; }
-    // The commission records as received ("silver_diamond" is the silver one); null when absent.
-    const Json& general() const { return m_general; }
-    const Json& gold() const { return m_gold; }
-    const Json& silver() const { return m_silver; }
-
-    // "Enter " + label under each empty field (blanks pass), keyed by request part.
+    // "Enter " + label under each empty field (blanks pass), keyed by label.
     static FormErrors validate(const QStringList& values);
-    // The twelve commission parts in request order; "0" for an absent record or a missing or null
-    // member. Nothing when a value is not JSON text, which the request cannot carry.
-    static std::optional<ApiFields> commissionParts(const Json& general, const Json& gold, const Json& silver,
-                                                    QString* error);
-    // Every text part of the request, in order.
-    std::optional<ApiFields> requestParts(const QStringList& values, QString* error) const;
+    // The form's texts, trimmed, with the party and the logo.
+    requests::network::NewSubParty subParty(const QStringList& values, const QString& logo) const;
 
     void getUserId();
     QCoro::Task<> fetchCommissionData();
@@ -66,9 +57,8 @@ private:
     AppContext& m_context;
     QString m_partyId;
     bool m_loading = false;
-    Json m_general;
-    Json m_gold;
-    Json m_silver;
+    // The commission records as received ("silver_diamond" is the silver one); null when absent.
+    requests::network::Commissions m_commissions;
 };
 
 // "Add Sub Party": the form that attaches a new shop to the logged-in party. It stays open after a

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "requests/network_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -193,9 +194,7 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
     Q_EMIT changed();
     QPointer self(this);
     Messenger& messenger = m_context.messenger();
-    // The id goes as a query parameter, encoded, rather than pasted into the address.
-    const ApiFields query{{QStringLiteral("id"), id}};
-    const ApiReply reply = co_await m_context.api().get(QStringLiteral("onefranchiseshow.php"), query);
+    const ApiReply reply = co_await requests::network::partyProfile(m_context.api(), id);
     if (!self)
         co_return;
     m_loading = false;

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "requests/network_requests.h"
 #include "shell/destinations.h"
 #include "shell/list_export.h"
 #include "shell/messenger.h"
@@ -73,8 +74,7 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiFields fields{{QStringLiteral("main_franchise_id"), m_mainPartyId}};
-    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("get_subfranchise.php"), fields);
+    const ApiReply reply = co_await requests::network::subParties(m_context.api(), m_mainPartyId);
     if (!self)
         co_return;
     const Json& data = json::at(reply.json, "data");

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "requests/offers_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -66,8 +67,7 @@ QCoro::Task<> FranchiseOfferState::fetchOffers(QString partyId) {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiFields fields{{QStringLiteral("franchise_id"), partyId}};
-    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("fetch_offer.php"), fields);
+    const ApiReply reply = co_await requests::offers::partyOffers(m_context.api(), partyId);
     if (!self)
         co_return;
     QList<Json> offers;
@@ -94,8 +94,7 @@ QCoro::Task<> FranchiseOfferState::_refreshData() {
 QCoro::Task<> FranchiseOfferState::deleteOffer(QString id) {
     QPointer self(this);
     Messenger& messenger = m_context.messenger();
-    const ApiFields fields{{QStringLiteral("offer_id"), id}};
-    const ApiReply reply = co_await m_context.api().postForm(QStringLiteral("delete_offer.php"), fields);
+    const ApiReply reply = co_await requests::offers::deleteOffer(m_context.api(), id);
     if (!self)
         co_return;
     if (reply.status == 0 || (reply.status == 200 && reply.failed())) {

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/format.h"
 #include "platform/clipboard.h"
+#include "requests/offers_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/scaffold.h"
@@ -39,7 +40,7 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().get(QStringLiteral("admin_offer_fetch.php"));
+    const ApiReply reply = co_await requests::offers::schemeOffers(m_context.api());
     if (!self)
         co_return;
     m_loading = false;

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "requests/offers_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -52,23 +53,17 @@ QCoro::Task<> AdminOfferState::submitOffer() {
     m_busy = true;
     Q_EMIT changed();
     // Texts go as typed, untrimmed; the server decides what it accepts.
-    const ApiFields fields{
-        {QStringLiteral("title"), m_texts.title},
-        {QStringLiteral("description"), m_texts.description},
-        {QStringLiteral("discount_value"), m_texts.discountValue},
-        {QStringLiteral("min_purchase"), m_texts.minPurchase},
-        {QStringLiteral("start_date"), m_texts.startDate},
-        {QStringLiteral("end_date"), m_texts.endDate},
-        {QStringLiteral("franchise_id"), m_partyId},
-    };
-    QList<ApiFile> files;
-    if (!m_picture.isEmpty())
-        files.append(ApiFile{QStringLiteral("image"), m_picture});
-    if (!m_video.isEmpty())
-        files.append(ApiFile{QStringLiteral("video"), m_video});
+    requests::offers::NewOffer offer{.title = m_texts.title,
+                                     .description = m_texts.description,
+                                     .discountValue = m_texts.discountValue,
+                                     .minPurchase = m_texts.minPurchase,
+                                     .startDate = m_texts.startDate,
+                                     .endDate = m_texts.endDate,
+                                     .partyId = m_partyId,
+                                     .picture = m_picture,
+                                     .video = m_video};
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postMultipart(QStringLiteral("offer_insert.php"), fields,
-                                                                  files, AnswerText::Utf8);
+    const ApiReply reply = co_await requests::offers::insertOffer(m_context.api(), offer);
     if (!self)
         co_return;
     m_busy = false;
