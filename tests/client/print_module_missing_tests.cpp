@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "platform/print_module.h"
 #include "platform/print_service.h"
+#include "print_refusal.h"
 #include "screens/sales/all_user.h"
 #include "screens/wallet/admin_amount.h"
 #include "scripted_server.h"
@@ -22,20 +23,7 @@ private Q_SLOTS:
     }
 
     // A list's print is prepared, then the preview cannot be shown: the shop is told it failed.
-    void aListPrintSaysItFailed() {
-        ScriptedServer server;
-        server.answer(QStringLiteral("/API/alluserdata.php"),
-                      R"({"success":true,"data":[{"id":1,"name":"Ravi Shah","mobile":"9822000002"}]})");
-        AppFixture app(server.baseUrl(), {1280, 800});
-        auto* page = app.open<AllUser>();
-        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
-        QSignalSpy presented(&app.context().printService(), &PrintService::presented);
-        QVERIFY(app.context().navigator().triggerTop(QKeySequence(QKeySequence::Print)));
-        QVERIFY(
-            app.waitFor([&] { return app.snacks.contains(QStringLiteral("Could not prepare the print")); }));
-        QCOMPARE(app.snackLooks.last(), Messenger::Look::Failure);
-        QCOMPARE(presented.count(), 0);
-    }
+    void aListPrintSaysItFailed() { checkListPrintFails(); }
 
     // The statement cannot be written without the module: the failure is logged and nothing opens.
     void theStatementSaysItFailed() {

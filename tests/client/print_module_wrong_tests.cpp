@@ -1,17 +1,12 @@
 // A library beside the program that passes for the print module but belongs to another build: it is
 // refused from its metadata alone, before any of its code runs, and every print says it failed.
-#include "app_fixture.h"
 #include "platform/print_module.h"
-#include "platform/print_service.h"
-#include "screens/sales/all_user.h"
-#include "scripted_server.h"
-#include "shell/navigator.h"
+#include "print_refusal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,18 +61,7 @@ private Q_SLOTS:
 
     // A list's print ends in the usual failure, and the log says why.
     void aListPrintSaysItFailed() {
-        ScriptedServer server;
-        server.answer(QStringLiteral("/API/alluserdata.php"),
-                      R"({"success":true,"data":[{"id":1,"name":"Ravi Shah","mobile":"9822000002"}]})");
-        AppFixture app(server.baseUrl(), {1280, 800});
-        auto* page = app.open<AllUser>();
-        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
-        QSignalSpy presented(&app.context().printService(), &PrintService::presented);
-        QVERIFY(app.context().navigator().triggerTop(QKeySequence(QKeySequence::Print)));
-        QVERIFY(
-            app.waitFor([&] { return app.snacks.contains(QStringLiteral("Could not prepare the print")); }));
-        QVERIFY(app.logged(QStringLiteral("❌ No print preview: ")));
-        QCOMPARE(presented.count(), 0);
+        checkListPrintFails();
         QVERIFY2(!QFile::exists(mark()), "the wrong module's code ran");
     }
 };
