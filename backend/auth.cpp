@@ -1,5 +1,7 @@
 #include "auth.h"
 
+#include "passwords.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -8,13 +10,6 @@
 namespace party {
 
 namespace {
-
-void ensureSodium()
-{
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
-}
 
 std::string hex(const unsigned char* bytes, std::size_t size)
 {

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,23 @@ struct CurlSlist {
     ~CurlSlist() { curl_slist_free_all(list); }
     void append(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
 };
+
+// The Date header's value (RFC 5322), in local time.
+std::string mailDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char zone[8];
+    std::strftime(zone, sizeof zone, "%z", &local);
+    char out[64];
+    std::snprintf(out, sizeof out, "%s, %02d %s %04d %02d:%02d:%02d %s", kDays[local.tm_wday], local.tm_mday,
+                  kMonths[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, zone);
+    return out;
+}
 
 } // namespace
 
@@ -104,6 +123,7 @@ void Mailer::deliver(const Mail& mail) const
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 
     CurlSlist headers;
+    headers.append("Date: " + mailDate());
     headers.append("From: Kivora Party " + from);
     headers.append("To: " + to);
     headers.append("Subject: " + mail.subject);

@@ -124,27 +124,36 @@ constexpr std::array<CommissionGroup, 3> kCommissionGroups{{
 constexpr std::array<const char*, 4> kCommissionMembers{"commission", "company_percentage", "customer_percentage",
                                                         "divide_by"};
 
-// A sub-party earns its customers no more than its parent would: each
-// category's commission is at most the parent's for that category (none
-// counts as 0).
-void requireWithinParentCommission(Db& db, std::int64_t parent, const std::array<std::array<double, 4>, 3>& commission)
+using CommissionValues = std::array<std::array<double, 4>, 3>;
+
+// Each category a sub-party gets a setting for, with its group's index: the
+// categories of the groups whose commission is above 0.
+template <class Visit> void forEachSetting(const CommissionValues& commission, Visit visit)
 {
-    auto q = db.prepare("SELECT percent FROM commission_settings WHERE party_id = ? AND category = ?");
     for (size_t g = 0; g < kCommissionGroups.size(); ++g) {
         if (commission[g][0] <= 0)
             continue;
-        for (const char* category : kCommissionGroups[g].categories) {
-            if (!category)
-                continue;
-            q.reset();
-            q.bindAll(parent, category);
-            const double ceiling = q.step() ? q.real(0) : 0;
-            if (commission[g][0] > ceiling)
-                throw Refusal(
-                    std::string(kCommissionGroups[g].prefix) + "_commission cannot be higher than the parent party's " +
-                    std::string(categoryByKey(category)->name) + " commission of " + decimalText(ceiling) + "%");
-        }
+        for (const char* category : kCommissionGroups[g].categories)
+            if (category)
+                visit(g, category);
     }
+}
+
+// A sub-party earns its customers no more than its parent would: each
+// category's commission is at most the parent's for that category (none
+// counts as 0).
+void requireWithinParentCommission(Db& db, std::int64_t parent, const CommissionValues& commission)
+{
+    auto q = db.prepare("SELECT percent FROM commission_settings WHERE party_id = ? AND category = ?");
+    forEachSetting(commission, [&](size_t g, const char* category) {
+        q.reset();
+        q.bindAll(parent, category);
+        const double ceiling = q.step() ? q.real(0) : 0;
+        if (commission[g][0] > ceiling)
+            throw Refusal(std::string(kCommissionGroups[g].prefix) +
+                          "_commission cannot be higher than the parent party's " +
+                          std::string(categoryByKey(category)->name) + " commission of " + decimalText(ceiling) + "%");
+    });
 }
 
 Json addSubParty(const Input& in, Store& store, const Media& media)
@@ -165,7 +174,7 @@ Json addSubParty(const Input& in, Store& store, const Media& media)
     // Each value arrives as text; "0" (also sent for an unknown record) means
     // none. The commission and the two shares are percentages; "divide_by"
     // is a divisor the client relays and the points rule does not use.
-    std::array<std::array<double, 4>, 3> commission{};
+    CommissionValues commission{};
     for (size_t g = 0; g < kCommissionGroups.size(); ++g)
         for (size_t m = 0; m < kCommissionMembers.size(); ++m) {
             const std::string key = std::string(kCommissionGroups[g].prefix) + "_" + kCommissionMembers[m];
@@ -190,18 +199,11 @@ Json addSubParty(const Input& in, Store& store, const Media& media)
         const auto id = createParty(db, p, hash, logo, "", "", now);
         auto setting = db.prepare("INSERT INTO commission_settings (party_id, category, percent, company_percentage, "
                                   "customer_percentage, divide_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        for (size_t g = 0; g < kCommissionGroups.size(); ++g) {
-            if (commission[g][0] <= 0)
-                continue;
-            for (const char* category : kCommissionGroups[g].categories) {
-                if (!category)
-                    continue;
-                setting.reset();
-                setting.bindAll(id, category, commission[g][0], commission[g][1], commission[g][2], commission[g][3],
-                                now);
-                setting.run();
-            }
-        }
+        forEachSetting(commission, [&](size_t g, const char* category) {
+            setting.reset();
+            setting.bindAll(id, category, commission[g][0], commission[g][1], commission[g][2], commission[g][3], now);
+            setting.run();
+        });
         tx.commit();
     });
     kept.commit();

@@ -13,13 +13,6 @@ namespace party {
 
 namespace {
 
-void ensureSodium()
-{
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-
 std::atomic<std::uint64_t> verifications{0};
 
 // Each argon2id run holds its whole memory cost (64 MiB for real accounts)
@@ -68,6 +61,13 @@ const std::string& dummyHash()
 }
 
 } // namespace
+
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium could not be initialised");
+}
 
 PasswordCost PasswordCost::interactive()
 {

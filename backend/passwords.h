@@ -9,6 +9,9 @@
 
 namespace party {
 
+// Initialises libsodium once; throws when it cannot be.
+void ensureSodium();
+
 // argon2id work factors. The server always uses interactive(); tests seed
 // accounts with minimal() so that each fixture does not spend a second hashing.
 struct PasswordCost {
