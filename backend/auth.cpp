@@ -106,9 +106,10 @@ void AttemptLimiter::forgetStale(std::chrono::system_clock::time_point now)
 bool AttemptLimiter::take(const std::string& key)
 {
     const auto now = clock_.now();
+    const std::string digest = secret::digest(key);
     std::lock_guard lock(mutex_);
     forgetStale(now);
-    auto& times = attempts_[key];
+    auto& times = attempts_[digest];
     while (!times.empty() && times.front() <= now - window_)
         times.pop_front();
     if (times.size() >= limit_)
@@ -119,8 +120,9 @@ bool AttemptLimiter::take(const std::string& key)
 
 void AttemptLimiter::giveBack(const std::string& key)
 {
+    const std::string digest = secret::digest(key);
     std::lock_guard lock(mutex_);
-    const auto it = attempts_.find(key);
+    const auto it = attempts_.find(digest);
     if (it != attempts_.end() && !it->second.empty())
         it->second.pop_back();
 }
@@ -128,7 +130,7 @@ void AttemptLimiter::giveBack(const std::string& key)
 Auth::Auth(Store& store, AuthMode mode, std::optional<SmtpSettings> smtp)
     : store_(store), mode_(mode), loginsByMobile_(kLoginFailuresPerMobile, kLoginWindow, store),
       loginsByAddress_(kLoginFailuresPerAddress, kLoginWindow, store), sendsByMobile_(kSendsPerKey, kSendWindow, store),
-      sendsByAddress_(kSendsPerKey, kSendWindow, store)
+      sendsByAddress_(kSendsPerKey, kSendWindow, store), sendsByClient_(kSendsPerClient, kSendWindow, store)
 {
     if (smtp)
         mailer_ = std::make_unique<Mailer>(std::move(*smtp));

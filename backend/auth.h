@@ -40,7 +40,8 @@ bool sameDigest(std::string_view a, std::string_view b);
 } // namespace secret
 
 // Counts attempts per key over a sliding window: a key that has had `limit`
-// attempts in the last `window` gets no more until the oldest ages out.
+// attempts in the last `window` gets no more until the oldest ages out. Keys
+// are kept as digests, so a caller's long text costs no more than a short one.
 class AttemptLimiter {
 public:
     AttemptLimiter(std::size_t limit, std::chrono::seconds window, const Store& clock);
@@ -73,8 +74,11 @@ public:
     static constexpr std::size_t kLoginFailuresPerMobile = 10;
     static constexpr std::size_t kLoginFailuresPerAddress = 50;
     static constexpr std::chrono::seconds kLoginWindow{15 * 60};
-    // Code e-mails asked for, per mobile number and per typed address.
+    // Code e-mails asked for, per mobile number and per typed address, and
+    // per client address (which bounds what one client can make the other
+    // two remember).
     static constexpr std::size_t kSendsPerKey = 5;
+    static constexpr std::size_t kSendsPerClient = 20;
     static constexpr std::chrono::seconds kSendWindow{60 * 60};
 
     Auth(Store& store, AuthMode mode, std::optional<SmtpSettings> smtp);
@@ -102,6 +106,7 @@ public:
     AttemptLimiter& loginsByAddress() { return loginsByAddress_; }
     AttemptLimiter& sendsByMobile() { return sendsByMobile_; }
     AttemptLimiter& sendsByAddress() { return sendsByAddress_; }
+    AttemptLimiter& sendsByClient() { return sendsByClient_; }
     // Nothing when no SMTP server was configured.
     Mailer* mailer() { return mailer_.get(); }
 
@@ -112,6 +117,7 @@ private:
     AttemptLimiter loginsByAddress_;
     AttemptLimiter sendsByMobile_;
     AttemptLimiter sendsByAddress_;
+    AttemptLimiter sendsByClient_;
     std::unique_ptr<Mailer> mailer_;
 };
 

@@ -20,14 +20,15 @@ std::int64_t epochSeconds(const Store& store)
     return std::chrono::duration_cast<std::chrono::seconds>(store.now().time_since_epoch()).count();
 }
 
-// Both attempts or neither: a refusal of one limiter gives the other's back.
-void takeAttempt(AttemptLimiter& first, const std::string& firstKey, AttemptLimiter& second,
-                 const std::string& secondKey)
+// One attempt counted by every limiter or by none: a refusal by one gives
+// the others' back.
+void takeAttempt(std::initializer_list<std::pair<AttemptLimiter*, const std::string*>> limits)
 {
-    if (!first.take(firstKey))
-        throw Denied(429, kTooManyAttempts);
-    if (!second.take(secondKey)) {
-        first.giveBack(firstKey);
+    for (auto it = limits.begin(); it != limits.end(); ++it) {
+        if (it->first->take(*it->second))
+            continue;
+        for (auto taken = limits.begin(); taken != it; ++taken)
+            taken->first->giveBack(*taken->second);
         throw Denied(429, kTooManyAttempts);
     }
 }
@@ -38,7 +39,7 @@ Json login(const Input& in, Auth& auth)
     const std::string mobile = in.required("mobile");
     const std::string password = in.required("password");
     // Counted before any hashing, so guessing costs the guesser, not the server.
-    takeAttempt(auth.loginsByMobile(), mobile, auth.loginsByAddress(), in.remoteAddress());
+    takeAttempt({{&auth.loginsByMobile(), &mobile}, {&auth.loginsByAddress(), &in.remoteAddress()}});
 
     struct Account {
         std::int64_t id;
@@ -199,7 +200,9 @@ Json sendResetCode(const Input& in, Auth& auth)
     Mailer* mailer = auth.mailer();
     if (!mailer)
         return refusal("Password recovery by e-mail is not set up on this server");
-    takeAttempt(auth.sendsByMobile(), mobile, auth.sendsByAddress(), email);
+    takeAttempt({{&auth.sendsByClient(), &in.remoteAddress()},
+                 {&auth.sendsByMobile(), &mobile},
+                 {&auth.sendsByAddress(), &email}});
 
     const auto onRecord = store.run([&](Db& db) -> std::optional<std::string> {
         auto q = db.prepare("SELECT email FROM parties WHERE mobile = ? AND role = 'franchise'");

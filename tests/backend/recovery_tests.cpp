@@ -248,7 +248,7 @@ TEST_F(RecoveryTest, PasswordResetNeedsTheOwnSessionOrATicket) {
     EXPECT_FALSE(logsIn(kDemoMobile, "taken over"));
 }
 
-// Sends are limited per number and per typed address, matching or not.
+// Sends are limited per number, per typed address and per client, matching or not.
 TEST_F(RecoveryTest, SendsAreLimitedPerNumberAndPerAddress) {
     const Json tooMany = {{"success", false}, {"message", "Too many attempts. Please try again later."}};
     for (int i = 0; i < 5; ++i)
@@ -267,6 +267,12 @@ TEST_F(RecoveryTest, SendsAreLimitedPerNumberAndPerAddress) {
     moveClock(3601);
     EXPECT_EQ(send(kDemoMobile, kDemoEmail).body["message"], kSent);
     EXPECT_FALSE(codeOfMessage(1).empty());
+
+    // One client, whatever numbers and addresses it types: 20 an hour.
+    for (int i = 1; i < 20; ++i)
+        EXPECT_EQ(send("91000000" + std::to_string(10 + i), "a" + std::to_string(i) + "@example.com").status,
+                  200);
+    EXPECT_EQ(send("9100000099", "b@example.com").body, tooMany);
 }
 
 } // namespace
