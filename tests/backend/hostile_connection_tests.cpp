@@ -147,8 +147,8 @@ TEST_F(HostileTest, HeadsAreCappedAt16KiB) {
     }
     // Just under the cap is served (httplib takes header lines of up to 8 KiB).
     const std::string filler(7 * 1024, 'c');
-    const auto result =
-        client_->Get("/API/alluserdata.php", httplib::Headers{{"X-Filler-1", filler}, {"X-Filler-2", filler}});
+    const auto result = client_->Get("/API/alluserdata.php",
+                                     httplib::Headers{{"X-Filler-1", filler}, {"X-Filler-2", filler}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
 }
