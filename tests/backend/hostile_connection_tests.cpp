@@ -257,9 +257,9 @@ std::string slowHash() {
     return std::string("$argon2id$v=19$m=65536,t=300,p=1$") + salt64 + "$" + hash64;
 }
 
-// With every slot taken, a check waits at most two seconds for one, then
-// gives up (the server answers 503) instead of parking its worker.
-TEST(PasswordHashingTest, AWaitForASlotEndsAfterTwoSeconds) {
+// With every hashing slot taken, a login waits at most two seconds for one,
+// then is answered 503 instead of parking its worker.
+TEST_F(LoginLimitTest, AWaitForAHashingSlotEndsAfterTwoSecondsWith503) {
     const std::string hash = slowHash();
     const std::size_t slots = passwordHashingSlots();
     std::vector<std::thread> busy;
@@ -267,9 +267,15 @@ TEST(PasswordHashingTest, AWaitForASlotEndsAfterTwoSeconds) {
         busy.emplace_back([&] { verifyPassword(hash, "guess"); });
     while (passwordHashingNow() < slots)
         std::this_thread::yield();
-    EXPECT_THROW(verifyPassword(hash, "one more"), HashingBusy);
+    const auto result =
+        client_->Post("/API/party_login.php",
+                      Json{{"mobile", kDemoMobile}, {"password", kDemoPassword}}.dump(), "application/json");
     for (auto& t : busy)
         t.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    EXPECT_EQ(parseAnswer(result),
+              Json({{"success", false}, {"message", "The server is busy. Please try again in a moment."}}));
 }
 
 } // namespace
