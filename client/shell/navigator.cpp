@@ -5,12 +5,18 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/search_field.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -53,11 +59,19 @@ protected:
     }
 };
 
+// Qt's fields that take keys by the platform's bindings before the window's shortcuts see them.
+bool isField(QObject* object) {
+    return qobject_cast<QLineEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object) ||
+           qobject_cast<QComboBox*>(object) || qobject_cast<QTextEdit*>(object) ||
+           qobject_cast<QPlainTextEdit*>(object) || qobject_cast<QAbstractItemView*>(object);
+}
+
 // The keys of the page on top are the page's before they are the focused field's. A field may take a
 // key as its own before the window's shortcuts see it (Qt's line edit, spin box and date edit on X11
 // take Ctrl+E as end of line), so the page's Ctrl+E would do nothing from the search field. While the
 // page has a job for the key, no field in the window is offered it; a key the page has no use for at
-// the moment (no export on this page, no page to go back to) stays the field's.
+// the moment (no export on this page, no page to go back to) stays the field's. What a page opens
+// over itself (a drawer that Esc closes) still takes the keys it claims: it is no field.
 class PageFirst : public QObject {
 public:
     PageFirst(QWidget& window, std::function<bool(const QKeySequence&)> pageUses, QObject* parent)
@@ -67,7 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+        if (event->type() != QEvent::ShortcutOverride || !isField(watched) ||
             static_cast<QWidget*>(watched)->window() != &m_window)
             return QObject::eventFilter(watched, event);
         if (!m_pageUses(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))

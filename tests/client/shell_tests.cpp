@@ -56,8 +56,8 @@ QWidget* framedPage(AppContext& context, const QString& name) {
     return framed;
 }
 // Takes as its own every key offered to it before the window's shortcuts, as a field does with a
-// key its platform binds to an edit (an X11 line edit, spin box or date edit: Ctrl+E, end of line).
-// Keys are offered to the field that has the focus, then to the widgets around it.
+// key its platform binds to an edit (an X11 line edit, spin box or date edit: Ctrl+E, end of line),
+// or a drawer open over the page with Esc.
 class ClaimsEveryKey : public QObject {
 public:
     using QObject::QObject;
@@ -225,8 +225,7 @@ private Q_SLOTS:
         input->setFocus();
         QVERIFY(app.waitFor([&] { return input->hasFocus(); }));
         ClaimsEveryKey claims;
-        for (QWidget* w = input; w; w = w->parentWidget())
-            w->installEventFilter(&claims);
+        input->installEventFilter(&claims);
         QSignalSpy exported(exportCsv, &QAction::triggered);
         QSignalSpy printed(print, &QAction::triggered);
         std::optional<QSignalSpy> refreshed;
@@ -246,6 +245,28 @@ private Q_SLOTS:
         QCOMPARE(jobDone, pageUsesIt);
         // A key the page does not use is offered to the field as before.
         QCOMPARE(claims.offered.contains(key), !pageUsesIt);
+    }
+
+    // What a page opens over itself and which takes a key (a drawer that Esc closes) keeps it: only
+    // fields give the page's keys up.
+    void aLayerOverThePageKeepsItsKeys() {
+        AppFixture app(QStringLiteral("http://127.0.0.1:1/"), {600, 800});
+        Navigator& navigator = app.context().navigator();
+        navigator.push(page(QStringLiteral("list")));
+        QWidget* detail = framedPage(app.context(), QStringLiteral("detail"));
+        navigator.push(detail);
+        auto* drawer = new QWidget(detail);
+        drawer->setFocusPolicy(Qt::StrongFocus);
+        drawer->setGeometry(detail->rect());
+        drawer->show();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        drawer->setFocus();
+        QVERIFY(app.waitFor([&] { return drawer->hasFocus(); }));
+        ClaimsEveryKey claims;
+        drawer->installEventFilter(&claims);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QCOMPARE(claims.offered, QList<QKeyCombination>{QKeyCombination(Qt::Key_Escape)});
+        QCOMPARE(navigator.depth(), 2);
     }
 
     // A control's key stands in its tooltip and its accessible description, as the platform writes it.
