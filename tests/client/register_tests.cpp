@@ -195,7 +195,7 @@ private Q_SLOTS:
         choose(app, form.page, QStringLiteral("Party Logo"), pictures.logo);
         QCOMPARE(sheetTitle, QStringLiteral("Upload Party Logo"));
         QCOMPARE(logo->path(), pictures.logo);
-        QCOMPARE(form.page->state().picture(QStringLiteral("logo")), pictures.logo);
+        QCOMPARE(form.page->state().picture(QStringLiteral("Party Logo")), pictures.logo);
         // Dismissing the sheet keeps the picture.
         app.context().dialogs().setNextAnswer(QDialog::Rejected);
         QTest::mouseClick(logo->button(), Qt::LeftButton);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // Cancelling the picker after "Gallery" empties the slot.
         choose(app, form.page, QStringLiteral("Party Logo"), QString());
         QCOMPARE(logo->path(), QString());
-        QCOMPARE(form.page->state().picture(QStringLiteral("logo")), QString());
+        QCOMPARE(form.page->state().picture(QStringLiteral("Party Logo")), QString());
     }
 
     // An empty slot asks in words over the hint; a chosen picture fills the frame inside a brand
@@ -278,15 +278,29 @@ private Q_SLOTS:
         QStringList names;
         for (const auto& part : sent[0].parts)
             names << part.name;
-        QStringList expected = AddFranchiseState::partOrder();
-        expected << QStringLiteral("logo") << QStringLiteral("panimage") << QStringLiteral("aadharimage");
+        const QStringList expected = {
+            "franchise_name", "franchise_code", "address",      "city",     "state",
+            "pincode",        "gst_number",     "mobile",       "password", "contactpersonname",
+            "role",           "pannumber",      "aadharnumber", "logo",     "panimage",
+            "aadharimage"};
         QCOMPARE(names, expected);
-        QHash<QString, QString> byLabel;
-        for (const auto& [label, text] : typedTexts())
-            byLabel.insert(label, text);
-        for (const RegisterField& field : AddFranchiseState::fields()) {
-            const auto& part = sent[0].parts[AddFranchiseState::partOrder().indexOf(field.name)];
-            QCOMPARE(QString::fromUtf8(part.body), byLabel.value(field.label).trimmed());
+        // Each typed text, trimmed, under the part of its field.
+        const QHash<QString, QString> partOf = {{"Party Name", "franchise_name"},
+                                                {"Party Code", "franchise_code"},
+                                                {"Name", "contactpersonname"},
+                                                {"Mobile Number", "mobile"},
+                                                {"Full Address", "address"},
+                                                {"City", "city"},
+                                                {"State", "state"},
+                                                {"Pincode", "pincode"},
+                                                {"GST Number", "gst_number"},
+                                                {"PAN Number", "pannumber"},
+                                                {"Aadhar Number", "aadharnumber"},
+                                                {"Password", "password"}};
+        for (const auto& [label, text] : typedTexts()) {
+            QVERIFY2(partOf.contains(label), qPrintable(label));
+            const auto& part = sent[0].parts[expected.indexOf(partOf.value(label))];
+            QCOMPARE(QString::fromUtf8(part.body), text.trimmed());
             QVERIFY(part.fileName.isEmpty());
         }
         QCOMPARE(QString::fromUtf8(sent[0].parts[10].body), QStringLiteral("franchise"));

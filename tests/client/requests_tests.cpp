@@ -3,6 +3,7 @@
 // exactly what arrived.
 #include "api.h"
 #include "app_fixture.h"
+#include "requests/account_requests.h"
 #include "requests/engagement_requests.h"
 #include "requests/home_requests.h"
 #include "requests/network_requests.h"
@@ -327,6 +328,82 @@ private Q_SLOTS:
                                             field("end_date", "2026-11-01"), field("franchise_id", "P7")}};
     }
     void offers() { checkRequest(); }
+
+    void account_data() {
+        using namespace requests::account;
+        addColumns();
+        QTest::newRow("login") << Call([](Api& api) {
+            return login(api, QStringLiteral("9811122233"), QStringLiteral("secret99"));
+        })
+                               << Sent{Kind::Json,
+                                       QStringLiteral("party_login.php"),
+                                       {field("mobile", "9811122233"), field("password", "secret99")}};
+        QTest::newRow("send code") << Call([](Api& api) {
+            return sendResetCode(api, QStringLiteral("9811122233"), QStringLiteral("a@shop.in"));
+        })
+                                   << Sent{Kind::Json,
+                                           QStringLiteral("send_reset_code.php"),
+                                           {field("mobile", "9811122233"), field("email", "a@shop.in")}};
+        QTest::newRow("check code") << Call([](Api& api) {
+            return checkResetCode(api, QStringLiteral("9811122233"), QStringLiteral("123456"));
+        })
+                                    << Sent{Kind::Json,
+                                            QStringLiteral("check_reset_code.php"),
+                                            {field("mobile", "9811122233"), field("code", "123456")}};
+        QTest::newRow("new password") << Call([](Api& api) {
+            return newPassword(api, QStringLiteral("9811122233"), QStringLiteral("newpass1"), QString());
+        })
+                                      << Sent{Kind::Json,
+                                              QStringLiteral("forgot_password_franchise.php"),
+                                              {field("mobile", "9811122233"),
+                                               field("new_password", "newpass1")}};
+        QTest::newRow("new password with ticket")
+            << Call([](Api& api) {
+                   return newPassword(api, QStringLiteral("9811122233"), QStringLiteral("newpass1"),
+                                      QStringLiteral("T9"));
+               })
+            << Sent{
+                   Kind::Json,
+                   QStringLiteral("forgot_password_franchise.php"),
+                   {field("mobile", "9811122233"), field("new_password", "newpass1"), field("ticket", "T9")}};
+        QTest::newRow("registration")
+            << Call([](Api& api) -> QCoro::Task<ApiReply> {
+                   QTemporaryDir dir;
+                   QStringList files;
+                   for (const char* name : {"logo.png", "pan.png", "aadhar.png"}) {
+                       QFile file(dir.filePath(QString::fromLatin1(name)));
+                       if (!file.open(QIODevice::WriteOnly) || file.write("png") != 3)
+                           co_return ApiReply{};
+                       files << file.fileName();
+                   }
+                   const Registration party{.partyName = QStringLiteral("Shree Stores"),
+                                            .partyCode = QStringLiteral("SG-01"),
+                                            .address = QStringLiteral("12 MG Road"),
+                                            .city = QStringLiteral("Pune"),
+                                            .state = QStringLiteral("MH"),
+                                            .pincode = QStringLiteral("411001"),
+                                            .gstNumber = QStringLiteral("27AB"),
+                                            .mobile = QStringLiteral("9811122233"),
+                                            .password = QStringLiteral("secret99"),
+                                            .contactPerson = QStringLiteral("Ramesh"),
+                                            .panNumber = QStringLiteral("ABCDE1234F"),
+                                            .aadharNumber = QStringLiteral("123412341234"),
+                                            .logo = files[0],
+                                            .panImage = files[1],
+                                            .aadharImage = files[2]};
+                   co_return co_await addFranchise(api, party);
+               })
+            << Sent{Kind::Multipart,
+                    QStringLiteral("addfranchise.php"),
+                    {field("franchise_name", "Shree Stores"), field("franchise_code", "SG-01"),
+                     field("address", "12 MG Road"), field("city", "Pune"), field("state", "MH"),
+                     field("pincode", "411001"), field("gst_number", "27AB"), field("mobile", "9811122233"),
+                     field("password", "secret99"), field("contactpersonname", "Ramesh"),
+                     field("role", "franchise"), field("pannumber", "ABCDE1234F"),
+                     field("aadharnumber", "123412341234"), field("logo", "logo.png"),
+                     field("panimage", "pan.png"), field("aadharimage", "aadhar.png")}};
+    }
+    void account() { checkRequest(); }
 
 private:
     static void addColumns() {

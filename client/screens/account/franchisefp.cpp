@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "platform/otp_sender.h"
+#include "requests/account_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -25,14 +26,6 @@
 namespace {
 const char* const sendLabel = QT_TRANSLATE_NOOP("FranchiseFP", "Send OTP");
 const char* const verifyLabel = QT_TRANSLATE_NOOP("FranchiseFP", "Verify OTP");
-
-// One step of the recovery the backend runs: the typed mobile number and one more text, as JSON.
-QCoro::Task<ApiReply> askServer(Api& api, QString endpoint, QString mobile, const char* key, QString value) {
-    Json body = Json::object();
-    body["mobile"] = mobile.toStdString();
-    body[key] = value.toStdString();
-    co_return co_await api.postJson(std::move(endpoint), std::move(body));
-}
 } // namespace
 
 UserfpState::UserfpState(AppContext& context, QObject* parent)
@@ -54,8 +47,7 @@ QCoro::Task<std::optional<QString>> UserfpState::mailCode(QString email, QString
     }
     // The backend mails the code only to the address it has on record for the number, and answers
     // the same either way. Too many sends (429) are refused with its message.
-    const ApiReply reply =
-        co_await askServer(m_context.api(), QStringLiteral("send_reset_code.php"), mobile, "email", email);
+    const ApiReply reply = co_await requests::account::sendResetCode(m_context.api(), mobile, email);
     if (reply.success() && reply.status != 429)
         failed.reset();
     else if (!reply.failed())
@@ -70,8 +62,7 @@ QCoro::Task<std::optional<QString>> UserfpState::checkCode(QString mobile, QStri
             ticket = QString();
         co_return ticket;
     }
-    const ApiReply reply =
-        co_await askServer(m_context.api(), QStringLiteral("check_reset_code.php"), mobile, "code", code);
+    const ApiReply reply = co_await requests::account::checkResetCode(m_context.api(), mobile, code);
     const Json& given = json::at(reply.json, "ticket");
     if (reply.success() && given.is_string() && !given.get_ref<const std::string&>().empty())
         ticket = QString::fromStdString(given.get<std::string>());

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "requests/account_requests.h"
 #include "shell/destinations.h"
 #include "shell/language_dialog.h"
 #include "shell/messenger.h"
@@ -71,12 +72,10 @@ QCoro::Task<> LoginState::_login(QString mobile, QString password) {
         co_return;
 
     setBusy(true);
-    Json body = Json::object();
-    body["mobile"] = mobile.trimmed().toStdString();
-    body["password"] = password.trimmed().toStdString();
+    mobile = mobile.trimmed();
+    password = password.trimmed();
     QPointer self(this);
-    const ApiReply reply =
-        co_await m_context.api().postJson(QStringLiteral("party_login.php"), std::move(body));
+    const ApiReply reply = co_await requests::account::login(m_context.api(), mobile, password);
     if (!self)
         co_return;
 

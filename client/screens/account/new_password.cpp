@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "core/log.h"
+#include "requests/account_requests.h"
 #include "shell/messenger.h"
 
 #include <QCoreApplication>
@@ -9,14 +10,8 @@
 
 QCoro::Task<bool> sendNewPassword(AppContext& context, QObject* owner, QString mobile, QString password,
                                   QString successText, QString ticket) {
-    Json body = Json::object();
-    body["mobile"] = mobile.toStdString();
-    body["new_password"] = password.toStdString();
-    if (!ticket.isEmpty())
-        body["ticket"] = ticket.toStdString();
     QPointer guard(owner);
-    const ApiReply reply =
-        co_await context.api().postJson(QStringLiteral("forgot_password_franchise.php"), std::move(body));
+    const ApiReply reply = co_await requests::account::newPassword(context.api(), mobile, password, ticket);
     if (!guard)
         co_return false;
 

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
+#include "requests/account_requests.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
@@ -35,10 +36,6 @@ QString RegisterPicture::text() const {
 }
 
 namespace {
-
-QString latin(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 // The camera/gallery choice as a sheet along the bottom edge of the window.
 class SourceSheet : public QDialog {
@@ -118,58 +115,44 @@ AddFranchiseState::AddFranchiseState(AppContext& context, QObject* parent)
     , m_context(context) {}
 
 const QList<RegisterField>& AddFranchiseState::fields() {
+    using R = requests::account::Registration;
     static const QList<RegisterField> list = {
-        {latin("franchise_name"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Name")),
+        {&R::partyName, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Name")),
          QStringLiteral("storefront")},
-        {latin("franchise_code"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Code")),
+        {&R::partyCode, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Code")),
          QStringLiteral("qr_code")},
-        {latin("contactpersonname"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Name")),
-         QStringLiteral("person")},
-        {latin("mobile"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Mobile Number")),
-         QStringLiteral("phone")},
-        {latin("address"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Full Address")),
-         QStringLiteral("home")},
-        {latin("city"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "City")),
-         QStringLiteral("location_city")},
-        {latin("state"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "State")), QStringLiteral("map")},
-        {latin("pincode"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Pincode")),
-         QStringLiteral("pin_drop")},
-        {latin("gst_number"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "GST Number")),
+        {&R::contactPerson, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Name")), QStringLiteral("person")},
+        {&R::mobile, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Mobile Number")), QStringLiteral("phone")},
+        {&R::address, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Full Address")), QStringLiteral("home")},
+        {&R::city, QStringLiteral(QT_TRANSLATE_NOOP("Register", "City")), QStringLiteral("location_city")},
+        {&R::state, QStringLiteral(QT_TRANSLATE_NOOP("Register", "State")), QStringLiteral("map")},
+        {&R::pincode, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Pincode")), QStringLiteral("pin_drop")},
+        {&R::gstNumber, QStringLiteral(QT_TRANSLATE_NOOP("Register", "GST Number")),
          QStringLiteral("receipt_long")},
-        {latin("pannumber"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Number")),
+        {&R::panNumber, QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Number")),
          QStringLiteral("credit_card")},
-        {latin("aadharnumber"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Number")),
+        {&R::aadharNumber, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Number")),
          QStringLiteral("badge")},
-        {latin("password"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Password")),
-         QStringLiteral("lock")},
+        {&R::password, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Password")), QStringLiteral("lock")},
     };
     return list;
 }
 
 const QList<RegisterPicture>& AddFranchiseState::pictures() {
+    using R = requests::account::Registration;
     static const QList<RegisterPicture> list = {
-        {latin("logo"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Logo"))},
-        {latin("panimage"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Card Image"))},
-        {latin("aadharimage"), QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Card Image"))},
+        {&R::logo, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Party Logo"))},
+        {&R::panImage, QStringLiteral(QT_TRANSLATE_NOOP("Register", "PAN Card Image"))},
+        {&R::aadharImage, QStringLiteral(QT_TRANSLATE_NOOP("Register", "Aadhar Card Image"))},
     };
     return list;
-}
-
-const QStringList& AddFranchiseState::partOrder() {
-    static const QStringList order = {
-        latin("franchise_name"), latin("franchise_code"),    latin("address"),    latin("city"),
-        latin("state"),          latin("pincode"),           latin("gst_number"), latin("mobile"),
-        latin("password"),       latin("contactpersonname"), latin("role"),       latin("pannumber"),
-        latin("aadharnumber"),
-    };
-    return order;
 }
 
 FormErrors AddFranchiseState::validate(const QHash<QString, QString>& texts) {
     FormErrors errors;
     for (const RegisterField& each : fields())
-        if (texts.value(each.name).isEmpty())
-            errors.insert(each.name,
+        if (texts.value(each.label).isEmpty())
+            errors.insert(each.label,
                           QCoreApplication::translate("Register", "Please enter %1").arg(each.text()));
     return errors;
 }
@@ -200,23 +183,20 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
         co_return;
     Messenger& messenger = m_context.messenger();
     for (const RegisterPicture& picture : pictures()) {
-        if (m_pictures.value(picture.name).isEmpty()) {
+        if (m_pictures.value(picture.label).isEmpty()) {
             messenger.showSnack(tr("⚠️ Please select all required images"), Messenger::Look::Failure);
             co_return;
         }
     }
 
     setLoading(true);
-    ApiFields parts;
-    for (const QString& name : partOrder())
-        parts.append({name, name == QStringLiteral("role") ? QStringLiteral("franchise")
-                                                           : m_texts.value(name).trimmed()});
-    QList<ApiFile> files;
+    requests::account::Registration party;
+    for (const RegisterField& each : fields())
+        party.*each.member = m_texts.value(each.label).trimmed();
     for (const RegisterPicture& picture : pictures())
-        files.append({picture.name, m_pictures.value(picture.name)});
+        party.*picture.member = m_pictures.value(picture.label);
     QPointer self(this);
-    const ApiReply reply = co_await m_context.api().postMultipart(
-        QStringLiteral("addfranchise.php"), std::move(parts), std::move(files), AnswerText::Utf8);
+    const ApiReply reply = co_await requests::account::addFranchise(m_context.api(), party);
     if (!self)
         co_return;
 
@@ -265,7 +245,7 @@ Register::Register(AppContext& context, QWidget* parent)
     connect(m_state, &AddFranchiseState::changed, this, &Register::render);
     connect(m_state, &AddFranchiseState::finished, this, [this] { m_context.navigator().pop(); });
     render();
-    setFocusProxy(m_fieldsByName.value(AddFranchiseState::fields().constFirst().name)->edit());
+    setFocusProxy(m_fieldsByName.value(AddFranchiseState::fields().constFirst().label)->edit());
 }
 
 QWidget* Register::_buildBrandPanel() {
@@ -306,15 +286,16 @@ QWidget* Register::_buildBrandPanel() {
 FormField* Register::_buildTextField(const RegisterField& each) {
     auto* field = new FormField(each.text(), tr("Enter %1").arg(each.text()), each.icon);
     QLineEdit* edit = field->edit();
-    if (each.name == QStringLiteral("mobile"))
+    using R = requests::account::Registration;
+    if (each.member == &R::mobile)
         edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    else if (each.name == QStringLiteral("pincode") || each.name == QStringLiteral("aadharnumber"))
+    else if (each.member == &R::pincode || each.member == &R::aadharNumber)
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(edit, &QLineEdit::textChanged, m_state,
-            [this, name = each.name](const QString& text) { m_state->setText(name, text); });
+            [this, label = each.label](const QString& text) { m_state->setText(label, text); });
     connect(edit, &QLineEdit::returnPressed, this, &Register::submit);
-    m_formFields.add(each.name, field);
-    m_fieldsByName.insert(each.name, field);
+    m_formFields.add(each.label, field);
+    m_fieldsByName.insert(each.label, field);
     return field;
 }
 
@@ -328,8 +309,7 @@ QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
     slot->setChooser(
         [this, slot, label = picture.text()]() { return _showImagePickerDialog(label, slot->path()); });
     connect(slot, &PictureField::pathChanged, m_state,
-            [this, name = picture.name](const QString& path) { m_state->setPicture(name, path); });
-    m_slots.insert(picture.name, slot);
+            [this, label = picture.label](const QString& path) { m_state->setPicture(label, path); });
     return new FormField(picture.text(), slot);
 }
 
@@ -414,7 +394,7 @@ QWidget* Register::_buildForm() {
 
     QHash<QString, FormField*> fields;
     for (const RegisterField& each : AddFranchiseState::fields())
-        fields.insert(each.name, _buildTextField(each));
+        fields.insert(each.label, _buildTextField(each));
     const auto slot = [this](int index) {
         return _buildPictureSlot(AddFranchiseState::pictures().at(index));
     };
@@ -423,19 +403,19 @@ QWidget* Register::_buildForm() {
     };
 
     layout->addWidget(_buildSectionHeader(QStringLiteral("store"), tr("Party Details")));
-    layout->addWidget(_responsiveRow({at("franchise_name"), at("franchise_code")}));
+    layout->addWidget(_responsiveRow({at("Party Name"), at("Party Code")}));
     layout->addWidget(slot(0));
     layout->addWidget(_buildSectionHeader(QStringLiteral("person"), tr("Contact Person")));
-    layout->addWidget(_responsiveRow({at("contactpersonname"), at("mobile")}));
+    layout->addWidget(_responsiveRow({at("Name"), at("Mobile Number")}));
     layout->addWidget(_buildSectionHeader(QStringLiteral("location_on"), tr("Address Details")));
-    layout->addWidget(at("address"));
-    layout->addWidget(_responsiveRow({at("city"), at("state"), at("pincode")}));
+    layout->addWidget(at("Full Address"));
+    layout->addWidget(_responsiveRow({at("City"), at("State"), at("Pincode")}));
     layout->addWidget(_buildSectionHeader(QStringLiteral("description"), tr("Business Documents")));
-    layout->addWidget(_responsiveRow({at("gst_number"), at("pannumber")}));
+    layout->addWidget(_responsiveRow({at("GST Number"), at("PAN Number")}));
     layout->addWidget(_responsiveRow({slot(1), slot(2)}));
-    layout->addWidget(at("aadharnumber"));
+    layout->addWidget(at("Aadhar Number"));
     layout->addWidget(_buildSectionHeader(QStringLiteral("security"), tr("Account Security")));
-    FormField* password = fields.value(QStringLiteral("password"));
+    FormField* password = fields.value(QStringLiteral("Password"));
     password->setPassword(FormField::Eye::OpenWhileHidden);
     connect(password, &FormField::passwordShownChanged, m_state, &AddFranchiseState::togglePasswordHidden);
     layout->addWidget(password);
@@ -488,7 +468,7 @@ void Register::submit() {
 
 void Register::render() {
     m_formFields.showErrors(m_state->errors());
-    m_fieldsByName.value(QStringLiteral("password"))->setPasswordShown(!m_state->passwordHidden());
+    m_fieldsByName.value(QStringLiteral("Password"))->setPasswordShown(!m_state->passwordHidden());
     const bool loading = m_state->loading();
     const bool hadFocus = m_submit->hasFocus();
     m_submit->setEnabled(m_state->termsAccepted());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "requests/account_requests.h"
 #include "widgets/form_field.h"
 #include "widgets/responsive_page.h"
 
@@ -12,7 +13,6 @@
 #include <optional>
 
 class AppContext;
-class PictureField;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -20,19 +20,20 @@ class QLabel;
 class QPushButton;
 class TitleBar;
 
-// One text field of the registration form: its request field name, its label and where it stands.
+// One text field of the registration form: what of the registration it fills, its label and its
+// icon.
 struct RegisterField {
-    QString name;  // the part name it is sent under
-    QString label; // in English: the field's name in code and tests; text() is what is shown
+    QString requests::account::Registration::*member;
+    QString label; // in English: the field's key in code and tests; text() is what is shown
     QString icon;
 
     QString text() const; // shown above the field, and in its "Please enter ..." message
 };
 
-// One picture slot, named after the file part it feeds.
+// One picture slot and the file of the registration it feeds.
 struct RegisterPicture {
-    QString name;
-    QString label;
+    QString requests::account::Registration::*member;
+    QString label; // in English, the slot's key
 
     QString text() const;
 };
@@ -48,16 +49,15 @@ public:
     static const QList<RegisterField>& fields();
     // The three picture slots in the order their files are sent.
     static const QList<RegisterPicture>& pictures();
-    // The text parts in the order the endpoint reads them.
-    static const QStringList& partOrder();
 
     // "Please enter <label>" for every empty field; a field of blanks only is not empty.
     static FormErrors validate(const QHash<QString, QString>& texts);
 
-    void setText(const QString& name, const QString& text) { m_texts.insert(name, text); }
-    QString text(const QString& name) const { return m_texts.value(name); }
-    void setPicture(const QString& name, const QString& path) { m_pictures.insert(name, path); }
-    QString picture(const QString& name) const { return m_pictures.value(name); }
+    // Texts and pictures by the English label of their field or slot.
+    void setText(const QString& label, const QString& text) { m_texts.insert(label, text); }
+    QString text(const QString& label) const { return m_texts.value(label); }
+    void setPicture(const QString& label, const QString& path) { m_pictures.insert(label, path); }
+    QString picture(const QString& label) const { return m_pictures.value(label); }
 
     bool loading() const { return m_loading; }
     bool termsAccepted() const { return m_termsAccepted; }
@@ -124,7 +124,6 @@ private:
     QList<QBoxLayout*> m_rows;
     FormFields m_formFields;
     QHash<QString, FormField*> m_fieldsByName;
-    QHash<QString, PictureField*> m_slots;
     QCheckBox* m_terms = nullptr;
     QPushButton* m_submit = nullptr;
     QWidget* m_busyIndicator = nullptr;
