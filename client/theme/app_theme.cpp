@@ -12,7 +12,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -23,7 +25,7 @@ const char* const indianScripts[] = {"Devanagari", "Gujarati", "Gurmukhi", "Beng
                                      "Tamil",      "Telugu",   "Kannada",  "Malayalam"};
 
 // The sheet in terms of the tokens: "@brand" stands for the token's colour, "@onColour/0.8" for it
-// at an opacity. styleSheet() writes the colours in.
+// at an opacity, "$caption" for a size of the type scale. styleSheet() writes them in.
 const char* const styleTemplate = R"(
 QWidget { font-family: "Outfit"; }
 QLabel { background: transparent; }
@@ -32,7 +34,7 @@ QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: 
 QFrame[card="true"] { background: @surface; border-radius: 16px; }
 
 QPushButton[primary="true"] {
-    background: @brand; color: @onColour; font-weight: bold; font-size: 16pt;
+    background: @brand; color: @onColour; font-weight: bold; font-size: $titleLarge;
     border: none; border-radius: 12px; padding: 10px 18px; min-height: 28px;
 }
 QPushButton[primary="true"]:hover { background: @brandHover; }
@@ -70,19 +72,19 @@ QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border
 QLineEdit[invalid="true"], QComboBox[invalid="true"], QPlainTextEdit[invalid="true"] { border: 1px solid @error; }
 QLineEdit[invalid="true"]:focus { border: 2px solid @error; }
 QLineEdit:read-only { background: @readOnly; color: @readOnlyInk; }
-QLabel[role="fieldError"] { color: @error; font-size: 9pt; padding-left: 12px; }
+QLabel[role="fieldError"] { color: @error; font-size: $caption; padding-left: 12px; }
 QLabel[role="fieldLabel"] { color: @inkSoft; font-weight: 600; }
 
 QLabel[role="muted"] { color: @muted; }
 QLabel[role="pageTitle"] { color: @brand; }
-QLabel[role="sectionTitle"] { color: @ink; font-size: 14pt; font-weight: 600; }
-QLabel[role="emptyState"] { color: @muted; font-size: 13pt; }
-QLabel[role="chip"] { border-radius: 10px; padding: 3px 10px; font-size: 9pt; font-weight: 600;
+QLabel[role="sectionTitle"] { color: @ink; font-size: $subtitle; font-weight: 600; }
+QLabel[role="emptyState"] { color: @muted; font-size: $lead; }
+QLabel[role="chip"] { border-radius: 10px; padding: 3px 10px; font-size: $caption; font-weight: 600;
                       color: @inkMid; background: @rule; }
 QLabel[role="chip"][tone="success"] { color: @success; background: @successTint; }
 QLabel[role="chip"][tone="error"] { color: @errorDeep; background: @errorTint; }
 QLabel[role="chip"][tone="warning"] { color: @warningInk; background: @warningTint; }
-QLabel[role="caption"] { color: @muted; font-size: 9pt; }
+QLabel[role="caption"] { color: @muted; font-size: $caption; }
 QLabel[role="mutedStrong"] { color: @muted; font-weight: 600; }
 QLabel[role="faint"] { color: @placeholder; }
 QLabel[role="ink"] { color: @ink; }
@@ -112,7 +114,7 @@ QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-botto
 QWidget#titleBar[look="rounded"] QLabel { font-weight: bold; }
 QWidget#titleBar[look="recovery"] { background: @recovery; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
 QWidget#titleBar[look="recovery"] QLabel { font-weight: bold; }
-QWidget#titleBar QLabel { color: @onColour; font-size: 15pt; font-weight: 600; }
+QWidget#titleBar QLabel { color: @onColour; font-size: $title; font-weight: 600; }
 QWidget#titleBar QToolButton { border: none; color: @onColour; background: transparent; border-radius: 18px; }
 QWidget#titleBar QToolButton:hover { background: @onColour/0.15; }
 
@@ -128,7 +130,7 @@ QWidget#sideMenu QLabel[role="statusChip"] { background: @idleFill; color: @onCo
 QWidget#sideMenu QLabel[role="statusChip"][tone="success"] { background: @success; }
 QWidget#sideMenu QLabel[role="statusChip"][tone="error"] { background: @errorDeep; }
 
-QLabel[role="snack"] { background: @snackbar; color: @onColour; padding: 14px 18px; font-size: 11pt; }
+QLabel[role="snack"] { background: @snackbar; color: @onColour; padding: 14px 18px; font-size: $body; }
 QLabel[role="snack"][look="floating"] { border-radius: 8px; }
 QLabel[role="snack"][look="error"] { background: @error; border-radius: 8px; }
 QLabel[role="snack"][look="success"] { background: @success; border-radius: 8px; }
@@ -160,20 +162,20 @@ QFrame#logoBox { background: @surface; border-radius: 28px; }
 QFrame#logoCircle { background: @surface; border-radius: 55px; }
 QLabel[role="recoveryHeading"] { color: @recovery; }
 
-QPushButton[primary="true"][small="true"] { font-size: 12pt; }
+QPushButton[primary="true"][small="true"] { font-size: $bodyLarge; }
 QComboBox[role="formChoice"]::drop-down { border: none; width: 30px; }
 QLabel[role="standingWarning"] { color: @standing; font-weight: 600; }
 QStackedWidget#scanPanel { background: @scanPanel; border-radius: 14px; }
 QLabel[role="scanUnavailable"] { color: @error; font-weight: 600; }
 QLabel[role="scanHint"] { color: @inkMid; }
-QLabel[role="scanDone"] { color: @ink; font-size: 15pt; font-weight: bold; }
-QLabel[role="scanDoneCompact"] { color: @ink; font-size: 14pt; font-weight: bold; }
+QLabel[role="scanDone"] { color: @ink; font-size: $title; font-weight: bold; }
+QLabel[role="scanDoneCompact"] { color: @ink; font-size: $subtitle; font-weight: bold; }
 
 QListView[role="cardList"] { background: transparent; }
 QTableView[role="walletTable"] { background: @surface; alternate-background-color: @rowAlternate; border: 1px solid @divider; border-radius: 12px; }
 QTableView[role="walletTable"] QHeaderView::section { background: @brandWash; color: @brand; font-weight: bold; border: none; padding: 10px 8px; }
-QFrame#summaryCard QLabel[role="summaryCaption"] { color: @onColour/0.8; font-size: 9pt; }
-QFrame#summaryCard QLabel[role="summaryFigure"] { color: @onColour; font-size: 17pt; font-weight: bold; }
+QFrame#summaryCard QLabel[role="summaryCaption"] { color: @onColour/0.8; font-size: $caption; }
+QFrame#summaryCard QLabel[role="summaryFigure"] { color: @onColour; font-size: $figure; font-weight: bold; }
 
 QTableView[role="ledger"] { border: 1px solid @divider; border-radius: 10px; }
 QTableView[role="ledger"] QHeaderView::section { background: @brandTint; color: @brand; font-weight: bold; border: none; padding: 8px; }
@@ -293,6 +295,23 @@ const std::pair<const char*, const QColor*> sheetTokens[] = {
     {"warningTint", &AppTheme::warningTint},
 };
 
+// The sizes of the type scale the sheet names.
+const std::pair<const char*, TextSize> sheetSizes[] = {
+    {"caption", TextSize::caption},       {"body", TextSize::body},
+    {"bodyLarge", TextSize::bodyLarge},   {"lead", TextSize::lead},
+    {"subtitle", TextSize::subtitle},     {"title", TextSize::title},
+    {"titleLarge", TextSize::titleLarge}, {"figure", TextSize::figure},
+};
+
+// The entry of `table` that `name` names; a name the table lacks is a fault of the sheet.
+template <typename Entry, std::size_t N> const Entry& sheetEntry(const Entry (&table)[N], QStringView name) {
+    const auto entry = std::find_if(std::begin(table), std::end(table),
+                                    [&](const Entry& entry) { return name == QLatin1String(entry.first); });
+    if (entry == std::end(table))
+        qFatal("The style sheet names what the theme does not: %s", qPrintable(name.toString()));
+    return *entry;
+}
+
 } // namespace
 
 // Labels show their text as it is: a name, message or scan that reads "<b>Bold</b>" or
@@ -332,6 +351,21 @@ public:
 private:
     bool m_queued = false;
 };
+
+QLatin1String AppTheme::roleName(Role role) {
+    // In the order of the enumeration.
+    static const char* const names[] = {
+        "titleBar",    "sideMenu",    "banner",       "headline",  "summaryCard", "tintPanel",
+        "greyPanel",   "insetStrip",  "viewer",       "viewerBar", "logoBox",     "logoCircle",
+        "logoCard",    "scanPanel",   "limitWarning", "section",   "notice",      "bottomSheet",
+        "onBrandCard", "warningTile", "listRow",      "shade"};
+    static_assert(std::size(names) == static_cast<std::size_t>(Role::shade) + 1);
+    return QLatin1String(names[static_cast<std::size_t>(role)]);
+}
+
+void AppTheme::setRole(QWidget* widget, Role role) {
+    widget->setProperty("role", roleName(role));
+}
 
 void AppTheme::repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
@@ -428,7 +462,7 @@ void AppTheme::lightTheme(QApplication& app) {
     palette.setColor(QPalette::ToolTipText, onColour);
     palette.setColor(QPalette::Link, recovery);
     app.setPalette(palette);
-    app.setFont(font(11));
+    app.setFont(font(TextSize::body));
     app.setStyleSheet(styleSheet());
     app.installEventFilter(new AfterFirstFrame(&app));
 }
@@ -440,6 +474,10 @@ void AppTheme::addDevanagari() {
         return true;
     }();
     Q_UNUSED(loaded);
+}
+
+QFont AppTheme::font(TextSize size, QFont::Weight weight) {
+    return font(static_cast<int>(size), weight);
 }
 
 QFont AppTheme::font(int pointSize, QFont::Weight weight) {
@@ -483,29 +521,33 @@ QString AppTheme::styleSheet() {
     const QString sheet = QString::fromLatin1(styleTemplate);
     QString written;
     written.reserve(sheet.size() + sheet.size() / 4);
+    const auto isMarker = [](QChar c) { return c == QLatin1Char('@') || c == QLatin1Char('$'); };
     qsizetype from = 0;
-    for (qsizetype at = sheet.indexOf(QLatin1Char('@')); at >= 0;
-         at = sheet.indexOf(QLatin1Char('@'), from)) {
+    for (qsizetype at = 0; at < sheet.size(); ++at) {
+        if (!isMarker(sheet[at]))
+            continue;
         written += QStringView(sheet).mid(from, at - from);
         qsizetype end = at + 1;
         while (end < sheet.size() && sheet[end].isLetter())
             ++end;
         const QStringView name = QStringView(sheet).mid(at + 1, end - at - 1);
-        const auto token =
-            std::find_if(std::begin(sheetTokens), std::end(sheetTokens),
-                         [&](const auto& token) { return name == QLatin1String(token.first); });
-        if (token == std::end(sheetTokens))
-            qFatal("The style sheet names a colour that is no token: %s", qPrintable(name.toString()));
-        double alpha = 1.0;
-        if (end < sheet.size() && sheet[end] == QLatin1Char('/')) {
-            qsizetype number = end + 1;
-            while (number < sheet.size() && (sheet[number].isDigit() || sheet[number] == QLatin1Char('.')))
-                ++number;
-            alpha = QStringView(sheet).mid(end + 1, number - end - 1).toDouble();
-            end = number;
+        if (sheet[at] == QLatin1Char('$')) {
+            written +=
+                QString::number(static_cast<int>(sheetEntry(sheetSizes, name).second)) + QLatin1String("pt");
+        } else {
+            double alpha = 1.0;
+            if (end < sheet.size() && sheet[end] == QLatin1Char('/')) {
+                qsizetype number = end + 1;
+                while (number < sheet.size() &&
+                       (sheet[number].isDigit() || sheet[number] == QLatin1Char('.')))
+                    ++number;
+                alpha = QStringView(sheet).mid(end + 1, number - end - 1).toDouble();
+                end = number;
+            }
+            written += css(*sheetEntry(sheetTokens, name).second, alpha);
         }
-        written += css(*token->second, alpha);
         from = end;
+        at = end - 1;
     }
     written += QStringView(sheet).mid(from);
     return written;

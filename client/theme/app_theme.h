@@ -9,6 +9,50 @@
 class QApplication;
 class QWidget;
 
+// The type scale, in points: a screen names the size of its text, never a number. Each step is
+// a size some text takes.
+enum class TextSize {
+    micro = 8,         // a chart's axis and bar labels
+    caption = 9,       // captions, chips, field errors
+    note = 10,         // secondary lines, badges
+    body = 11,         // the application's text
+    bodyLarge = 12,    // a card's heading, a row's main text
+    lead = 13,         // a figure in a tile, a pane's line under a title
+    subtitle = 14,     // section titles, a dialog's title
+    title = 15,        // page and card titles
+    titleLarge = 16,   // a main button's label, a large title
+    figure = 17,       // a summary's figure
+    heading = 18,      // a headline figure
+    headingLarge = 20, // a party's name
+    display = 22,      // a page's heading
+    displayLarge = 24, // a large heading, the login form's heading
+    hero = 28,         // the brand name over a side pane
+    brandName = 30,    // the brand name over the login pane
+};
+
+// The spacing scale, in pixels: the margins of layouts and the gaps between their items.
+namespace space {
+inline constexpr int none = 0;
+inline constexpr int hair = 2;
+inline constexpr int nudge = 3;
+inline constexpr int xxs = 4;
+inline constexpr int xs = 6;
+inline constexpr int sm = 8;
+inline constexpr int smPlus = 10;
+inline constexpr int md = 12;
+inline constexpr int mdPlus = 14;
+inline constexpr int lg = 16;
+inline constexpr int lgPlus = 18;
+inline constexpr int xl = 20;
+inline constexpr int xlPlus = 22;
+inline constexpr int xxl = 24;
+inline constexpr int sectionGap = 25; // below each section of the terms
+inline constexpr int xxlPlus = 26;
+inline constexpr int xxxl = 28;
+inline constexpr int huge = 32;
+inline constexpr int pane = 40; // around a side pane's content
+} // namespace space
+
 // The one light theme of the application: Fusion with our own palette and one style sheet, so the
 // platform's dark mode never darkens the window and it looks the same on Windows and Linux.
 class AppTheme {
@@ -110,6 +154,37 @@ public:
         return colour;
     }
 
+    // The looks of containers that the style sheet dresses. A screen gives a container its look with
+    // setRole; the sheet selects on the role, never on a widget's name, so a look belongs to the
+    // theme and any screen may take it.
+    enum class Role {
+        titleBar,     // the brand-coloured bar at the top of a page
+        sideMenu,     // the brand-coloured menu at the left
+        banner,       // a titled message over the page: its texts on the banner's colour
+        headline,     // the gradient card with a large figure: its texts on the brand
+        summaryCard,  // a brand card with a caption over a large figure
+        tintPanel,    // a box on the brand's faint wash
+        greyPanel,    // a light grey box
+        insetStrip,   // a white strip with a thin edge inside a panel
+        viewer,       // the dark frame of the picture viewer, its buttons and scroll bars
+        viewerBar,    // the viewer's title bar
+        logoBox,      // the white rounded square behind the large logo
+        logoCircle,   // the white circle behind the logo
+        logoCard,     // the white card behind the logo of a side pane
+        scanPanel,    // the pale area a scan is made and shown in
+        limitWarning, // a wallet limit's warning, coloured by its `level`
+        section,      // a white card of a long text's section
+        notice,       // a blue-edged note standing out of a long text
+        bottomSheet,  // a dialog rising from the bottom edge
+        onBrandCard,  // a brand card whose buttons are white
+        warningTile,  // a tile on the warning tint
+        listRow,      // a grey row of a list, outlined in the brand when hovered or focused
+        shade,        // the dark veil over a page behind a drawer
+    };
+    static void setRole(QWidget* widget, Role role);
+    // The role's name as the style sheet writes it: `[role="name"]`.
+    static QLatin1String roleName(Role role);
+
     // Applies the style sheet again after a property that selects a look (role, tone) changed.
     static void repolish(QWidget* widget);
     // Colours a widget's text with one of the tokens, for figures whose colour is chosen per item
@@ -130,7 +205,9 @@ public:
     // on screen, so no start waits for them; whatever draws names before that calls it itself.
     static void addIndianScripts();
 
+    static QFont font(TextSize size, QFont::Weight weight = QFont::Normal);
     static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
+
     static QFont iconFont(int pixelSize);
     // The bundled icon font's family, registered on the first call.
     static QString iconFamily();
