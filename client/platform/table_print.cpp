@@ -50,11 +50,11 @@ bool Printer::begin(QPagedPaintDevice& device) {
     // window's first frame registered the fonts.
     AppTheme::addIndianScripts();
     m_painter.setRenderHint(QPainter::Antialiasing);
-    m_titleFont = AppTheme::font(16, QFont::Bold);
-    m_partyFont = AppTheme::font(11, QFont::Bold);
-    m_noteFont = AppTheme::font(9);
-    m_headFont = AppTheme::font(9, QFont::Bold);
-    m_bodyFont = AppTheme::font(9);
+    m_titleFont = AppTheme::font(TextSize::titleLarge, QFont::Bold);
+    m_partyFont = AppTheme::font(TextSize::body, QFont::Bold);
+    m_noteFont = AppTheme::font(TextSize::caption);
+    m_headFont = AppTheme::font(TextSize::caption, QFont::Bold);
+    m_bodyFont = AppTheme::font(TextSize::caption);
     m_width = device.width();
     m_height = device.height();
     const double point = device.logicalDpiY() / 72.0;
