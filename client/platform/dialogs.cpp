@@ -29,8 +29,8 @@ QCoro::Task<bool> Dialogs::confirm(QString title, QString text, QString cancel, 
     dialog->setWindowTitle(title);
     dialog->setMinimumWidth(340);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::mdPlus);
     auto* heading = new QLabel(dialog);
     heading->setTextFormat(Qt::PlainText);
     heading->setText(title);
