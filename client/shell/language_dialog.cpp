@@ -19,11 +19,11 @@ QDialog* languageDialog(AppContext& context) {
     dialog->setWindowTitle(title);
     dialog->setAccessibleName(title);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::md);
 
     auto* heading = new QLabel(title, dialog);
-    heading->setFont(AppTheme::font(15, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     layout->addWidget(heading);
 
     // Each language's name in its own script, never translated: it is how its readers know it.
