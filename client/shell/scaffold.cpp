@@ -50,10 +50,10 @@ Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* pag
     , m_stateStack(m_states) {
     m_titleBar->setProperty("look", lookName(title.look));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    row->setContentsMargins(QMargins());
+    row->setSpacing(space::none);
+    m_column->setContentsMargins(QMargins());
+    m_column->setSpacing(space::none);
     m_column->addWidget(m_titleBar);
     m_column->addWidget(m_states, 1);
     row->addLayout(m_column, 1);
@@ -71,7 +71,7 @@ Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* pag
 
     connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
     auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setContentsMargins(QMargins());
     pageLayout->addWidget(this);
 }
 
@@ -106,7 +106,7 @@ QVBoxLayout* Scaffold::body(const BodyOptions& options) {
     }
     m_bodyLayout = new QVBoxLayout(column);
     if (m_bodyFrame)
-        m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+        m_bodyLayout->setContentsMargins(QMargins());
     else
         m_bodyFrame = m_bodyLayout;
     if (!options.wideTitle.isEmpty())
@@ -300,8 +300,8 @@ QWidget* Scaffold::wideHeader(const QString& title) {
         return m_wideHeader;
     m_wideHeader = new QWidget(this);
     m_headerRow = new QHBoxLayout(m_wideHeader);
-    m_headerRow->setContentsMargins(0, 0, 0, 0);
-    m_headerRow->setSpacing(12);
+    m_headerRow->setContentsMargins(QMargins());
+    m_headerRow->setSpacing(space::md);
     m_headerRow->addWidget(figures::pageTitle(title, m_wideHeader), 1);
     for (QAction* action : std::as_const(m_pageActions))
         m_headerRow->insertWidget(1 + m_headerActions++, pageActionButton(action, m_wideHeader), 0,
