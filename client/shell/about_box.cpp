@@ -39,20 +39,20 @@ QDialog* aboutBox(AppContext& context) {
     dialog->setWindowTitle(QCoreApplication::translate("AboutBox", "About %1").arg(name));
     dialog->setAccessibleName(dialog->windowTitle());
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::mdPlus);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(16);
+    header->setSpacing(space::lg);
     auto* logo = new QLabel(dialog);
     logo->setPixmap(QPixmap(QStringLiteral(":/images/applogo.png"))
                         .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAccessibleName(QCoreApplication::translate("AboutBox", "%1 logo").arg(name));
     header->addWidget(logo, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(space::hair);
     auto* title = selectable(name, dialog);
-    title->setFont(AppTheme::font(16, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::titleLarge, QFont::Bold));
     titles->addWidget(title);
     titles->addWidget(
         selectable(QCoreApplication::translate("AboutBox", "Version %1").arg(applicationVersion()), dialog));
@@ -86,7 +86,7 @@ QDialog* aboutBox(AppContext& context) {
 
     auto* licencesCaption =
         new QLabel(QCoreApplication::translate("AboutBox", "Licences and third-party notice"), dialog);
-    licencesCaption->setFont(AppTheme::font(11, QFont::Bold));
+    licencesCaption->setFont(AppTheme::font(TextSize::body, QFont::Bold));
     layout->addWidget(licencesCaption);
     auto* licences = new QPlainTextEdit(dialog);
     licences->setReadOnly(true);
