@@ -97,13 +97,14 @@ void Messenger::showBanner(const QString& title, const QString& message, const Q
     closeBanner();
     auto* banner = new BannerFrame(background, &m_host);
     banner->setObjectName(QStringLiteral("titledBanner"));
+    AppTheme::setRole(banner, AppTheme::Role::banner);
     auto* layout = new QVBoxLayout(banner);
-    layout->setContentsMargins(18, 12, 18, 12);
-    layout->setSpacing(2);
+    layout->setContentsMargins(space::lgPlus, space::md, space::lgPlus, space::md);
+    layout->setSpacing(space::hair);
     auto* heading = new QLabel(banner);
     heading->setTextFormat(Qt::PlainText);
     heading->setText(readable(title));
-    heading->setFont(AppTheme::font(12, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
     auto* body = new QLabel(banner);
     body->setTextFormat(Qt::PlainText);
     body->setText(readable(message));
