@@ -48,7 +48,7 @@ void MenuItem::paintEvent(QPaintEvent*) {
     painter.setFont(AppTheme::iconFont(22));
     painter.drawText(QRectF(box.left() + 14, box.top(), 24, box.height()), Qt::AlignCenter,
                      icons::glyph(m_icon));
-    painter.setFont(AppTheme::font(11, m_selected ? QFont::Bold : QFont::Normal));
+    painter.setFont(AppTheme::font(TextSize::body, m_selected ? QFont::Bold : QFont::Normal));
     painter.drawText(box.adjusted(52, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
@@ -82,13 +82,14 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     , m_onNavigated(std::move(onNavigated))
     , m_status(tr("Loading...")) {
     setObjectName(QStringLiteral("sideMenu"));
+    AppTheme::setRole(this, AppTheme::Role::sideMenu);
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(280);
     setAccessibleName(tr("Side menu"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::none);
     layout->addWidget(_buildHeader());
 
     auto* scroll = new QScrollArea(this);
@@ -99,8 +100,8 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* entries = new QWidget(scroll);
     auto* list = new QVBoxLayout(entries);
-    list->setContentsMargins(16, 8, 16, 16);
-    list->setSpacing(2);
+    list->setContentsMargins(space::lg, space::sm, space::lg, space::lg);
+    list->setSpacing(space::hair);
     for (const Destination& destination : destinations::all()) {
         auto* item =
             new MenuItem(destination.menuIcon, destination.text(), destination.index == index, entries);
@@ -130,8 +131,8 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
 QWidget* SideMenu::_buildHeader() {
     auto* header = new QWidget(this);
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(16, 28, 16, 16);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::lg, space::xxxl, space::lg, space::lg);
+    layout->setSpacing(space::md);
     auto* circle = new QLabel(header);
     circle->setFixedSize(84, 84);
     circle->setProperty("role", QStringLiteral("menuLogo"));
@@ -140,7 +141,7 @@ QWidget* SideMenu::_buildHeader() {
     circle->setAccessibleName(tr("Kivora Party logo"));
     layout->addWidget(circle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("PARTY PANEL"), header);
-    QFont titleFont = AppTheme::font(15, QFont::Bold);
+    QFont titleFont = AppTheme::font(TextSize::title, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     title->setFont(titleFont);
     title->setProperty("role", QStringLiteral("menuTitle"));
@@ -148,7 +149,7 @@ QWidget* SideMenu::_buildHeader() {
     m_chip = new QLabel(header);
     m_chip->setTextFormat(Qt::PlainText);
     m_chip->setProperty("role", QStringLiteral("statusChip"));
-    m_chip->setFont(AppTheme::font(9, QFont::Bold));
+    m_chip->setFont(AppTheme::font(TextSize::caption, QFont::Bold));
     layout->addWidget(m_chip, 0, Qt::AlignHCenter);
     showStatus(m_status);
     return header;
