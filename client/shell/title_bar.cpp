@@ -14,11 +14,12 @@
 TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("titleBar"));
+    AppTheme::setRole(this, AppTheme::Role::titleBar);
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(56);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 0, 16, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(space::sm, space::none, space::lg, space::none);
+    layout->setSpacing(space::sm);
     constexpr int buttonSize = 40;
     if (backArrow) {
         auto* back = new QToolButton(this);
