@@ -1,5 +1,7 @@
 #include "print/pdf_print_dialog.h"
 
+#include "theme/app_theme.h"
+
 #include "core/log.h"
 
 #include <QFileDialog>
@@ -59,15 +61,15 @@ PdfPrintDialog::PdfPrintDialog(const QString& jobName, QByteArray pdf, QWidget* 
     m_status->setText(pages == 1 ? tr("%n page", nullptr, pages) : tr("%n pages", nullptr, pages));
 
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 12, 16, 12);
+    bar->setContentsMargins(space::lg, space::md, space::lg, space::md);
     bar->addWidget(m_status);
     bar->addStretch();
     bar->addWidget(close);
     bar->addWidget(save);
     bar->addWidget(m_print);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::none);
     layout->addWidget(m_view, 1);
     layout->addLayout(bar);
 }
