@@ -81,13 +81,13 @@ public:
         const int textLeft = avatar.right() + 14;
         const int textWidth = button.left() - 12 - textLeft;
         painter->setPen(AppTheme::ink);
-        painter->setFont(AppTheme::font(12, QFont::Bold));
+        painter->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
         const QString name = index.siblingAtColumn(NameColumn).data().toString();
         const QFontMetrics nameMetrics(painter->font());
         painter->drawText(QRect(textLeft, card.top() + 14, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                           nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
         painter->setPen(AppTheme::muted);
-        painter->setFont(AppTheme::font(10));
+        painter->setFont(AppTheme::font(TextSize::note));
         painter->drawText(QRect(textLeft, card.top() + 40, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                           index.siblingAtColumn(MobileColumn).data().toString());
         rowbutton::paint(painter, button, QCoreApplication::translate("AllUser", "Add"),
@@ -154,7 +154,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
 
     auto* content = new QWidget(this);
     content->setLayout(m_column);
-    m_column->setSpacing(16);
+    m_column->setSpacing(space::lg);
     const QString title = tr("All Registered Users");
     m_column->addWidget(m_scaffold->wideHeader(title));
     m_column->addWidget(m_list, 1);
@@ -167,13 +167,13 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     connect(printAction, &QAction::triggered, this,
             [this, title] { listexport::printTable(m_context, title, shownTable()); });
 
-    m_list->setSpacing(16);
+    m_list->setSpacing(space::lg);
     m_list->setWideSearchPlace([this](QWidget* search) { m_scaffold->addHeaderWidget(search); }, 400);
     // The hint before a search and "No Users Found" read alike, as muted lines that wrap.
     QLabel* line = m_list->line();
     line->setWordWrap(true);
     line->setProperty("role", QStringLiteral("muted"));
-    line->setFont(AppTheme::font(12));
+    line->setFont(AppTheme::font(TextSize::bodyLarge));
     m_list->setNothingFound(tr("No Users Found"), RecordListBody::EmptyTable::Headings);
     auto* delegate = new UserCardDelegate(m_list->cards());
     m_list->setUpCards(m_model, delegate, tr("Users"));
