@@ -197,14 +197,14 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     // A tablet's margins lie between these two; the width class handler sets them.
     m_column = m_scaffold->body({.wideMargins = {40, 40, 40, 40}, .compactMargins = {16, 16, 16, 16}});
     QWidget* page = m_scaffold->bodyWidget();
-    m_column->setSpacing(20);
+    m_column->setSpacing(space::xl);
 
     m_heading = new QWidget(page);
     auto* headingLayout = new QVBoxLayout(m_heading);
-    headingLayout->setContentsMargins(0, 0, 0, 0);
-    headingLayout->setSpacing(4);
+    headingLayout->setContentsMargins(QMargins());
+    headingLayout->setSpacing(space::xxs);
     auto* title = new QLabel(tr("Sell by QR Code"), m_heading);
-    title->setFont(AppTheme::font(22, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::display, QFont::Bold));
     title->setProperty("role", QStringLiteral("pageTitle"));
     auto* subtitle = new QLabel(tr("Scan a customer's QR code to auto-fill the sale form"), m_heading);
     subtitle->setProperty("role", QStringLiteral("muted"));
@@ -214,13 +214,14 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
 
     m_scannerCard = new Card(page);
     auto* scannerLayout = new QVBoxLayout(m_scannerCard);
-    scannerLayout->setContentsMargins(22, 20, 22, 22);
-    scannerLayout->setSpacing(14);
+    scannerLayout->setContentsMargins(space::xlPlus, space::xl, space::xlPlus, space::xlPlus);
+    scannerLayout->setSpacing(space::mdPlus);
     m_scannerTitle = new QLabel(tr("QR Scanner"), m_scannerCard);
-    m_scannerTitle->setFont(AppTheme::font(15, QFont::Bold));
+    m_scannerTitle->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     scannerLayout->addWidget(m_scannerTitle);
     m_panel = new QStackedWidget(m_scannerCard);
     m_panel->setObjectName(QStringLiteral("scanPanel"));
+    AppTheme::setRole(m_panel, AppTheme::Role::scanPanel);
     m_scanPanel = _buildDesktopManualScanner();
     m_successPanel = _buildSuccessPanel();
     m_compactSuccessPanel = _buildCompactSuccessPanel();
@@ -240,15 +241,15 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     m_formCard = new Card(page);
     m_formCard->setFocusPolicy(Qt::ClickFocus); // where the focus rests after a scan
     auto* formLayout = new QVBoxLayout(m_formCard);
-    formLayout->setContentsMargins(22, 20, 22, 22);
-    formLayout->setSpacing(12);
+    formLayout->setContentsMargins(space::xlPlus, space::xl, space::xlPlus, space::xlPlus);
+    formLayout->setSpacing(space::md);
     m_formTitle = new QLabel(tr("Sale Details"), m_formCard);
-    m_formTitle->setFont(AppTheme::font(15, QFont::Bold));
+    m_formTitle->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     formLayout->addWidget(m_formTitle);
     formLayout->addWidget(_buildForm(m_formCard));
 
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_cards->setSpacing(24);
+    m_cards->setSpacing(space::xxl);
     m_cards->addWidget(m_scannerCard, 5, Qt::AlignTop);
     m_cards->addWidget(m_formCard, 6, Qt::AlignTop);
     m_column->addLayout(m_cards);
@@ -264,8 +265,8 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
 QWidget* SellByQR::_buildDesktopManualScanner() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(10);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::xl);
+    layout->setSpacing(space::smPlus);
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("qr_code_scanner"), 64, AppTheme::brand, panel));
     layout->addWidget(
@@ -293,13 +294,13 @@ QWidget* SellByQR::_buildSuccessPanel() {
 QWidget* SellByQR::_buildCompactSuccessPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(18, 12, 18, 18);
+    layout->setContentsMargins(space::lgPlus, space::md, space::lgPlus, space::lgPlus);
     layout->addStretch();
     layout->addWidget(iconImage(QStringLiteral("check_circle"), 80, AppTheme::success, panel));
     layout->addWidget(text(tr("Scan Successful!"), "scanDoneCompact", panel));
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
+    buttons->setSpacing(space::md);
     auto* again = new QPushButton(tr("Scan Again"), panel);
     again->setProperty("outlined", true);
     again->setAccessibleName(again->text());
@@ -321,8 +322,8 @@ QWidget* SellByQR::_buildCompactSuccessPanel() {
 QWidget* SellByQR::_buildForm(QWidget* parent) {
     auto* form = new QWidget(parent);
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::smPlus);
     m_contact = new FormField(tr("Contact Number"), {}, QStringLiteral("phone"), form);
     m_contact->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_amount = new FormField(tr("Bill Amount"), {}, QStringLiteral("currency_rupee"), form);
