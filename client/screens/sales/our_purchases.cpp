@@ -56,7 +56,7 @@ QList<RecordTableModel::Column> saleColumns() {
              case Qt::ForegroundRole:
                  return AppTheme::brand;
              case Qt::FontRole:
-                 return AppTheme::font(11, QFont::Bold);
+                 return AppTheme::font(TextSize::body, QFont::Bold);
              default:
                  return {};
              }
@@ -102,19 +102,19 @@ public:
         const int left = card.left() + 16;
         const int width = card.width() - 32;
         painter->setPen(AppTheme::ink);
-        painter->setFont(AppTheme::font(12, QFont::Bold));
+        painter->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
         painter->drawText(QRect(left, card.top() + 12, button.left() - 8 - left, 30),
                           Qt::AlignLeft | Qt::AlignVCenter, json::text(json::at(sale, "user_name")));
         rowbutton::paint(painter, button, {}, QStringLiteral("delete_outline"), rowbutton::Look::Danger,
                          false);
 
         const QString amount = QStringLiteral("₹ ") + json::text(json::at(sale, "amount"));
-        painter->setFont(AppTheme::font(12, QFont::Bold));
+        painter->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
         painter->setPen(AppTheme::brand);
         const QRect line(left, card.top() + 46, width, 24);
         painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter, amount);
         const int amountWidth = QFontMetrics(painter->font()).horizontalAdvance(amount) + 12;
-        painter->setFont(AppTheme::font(10));
+        painter->setFont(AppTheme::font(TextSize::note));
         painter->setPen(AppTheme::inkMid);
         painter->drawText(line.adjusted(0, 0, -amountWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("📱 ") + json::text(json::at(sale, "user_mobile")));
@@ -249,7 +249,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
 
     auto* column = new QWidget;
     column->setLayout(m_column);
-    m_column->setSpacing(16);
+    m_column->setSpacing(space::lg);
     const QString title = tr("User Purchases");
     m_column->addWidget(m_scaffold->wideHeader(title));
     m_scaffold->addHeaderWidget(m_summary);
@@ -259,7 +259,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     QAction* printAction = m_scaffold->addPageAction(listexport::printText(), QStringLiteral("print"),
                                                      QKeySequence(QKeySequence::Print));
 
-    m_list->setSpacing(16);
+    m_list->setSpacing(space::lg);
     m_list->setNothingFound(tr("No Data Found"), RecordListBody::EmptyTable::GivesWay);
     QTableView* table = m_list->table();
     auto* action = new RowActionDelegate({}, QStringLiteral("delete_outline"), rowbutton::Look::Outlined,
@@ -297,9 +297,10 @@ csv::Table OurPurchase::shownTable() const {
 QWidget* OurPurchase::_buildSummaryCard() {
     auto* card = new GradientCard(AppTheme::brand, AppTheme::brand, 14);
     card->setObjectName(QStringLiteral("summaryCard"));
+    AppTheme::setRole(card, AppTheme::Role::summaryCard);
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(22, 12, 22, 12);
-    layout->setSpacing(2);
+    layout->setContentsMargins(space::xlPlus, space::md, space::xlPlus, space::md);
+    layout->setSpacing(space::hair);
     auto* label = new QLabel(tr("Total Sales"), card);
     label->setProperty("role", QStringLiteral("summaryCaption"));
     m_total = new QLabel(card);
