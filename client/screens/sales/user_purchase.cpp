@@ -219,7 +219,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
 void UserPurchase::_buildForm() {
     const QMargins margins(20, 24, 20, 32);
     QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(640, margins));
-    layout->setSpacing(14);
+    layout->setSpacing(space::mdPlus);
     QWidget* form = m_scaffold->bodyWidget();
 
     m_fullName = new FormField(tr("Full Name"), {}, QStringLiteral("person"), form);
@@ -297,10 +297,10 @@ QCoro::Task<> UserPurchase::_showConfirmDialog() {
     dialog->setWindowTitle(tr("Confirm Purchase"));
     dialog->setMinimumWidth(360);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(10);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::smPlus);
     auto* heading = new QLabel(tr("Confirm Purchase"), dialog);
-    heading->setFont(AppTheme::font(15, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     layout->addWidget(heading);
     const QString amount = UserPurchaseState::formatAmount(m_state->form().billAmount);
     const QStringList customerLines{tr("Name: %1").arg(m_state->name()),
@@ -312,7 +312,7 @@ QCoro::Task<> UserPurchase::_showConfirmDialog() {
         layout->addWidget(customer);
     }
     auto* bill = new QLabel(tr("Bill Amount: ₹ %1").arg(amount), dialog);
-    bill->setFont(AppTheme::font(17, QFont::Bold));
+    bill->setFont(AppTheme::font(TextSize::figure, QFont::Bold));
     bill->setProperty("role", QStringLiteral("pageTitle"));
     layout->addWidget(bill);
     layout->addWidget(new QLabel(tr("Paid Amount: ₹ %1").arg(amount), dialog));
