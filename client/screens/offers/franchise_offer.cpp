@@ -173,7 +173,7 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     QVBoxLayout* body = m_scaffold->body(
         {.wideTitle = tr("All Offers"), .wideMargins = {40, 28, 40, 40}, .compactMargins = {16, 16, 16, 16}});
     m_header = m_scaffold->wideHeader(tr("All Offers"));
-    m_header->layout()->setContentsMargins(0, 0, 0, 8);
+    m_header->layout()->setContentsMargins(space::none, space::none, space::none, space::sm);
     QPushButton* add = headerButton(QStringLiteral("add"), tr("Add New Offer"));
     m_scaffold->addHeaderWidget(add);
     connect(add, &QPushButton::clicked, this, [this] { openCreate(true); });
@@ -183,7 +183,7 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     const auto aboveRoomForButton = [](QWidget* shown) {
         auto* holder = new QWidget;
         auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(QMargins());
         layout->addWidget(shown);
         layout->addStretch();
         layout->addSpacing(72);
@@ -219,7 +219,7 @@ QWidget* FranchiseOffer::buildEmpty() {
     layout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, box), 0,
                       Qt::AlignHCenter);
     auto* title = new QLabel(tr("No Offers Available"), box);
-    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     title->setProperty("role", QStringLiteral("muted"));
     auto* hint = new QLabel(tr("Create your first offer to get started"), box);
     hint->setProperty("role", QStringLiteral("muted"));
@@ -251,7 +251,7 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     QVBoxLayout* layout = card->column();
 
     auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(space::md);
     auto* thumbnail = new WebPicture(m_context.api().mediaLoader(), card);
     thumbnail->setFixedSize(80, 80);
     thumbnail->setCornerRadius(10);
@@ -261,10 +261,10 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
     top->addWidget(thumbnail, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xxs);
     auto* titleRow = new QHBoxLayout;
     auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
-    titleLabel->setFont(AppTheme::font(14, QFont::Bold));
+    titleLabel->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     titleRow->addWidget(titleLabel, 1, Qt::AlignTop);
     auto* more = new QToolButton(card);
     more->setAccessibleName(tr("More options"));
@@ -298,7 +298,7 @@ QWidget* FranchiseOffer::buildCard(const Json& record) {
                            QFontDatabase::systemFont(QFontDatabase::FixedFont));
         connect(card, &OfferCard::copyRequested, this, &FranchiseOffer::copyToClipboard);
         auto* hint = new QLabel(tr("Copy the URL and paste in browser to watch video"), card);
-        QFont italic = AppTheme::font(9);
+        QFont italic = AppTheme::font(TextSize::caption);
         italic.setItalic(true);
         hint->setFont(italic);
         hint->setProperty("role", QStringLiteral("muted"));
@@ -357,12 +357,12 @@ QCoro::Task<> FranchiseOffer::confirmDelete(QString id, QString title) {
     dialog->setWindowTitle(tr("Delete Offer?"));
     dialog->setMinimumWidth(340);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::xl);
+    layout->setSpacing(space::md);
     layout->addWidget(icons::label(QStringLiteral("warning"), 48, AppTheme::warning, dialog), 0,
                       Qt::AlignHCenter);
     auto* heading = new QLabel(tr("Delete Offer?"), dialog);
-    heading->setFont(AppTheme::font(16, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::titleLarge, QFont::Bold));
     heading->setProperty("role", QStringLiteral("errorText"));
     layout->addWidget(heading, 0, Qt::AlignHCenter);
     auto* text = new QLabel(tr("Are you sure you want to delete '%1'?").arg(title), dialog);
