@@ -101,7 +101,7 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     // side menu, even in the desktop class; on a wide window the form keeps a readable width.
     m_scaffold->keepCompact();
     QVBoxLayout* body = m_scaffold->body({.maxWidth = 760});
-    body->setSpacing(14);
+    body->setSpacing(space::mdPlus);
 
     m_description->setTabChangesFocus(true);
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 20);
@@ -119,11 +119,11 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     m_videoMark = new QWidget(m_video->button());
     m_videoMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* markLayout = new QVBoxLayout(m_videoMark);
-    markLayout->setSpacing(6);
+    markLayout->setSpacing(space::xs);
     markLayout->addWidget(icons::label(QStringLiteral("video_file"), 40, AppTheme::success, m_videoMark), 0,
                           Qt::AlignHCenter);
     auto* markText = new QLabel(tr("Video selected"), m_videoMark);
-    markText->setFont(AppTheme::font(14, QFont::Bold));
+    markText->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     markLayout->addWidget(markText, 0, Qt::AlignHCenter);
     auto* videoLayout = new QVBoxLayout(m_video->button());
     videoLayout->addWidget(m_videoMark, 0, Qt::AlignCenter);
@@ -203,12 +203,12 @@ QCoro::Task<> FranchiseOfferCreate::submitOffer() {
     dialog->setWindowTitle(tr("Confirm Offer"));
     dialog->setMinimumWidth(340);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::mdPlus);
     auto* heading = new QHBoxLayout;
     heading->addWidget(icons::label(QStringLiteral("warning"), 28, AppTheme::warning, dialog));
     auto* title = new QLabel(tr("Confirm Offer"), dialog);
-    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     heading->addWidget(title, 1);
     layout->addLayout(heading);
     auto* text = new QLabel(tr("Once you confirm, this offer cannot be edited."), dialog);
