@@ -89,7 +89,7 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     emptyLayout->addWidget(icons::label(QStringLiteral("local_offer"), 72, AppTheme::faint, empty), 0,
                            Qt::AlignHCenter);
     auto* emptyText = new QLabel(tr("No Kivora Offers Available"), empty);
-    emptyText->setFont(AppTheme::font(15, QFont::Bold));
+    emptyText->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     emptyText->setProperty("role", QStringLiteral("muted"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
@@ -98,7 +98,7 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     const QMargins margins(40, 40, 40, 40);
     QVBoxLayout* column = m_scaffold->body(
         {.wideTitle = tr("Kivora Offers"), .wideMargins = margins, .compactMargins = {16, 16, 16, 16}});
-    column->setSpacing(16);
+    column->setSpacing(space::lg);
     column->addWidget(m_cards);
     column->addStretch();
     // Only the list reloads by pulling; the empty view does not: the list comes again when the screen
@@ -121,7 +121,7 @@ QWidget* KivoraOffer::buildCard(const Json& record) {
     auto* card = new OfferCard(title, QMargins(16, 16, 16, 16));
     QVBoxLayout* layout = card->column();
     auto* titleLabel = OfferCard::limitedLabel(title, 2, card);
-    titleLabel->setFont(AppTheme::font(15, QFont::Bold));
+    titleLabel->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     titleLabel->setProperty("role", QStringLiteral("brandText"));
     layout->addWidget(titleLabel);
     const QString description = json::textOr(record, "description", QString());
