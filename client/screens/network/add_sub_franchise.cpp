@@ -1,5 +1,7 @@
 #include "screens/network/add_sub_franchise.h"
 
+#include "theme/app_theme.h"
+
 #include "app_context.h"
 #include "core/log.h"
 #include "platform/pickers.h"
@@ -129,7 +131,7 @@ AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
 
 void AddSubFranchise::_buildForm() {
     QVBoxLayout* layout = m_scaffold->body({});
-    layout->setSpacing(14);
+    layout->setSpacing(space::mdPlus);
     QWidget* column = m_scaffold->bodyWidget();
 
     m_logo = new PictureField(tr("Logo"), m_context.pickers(), Pickers::Kind::Image, column);
