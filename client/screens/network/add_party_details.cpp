@@ -1,5 +1,7 @@
 #include "screens/network/add_party_details.h"
 
+#include "theme/app_theme.h"
+
 #include "app_context.h"
 #include "core/log.h"
 #include "requests/network_requests.h"
@@ -158,7 +160,7 @@ void AddPartyDetails::_buildForm() {
     QVBoxLayout* layout = m_scaffold->body(
         {.wideTitle = tr(pageTitle), .wideMargins = {40, 40, 40, 40}, .compactMargins = {16, 16, 16, 16}});
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
-    layout->setSpacing(16);
+    layout->setSpacing(space::lg);
     QWidget* column = m_scaffold->bodyWidget();
     m_progress = new Spinner(column);
     layout->addWidget(m_progress, 0, Qt::AlignHCenter);
