@@ -64,11 +64,11 @@ QLabel* whiteLabel(const QString& text, QWidget* parent) {
 QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QColor& colour,
                       const QString& line, int pointSize, const QString& caption) {
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(12);
+    row->setContentsMargins(space::md, space::smPlus, space::md, space::smPlus);
+    row->setSpacing(space::md);
     row->addWidget(icons::label(icon, iconSize, colour, tile), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(space::hair);
     QLabel* shown = figures::plainLabel(line, tile);
     shown->setFont(AppTheme::font(pointSize, QFont::Bold));
     QLabel* under = figures::plainLabel(caption, tile);
@@ -83,8 +83,8 @@ QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QC
 Card* titledCard(const QString& title, QVBoxLayout** layout) {
     auto* card = new Card;
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 18, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(space::xl, space::lgPlus, space::xl, space::xl);
+    column->setSpacing(space::mdPlus);
     auto* heading = new QLabel(title, card);
     heading->setProperty("role", QStringLiteral("sectionTitle"));
     heading->setAccessibleName(title);
@@ -231,7 +231,7 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
                                             .wideMargins = {40, 28, 40, 40},
                                             .compactMargins = {16, 16, 16, 24}});
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
-    column->setSpacing(20);
+    column->setSpacing(space::xl);
 
     // Desktop only, beside the title: a way back to the login page.
     auto* logout =
@@ -246,10 +246,10 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
 
     column->addWidget(_buildHeader());
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
-    m_columns->setSpacing(20);
+    m_columns->setSpacing(space::xl);
     m_columns->addWidget(_buildDetailsCard(), 2, Qt::AlignTop);
     auto* side = new QVBoxLayout;
-    side->setSpacing(20);
+    side->setSpacing(space::xl);
     side->addWidget(_buildWalletCard());
     side->addWidget(_buildDocumentsCard());
     side->addStretch();
@@ -275,8 +275,8 @@ QWidget* FranchiseProfile::_buildHeader() {
     auto* card = new GradientCard(AppTheme::brand, AppTheme::lightViolet);
     card->setObjectName(QStringLiteral("profileHeader"));
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(24, 22, 24, 22);
-    row->setSpacing(20);
+    row->setContentsMargins(space::xxl, space::xlPlus, space::xxl, space::xlPlus);
+    row->setSpacing(space::xl);
     m_logo = new WebPicture(m_context.api().mediaLoader(), card);
     m_logo->setAccessibleName(tr("Logo"));
     m_shopIcon = icons::label(QStringLiteral("storefront"), 44, AppTheme::surface, card);
@@ -285,9 +285,9 @@ QWidget* FranchiseProfile::_buildHeader() {
     row->addWidget(m_logo, 0, Qt::AlignVCenter);
     row->addWidget(m_shopIcon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xxs);
     m_name = whiteLabel(QString(), card);
-    m_name->setFont(AppTheme::font(20, QFont::Bold));
+    m_name->setFont(AppTheme::font(TextSize::headingLarge, QFont::Bold));
     m_name->setWordWrap(true);
     m_code = whiteLabel(QString(), card);
     m_mobile = whiteLabel(QString(), card);
@@ -371,12 +371,12 @@ void FranchiseProfile::fillDetails() {
     for (const ProfileDetail& detail : FranchiseProfileState::details(m_state->record())) {
         auto* cell = new QWidget(m_details);
         auto* layout = new QVBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
+        layout->setContentsMargins(QMargins());
+        layout->setSpacing(space::xxs);
         QLabel* caption = figures::plainLabel(detail.caption, cell);
         caption->setProperty("role", QStringLiteral("caption"));
         QLabel* value = figures::plainLabel(detail.value, cell);
-        value->setFont(AppTheme::font(11, QFont::Bold));
+        value->setFont(AppTheme::font(TextSize::body, QFont::Bold));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(caption);
@@ -399,6 +399,7 @@ void FranchiseProfile::fillWallet() {
     for (const Json& entry : m_state->wallet()) {
         auto* tile = new QFrame(card);
         tile->setObjectName(QStringLiteral("walletTile"));
+        AppTheme::setRole(tile, AppTheme::Role::warningTile);
         const QString points = FranchiseProfileState::points(entry);
         const QString joined = FranchiseProfileState::joined(entry);
         iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, 13, joined);
@@ -415,6 +416,7 @@ void FranchiseProfile::fillDocuments() {
         // A row with a picture is a button that opens it; one without is plain text.
         QWidget* row = opens ? static_cast<QWidget*>(new QPushButton(card)) : new QFrame(card);
         row->setObjectName(QStringLiteral("documentRow"));
+        AppTheme::setRole(row, AppTheme::Role::listRow);
         QHBoxLayout* layout = iconTile(row, QStringLiteral("description"), 26, AppTheme::brand,
                                        document.title, 11, document.number);
         if (auto* button = qobject_cast<QPushButton*>(row)) {
