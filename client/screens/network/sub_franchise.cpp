@@ -100,22 +100,23 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
     , m_viewLogo(
           new QPushButton(icons::icon(QStringLiteral("image"), AppTheme::brand, 16), tr("View Logo"), this)) {
     setObjectName(QStringLiteral("subPartyCard"));
+    AppTheme::setRole(this, AppTheme::Role::onBrandCard);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(card.name);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 18, 16);
-    layout->setSpacing(6);
+    layout->setContentsMargins(space::lgPlus, space::lg, space::lgPlus, space::lg);
+    layout->setSpacing(space::xs);
     auto* top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(space::sm);
     auto* name = whiteLabel(card.name, this);
-    name->setFont(AppTheme::font(14, QFont::Bold));
+    name->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     name->setWordWrap(true);
     top->addWidget(name, 1, Qt::AlignTop);
     // Named after its card, as row buttons are, so the buttons of a grid can be told apart.
     m_viewLogo->setAccessibleName(tr("View Logo, %1").arg(card.name));
     m_viewLogo->setCursor(Qt::PointingHandCursor);
-    m_viewLogo->setFont(AppTheme::font(9, QFont::DemiBold));
+    m_viewLogo->setFont(AppTheme::font(TextSize::caption, QFont::DemiBold));
     top->addWidget(m_viewLogo, 0, Qt::AlignTop);
     layout->addLayout(top);
     layout->addSpacing(4);
@@ -124,12 +125,12 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
                                             "pin_drop", "receipt_long", "phone"};
     for (int i = 0; i < card.lines.size(); ++i) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(space::sm);
         QLabel* icon = icons::label(QLatin1String(lineIcons[i]), 16, AppTheme::surface, this);
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* text = whiteLabel(card.lines.at(i), this);
         text->setWordWrap(true);
-        text->setFont(AppTheme::font(10));
+        text->setFont(AppTheme::font(TextSize::note));
         row->addWidget(text, 1);
         layout->addLayout(row);
     }
@@ -220,10 +221,10 @@ QCoro::Task<> SubFranchise::_showLogo(QString logo) {
     dialog->setWindowTitle(tr("Franchise Logo"));
     dialog->setAccessibleName(dialog->windowTitle());
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::lg);
+    layout->setSpacing(space::lg);
     auto* title = new QLabel(tr("Franchise Logo"), dialog);
-    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     layout->addWidget(title);
     auto* picture = new WebPicture(m_context.api().mediaLoader(), dialog);
     picture->setFixedSize(200, 200);
