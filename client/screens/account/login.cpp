@@ -116,8 +116,8 @@ Login::Login(AppContext& context, QWidget* parent)
     context.api().forgetSession();
     setAccessibleName(tr("Login"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::none);
     m_brandPane = _buildBrandPane();
 
     auto* formPane = new QWidget(this);
@@ -126,7 +126,7 @@ Login::Login(AppContext& context, QWidget* parent)
     palette.setColor(QPalette::Window, formBackground);
     formPane->setPalette(palette);
     auto* paneLayout = new QVBoxLayout(formPane);
-    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setContentsMargins(QMargins());
     auto* scroll = new QScrollArea(formPane);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -138,7 +138,7 @@ Login::Login(AppContext& context, QWidget* parent)
     auto* centre = new QWidget(scroll);
     scroll->setWidget(centre);
     auto* centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(24, 32, 24, 32);
+    centreLayout->setContentsMargins(space::xxl, space::huge, space::xxl, space::huge);
     centreLayout->addStretch();
     QWidget* form = _buildForm();
     form->setMaximumWidth(450);
@@ -165,23 +165,24 @@ QWidget* Login::_buildBrandPane() {
     palette.setColor(QPalette::Window, AppTheme::recovery);
     pane->setPalette(palette);
     auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(18);
+    layout->setContentsMargins(space::pane, space::pane, space::pane, space::pane);
+    layout->setSpacing(space::lgPlus);
     layout->addStretch();
     auto* box = new QFrame(pane);
     box->setObjectName(QStringLiteral("logoBox"));
+    AppTheme::setRole(box, AppTheme::Role::logoBox);
     box->setFixedSize(150, 150);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(logoImage(110, box));
     layout->addWidget(box, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("Kivora Party"), pane);
-    QFont titleFont = AppTheme::font(30, QFont::Bold);
+    QFont titleFont = AppTheme::font(TextSize::brandName, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     title->setFont(titleFont);
     title->setProperty("role", QStringLiteral("onBrand"));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(tr("Manage your business with ease"), pane);
-    line->setFont(AppTheme::font(13));
+    line->setFont(AppTheme::font(TextSize::lead));
     line->setProperty("role", QStringLiteral("onBrandSoft"));
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -193,18 +194,19 @@ QWidget* Login::_buildBrandPane() {
 QWidget* Login::_buildForm() {
     auto* form = new QWidget(this);
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::lg);
 
     m_logoCircle = new QFrame(form);
     m_logoCircle->setObjectName(QStringLiteral("logoCircle"));
+    AppTheme::setRole(m_logoCircle, AppTheme::Role::logoCircle);
     m_logoCircle->setFixedSize(110, 110);
     auto* circleLayout = new QVBoxLayout(m_logoCircle);
     circleLayout->addWidget(logoImage(80, m_logoCircle));
     layout->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
 
     auto* heading = new QLabel(tr("Welcome Back 👋"), form);
-    heading->setFont(AppTheme::font(24, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::displayLarge, QFont::Bold));
     heading->setProperty("role", QStringLiteral("recoveryHeading"));
     auto* subline = new QLabel(tr("Login to your franchise account"), form);
     subline->setProperty("role", QStringLiteral("muted"));
