@@ -64,7 +64,7 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, const Q
 
     const QMargins margins(20, 28, 20, 32);
     QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(480, margins));
-    layout->setSpacing(18);
+    layout->setSpacing(space::lgPlus);
     QWidget* form = m_scaffold->bodyWidget();
 
     m_password = new FormField(tr("New Password"), {}, QStringLiteral("lock"), form);
