@@ -45,15 +45,16 @@ public:
         setWindowTitle(QCoreApplication::translate("Register", "Upload %1").arg(label));
         setAccessibleName(windowTitle());
         setObjectName(QStringLiteral("sourceSheet"));
+        AppTheme::setRole(this, AppTheme::Role::bottomSheet);
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 20, 24, 24);
-        layout->setSpacing(16);
+        layout->setContentsMargins(space::xxl, space::xl, space::xxl, space::xxl);
+        layout->setSpacing(space::lg);
         auto* title = new QLabel(windowTitle(), this);
-        title->setFont(AppTheme::font(15, QFont::Bold));
+        title->setFont(AppTheme::font(TextSize::title, QFont::Bold));
         title->setAlignment(Qt::AlignCenter);
         layout->addWidget(title);
         auto* choices = new QHBoxLayout;
-        choices->setSpacing(16);
+        choices->setSpacing(space::lg);
         auto* camera =
             choice(QStringLiteral("photo_camera"), QCoreApplication::translate("Register", "Camera"));
         auto* gallery =
@@ -224,13 +225,13 @@ Register::Register(AppContext& context, QWidget* parent)
     , m_state(new AddFranchiseState(context, this)) {
     setAccessibleName(tr("Register Your Party"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column->setContentsMargins(QMargins());
+    column->setSpacing(space::none);
     m_titleBar = new TitleBar(tr("Register Your Party"), true, true, this);
     connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
     column->addWidget(m_titleBar);
     auto* split = new QHBoxLayout;
-    split->setSpacing(0);
+    split->setSpacing(space::none);
     m_brandPanel = _buildBrandPanel();
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -255,13 +256,14 @@ QWidget* Register::_buildBrandPanel() {
     palette.setColor(QPalette::Window, AppTheme::brand);
     panel->setPalette(palette);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(18);
+    layout->setContentsMargins(space::pane, space::pane, space::pane, space::pane);
+    layout->setSpacing(space::lgPlus);
     layout->addStretch();
     auto* card = new QFrame(panel);
     card->setObjectName(QStringLiteral("logoCard"));
+    AppTheme::setRole(card, AppTheme::Role::logoCard);
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(16, 16, 16, 16);
+    cardLayout->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     auto* logo = new QLabel(card);
     logo->setPixmap(AppTheme::logo(140));
     logo->setAlignment(Qt::AlignCenter);
@@ -269,11 +271,11 @@ QWidget* Register::_buildBrandPanel() {
     cardLayout->addWidget(logo);
     layout->addWidget(card, 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("Join the Party"), panel);
-    title->setFont(AppTheme::font(28, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::hero, QFont::Bold));
     title->setProperty("role", QStringLiteral("onBrand"));
     title->setAlignment(Qt::AlignCenter);
     auto* line = new QLabel(tr("Enter your details to create a franchise account"), panel);
-    line->setFont(AppTheme::font(13));
+    line->setFont(AppTheme::font(TextSize::lead));
     line->setProperty("role", QStringLiteral("onBrandSoft"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
@@ -316,8 +318,8 @@ QWidget* Register::_buildPictureSlot(const RegisterPicture& picture) {
 QWidget* Register::_responsiveRow(const QList<QWidget*>& controls) {
     auto* row = new QWidget;
     auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::lg);
     for (QWidget* control : controls) {
         control->setParent(row);
         layout->addWidget(control, 1, Qt::AlignTop);
@@ -329,12 +331,12 @@ QWidget* Register::_responsiveRow(const QList<QWidget*>& controls) {
 QWidget* Register::_buildSectionHeader(const QString& icon, const QString& title) {
     auto* header = new QWidget;
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(10);
+    layout->setContentsMargins(space::none, space::sm, space::none, space::none);
+    layout->setSpacing(space::smPlus);
     auto* tile = figures::filledIcon(icon, 20, AppTheme::brand, AppTheme::brandTint, 36, 8, header);
     tile->setAccessibleName({});
     auto* text = new QLabel(title, header);
-    text->setFont(AppTheme::font(14, QFont::Bold));
+    text->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     text->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(tile);
     layout->addWidget(text, 1);
@@ -344,9 +346,10 @@ QWidget* Register::_buildSectionHeader(const QString& icon, const QString& title
 QWidget* Register::_buildTermsCheckbox() {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("termsBox"));
+    AppTheme::setRole(box, AppTheme::Role::tintPanel);
     auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(0);
+    layout->setContentsMargins(space::md, space::smPlus, space::md, space::smPlus);
+    layout->setSpacing(space::none);
     m_terms = new QCheckBox(box);
     m_terms->setAccessibleName(tr("I agree to the Terms & Conditions and Privacy Policy"));
     connect(m_terms, &QCheckBox::toggled, m_state, &AddFranchiseState::setTermsAccepted);
@@ -377,18 +380,18 @@ QWidget* Register::_buildTermsCheckbox() {
 QWidget* Register::_buildForm() {
     auto* holder = new QWidget;
     auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(24, 24, 24, 32);
+    outer->setContentsMargins(space::xxl, space::xxl, space::xxl, space::huge);
     auto* form = new QWidget(holder);
     form->setMaximumWidth(760);
     outer->addStretch(0);
     outer->addWidget(form, 1);
     outer->addStretch(0);
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::lg);
 
     m_heading = new QLabel(tr("Create Account"), form);
-    m_heading->setFont(AppTheme::font(22, QFont::Bold));
+    m_heading->setFont(AppTheme::font(TextSize::display, QFont::Bold));
     m_heading->setProperty("role", QStringLiteral("pageTitle"));
     layout->addWidget(m_heading);
 
