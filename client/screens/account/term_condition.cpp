@@ -51,7 +51,7 @@ QLabel* bodyText(const QString& text, QWidget* parent) {
 QWidget* markedRow(QWidget* marker, QLabel* text, int indent, int spacingAfter, QWidget* row) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(indent, 0, 0, spacingAfter);
-    layout->setSpacing(10);
+    layout->setSpacing(space::smPlus);
     if (marker)
         layout->addWidget(marker, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
@@ -115,7 +115,7 @@ TermCondition::TermCondition(AppContext& context, QWidget* parent)
     scaffold->keepCompact();
     scaffold->setBackground(AppTheme::page);
     QVBoxLayout* body = scaffold->body(Scaffold::BodyOptions::evenMargins({20, 20, 20, 20}));
-    body->setSpacing(0);
+    body->setSpacing(space::none);
 
     const TermsAgreement agreement = TermsAgreement::bundled();
     body->addWidget(_buildHeader(agreement.subtitle));
@@ -141,14 +141,14 @@ TermCondition::TermCondition(AppContext& context, QWidget* parent)
 QWidget* TermCondition::_buildHeader(const QString& subtitle) {
     auto* header = new QWidget(this);
     auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::md);
     auto* badge =
         figures::filledIcon(QStringLiteral("gavel"), 40, AppTheme::onColour, AppTheme::brand, 80, 40, header);
     badge->setAccessibleName({});
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     auto* heading = new QLabel(tr("SOFTWARE USAGE AGREEMENT"), header);
-    QFont font = AppTheme::font(17, QFont::Bold);
+    QFont font = AppTheme::font(TextSize::figure, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     heading->setFont(font);
     heading->setProperty("role", QStringLiteral("termsHeading"));
@@ -167,12 +167,13 @@ QWidget* TermCondition::_buildHeader(const QString& subtitle) {
 QWidget* TermCondition::_buildRecital(const QString& recital, const QString& note) {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("recital"));
+    AppTheme::setRole(box, AppTheme::Role::notice);
     auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
+    layout->setSpacing(space::md);
     layout->addWidget(icons::label(QStringLiteral("info"), 24, AppTheme::accentBlue, box), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(10);
+    column->setSpacing(space::smPlus);
     auto* main = new QLabel(recital, box);
     main->setTextFormat(Qt::PlainText);
     main->setWordWrap(true);
@@ -192,16 +193,17 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
     // The outer holder carries the 25 below the card; the card itself draws the shadow.
     auto* holder = new QWidget(this);
     auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 25);
+    holderLayout->setContentsMargins(space::none, space::none, space::none, space::sectionGap);
     auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("termsSection"));
+    AppTheme::setRole(card, AppTheme::Role::section);
     card->setAccessibleName(heading);
     cards::raise(card, cards::smallRadius, cards::pageElevation);
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(18, 18, 18, 8);
-    layout->setSpacing(0);
+    layout->setContentsMargins(space::lgPlus, space::lgPlus, space::lgPlus, space::sm);
+    layout->setSpacing(space::none);
     auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(space::md);
     auto* badge = figures::filledIcon(icon, 20, AppTheme::onColour, AppTheme::brand, 36, 8, card);
     auto* title = new QLabel(heading, card);
     title->setTextFormat(Qt::PlainText);
@@ -222,8 +224,8 @@ QWidget* TermCondition::_buildSection(const QList<QWidget*>& items, const QStrin
 QWidget* TermCondition::_buildDefinitionItem(const QString& meaning, const QString& term) {
     auto* item = new QWidget(this);
     auto* layout = new QVBoxLayout(item);
-    layout->setContentsMargins(0, 0, 0, 12);
-    layout->setSpacing(4);
+    layout->setContentsMargins(space::none, space::none, space::none, space::md);
+    layout->setSpacing(space::xxs);
     auto* name = new QLabel(term, item);
     name->setTextFormat(Qt::PlainText);
     name->setProperty("role", QStringLiteral("termsTerm"));
@@ -261,11 +263,12 @@ QWidget* TermCondition::_buildBulletPoint(const QString& text, bool showBullet) 
     if (showBullet) {
         marker->setFixedSize(6, 6);
         marker->setProperty("role", QStringLiteral("termsDot"));
-        // Centred on the first line of the text.
+        // Centred on the first line of the text: half its height, less half the dot's.
+        constexpr int firstLineMiddle = 9;
         auto* holder = new QWidget(row);
         holder->setFixedWidth(6);
         auto* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 9, 0, 0);
+        holderLayout->setContentsMargins(space::none, firstLineMiddle, space::none, space::none);
         holderLayout->addWidget(marker);
         holderLayout->addStretch();
         return markedRow(holder, bodyText(text, row), 0, 10, row);
@@ -273,8 +276,8 @@ QWidget* TermCondition::_buildBulletPoint(const QString& text, bool showBullet) 
     // No dot: an empty gap of 16 where it would stand.
     marker->setFixedSize(16, 1);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->setSpacing(0);
+    layout->setContentsMargins(space::none, space::none, space::none, space::smPlus);
+    layout->setSpacing(space::none);
     layout->addWidget(marker, 0, Qt::AlignTop);
     layout->addWidget(bodyText(text, row), 1);
     return row;
