@@ -72,7 +72,7 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
 
     const QMargins margins(20, 28, 20, 32);
     QVBoxLayout* layout = m_scaffold->body(Scaffold::BodyOptions::centredForm(520, margins));
-    layout->setSpacing(16);
+    layout->setSpacing(space::lg);
     QWidget* form = m_scaffold->bodyWidget();
 
     m_mobile = new FormField(tr("Mobile Number"), tr("Your Mobile Number"), {}, form);
