@@ -125,7 +125,7 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Financial Balance Sheet")});
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     m_salesCard->setParent(m_scaffold->bodyWidget());
-    body->setSpacing(16);
+    body->setSpacing(space::lg);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     connect(exportAction, &QAction::triggered, this, [this, &context] {
@@ -146,7 +146,7 @@ BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     body->addWidget(
         figures::sectionHeading(QStringLiteral("account_balance_wallet"), tr("Party Points Summary")));
     auto* walletRow = new QHBoxLayout;
-    walletRow->setSpacing(16);
+    walletRow->setSpacing(space::lg);
     walletRow->addWidget(_buildWalletCard(QStringLiteral("received"), tr("Total Received"),
                                           QStringLiteral("arrow_downward"), AppTheme::success));
     walletRow->addWidget(_buildWalletCard(QStringLiteral("given"), tr("Total Given"),
@@ -173,8 +173,8 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
                                         const QColor& colour) {
     auto* card = new Card;
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(8);
+    layout->setContentsMargins(space::lgPlus, space::lgPlus, space::lgPlus, space::lgPlus);
+    layout->setSpacing(space::sm);
     auto* top = new QHBoxLayout;
     top->addWidget(figures::tintedIcon(icon, colour, 40, 22, true, card));
     auto* label = new QLabel(title, card);
@@ -183,7 +183,7 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
     layout->addLayout(top);
     auto* value = new QLabel(card);
     value->setTextFormat(Qt::PlainText);
-    value->setFont(AppTheme::font(18, QFont::Bold));
+    value->setFont(AppTheme::font(TextSize::heading, QFont::Bold));
     AppTheme::setTextColour(value, colour);
     layout->addWidget(value);
     m_values.insert(key, value);
@@ -193,8 +193,8 @@ QWidget* BalanceSheet::_buildWalletCard(const QString& key, const QString& title
 QWidget* BalanceSheet::_buildAnalyticsPanel() {
     auto* panel = new Card;
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(18, 6, 18, 6);
-    layout->setSpacing(0);
+    layout->setContentsMargins(space::lgPlus, space::xs, space::lgPlus, space::xs);
+    layout->setSpacing(space::none);
     struct Row {
         QString icon;
         QColor colour;
@@ -223,15 +223,15 @@ QWidget* BalanceSheet::_buildAnalyticsPanel() {
             layout->addWidget(line);
         }
         auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 12, 0, 12);
-        line->setSpacing(14);
+        line->setContentsMargins(space::none, space::md, space::none, space::md);
+        line->setSpacing(space::mdPlus);
         line->addWidget(figures::tintedIcon(row.icon, row.colour, 38, 21, false, panel));
         auto* label = new QLabel(tr(row.label.toUtf8().constData()), panel);
         label->setProperty("role", QStringLiteral("rowLabel"));
         line->addWidget(label, 1);
         auto* value = new QLabel(panel);
         value->setTextFormat(Qt::PlainText);
-        value->setFont(AppTheme::font(13, QFont::Bold));
+        value->setFont(AppTheme::font(TextSize::lead, QFont::Bold));
         AppTheme::setTextColour(value, AppTheme::brand);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(value);
