@@ -53,11 +53,11 @@ public:
         // The content sits in a child of its own: a layout on the tile itself would make its least
         // height the layout's, where the grid's aspect decides it.
         auto* layout = new QVBoxLayout(m_body);
-        layout->setContentsMargins(16, 14, 16, 14);
-        layout->setSpacing(6);
+        layout->setContentsMargins(space::lg, space::mdPlus, space::lg, space::mdPlus);
+        layout->setSpacing(space::xs);
         layout->addWidget(figures::tintedIcon(icon, colour, 42, 24, false, m_body));
         layout->addStretch();
-        m_value->setFont(AppTheme::font(17, QFont::Bold));
+        m_value->setFont(AppTheme::font(TextSize::figure, QFont::Bold));
         m_value->setProperty("role", QStringLiteral("figure"));
         layout->addWidget(m_value);
         auto* caption = new QLabel(label, m_body);
@@ -157,11 +157,11 @@ Report::Report(AppContext& context, QWidget* parent)
     // Not on "Failed to load data": that view offers no reload.
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
     QWidget* content = m_scaffold->bodyWidget();
-    body->setSpacing(18);
+    body->setSpacing(space::lgPlus);
     m_overall->setParent(content);
     body->addWidget(m_overall);
     m_grid->setParent(content);
-    m_grid->setSpacing(16);
+    m_grid->setSpacing(space::lg);
     body->addWidget(m_grid);
     body->addWidget(_buildChartCard());
     body->addStretch();
@@ -222,19 +222,19 @@ void Report::render() {
 QWidget* Report::_buildChartCard() {
     m_chartCard = new Card;
     auto* layout = new QVBoxLayout(m_chartCard);
-    layout->setContentsMargins(18, 16, 18, 14);
-    layout->setSpacing(10);
+    layout->setContentsMargins(space::lgPlus, space::lg, space::lgPlus, space::mdPlus);
+    layout->setSpacing(space::smPlus);
     m_chartTop = new QGridLayout;
     m_chartTop->setHorizontalSpacing(16);
     m_chartTop->setVerticalSpacing(10);
     auto* title = figures::plainLabel(tr("Sales over time"), m_chartCard);
-    title->setFont(AppTheme::font(14, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     title->setProperty("role", QStringLiteral("ink"));
     m_chartTitle = title;
     m_chartPeriods = new QWidget(m_chartCard);
     auto* switches = new QHBoxLayout(m_chartPeriods);
-    switches->setContentsMargins(0, 0, 0, 0);
-    switches->setSpacing(8);
+    switches->setContentsMargins(QMargins());
+    switches->setSpacing(space::sm);
     m_perDay = new QPushButton(tr("Per day"), m_chartPeriods);
     m_perMonth = new QPushButton(tr("Per month"), m_chartPeriods);
     auto* periods = new QButtonGroup(m_chartCard);
@@ -264,8 +264,8 @@ QWidget* Report::_buildChartCard() {
     // The scale stands beside the scrolling chart, so its values stay in view at any width.
     auto* plotted = new QWidget(m_chartCard);
     auto* plottedRow = new QHBoxLayout(plotted);
-    plottedRow->setContentsMargins(0, 0, 0, 0);
-    plottedRow->setSpacing(0);
+    plottedRow->setContentsMargins(QMargins());
+    plottedRow->setSpacing(space::none);
     m_chartAxis = new BarChartAxis(*m_chart, plotted);
     plottedRow->addWidget(m_chartAxis);
     m_chartScroll = new QScrollArea(plotted);
