@@ -213,7 +213,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
                                           .wideMargins = {32, 28, 32, 16},
                                           .compactMargins = {16, 0, 16, 16}});
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
-    body->setSpacing(0);
+    body->setSpacing(space::none);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
     connect(exportAction, &QAction::triggered, this, [this] {
@@ -231,7 +231,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     body->addWidget(m_filled);
     body->addStretch();
 
-    m_filledLayout->setSpacing(18);
+    m_filledLayout->setSpacing(space::lgPlus);
     m_filledLayout->addWidget(m_warning);
     m_filledLayout->addWidget(m_summary);
     m_filledLayout->addWidget(_buildTableCard());
@@ -254,7 +254,7 @@ QWidget* AdminAmount::_buildEmptyState() {
     layout->addStretch();
     layout->addWidget(icons::label(QStringLiteral("history"), 72, AppTheme::ghost, box), 0, Qt::AlignHCenter);
     auto* title = new QLabel(tr("No Transaction History"), box);
-    title->setFont(AppTheme::font(15, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     title->setProperty("role", QStringLiteral("muted"));
     auto* hint = new QLabel(tr("Pull down to refresh"), box);
     hint->setProperty("role", QStringLiteral("faint"));
@@ -267,14 +267,15 @@ QWidget* AdminAmount::_buildEmptyState() {
 QWidget* AdminAmount::_buildWarningMessages() {
     auto* box = new QFrame(m_filled);
     box->setObjectName(QStringLiteral("limitWarning"));
+    AppTheme::setRole(box, AppTheme::Role::limitWarning);
     box->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(14);
+    row->setContentsMargins(space::lg, space::mdPlus, space::lg, space::mdPlus);
+    row->setSpacing(space::mdPlus);
     m_warningIcon = new QLabel(box);
     row->addWidget(m_warningIcon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xxs);
     m_warningTitle = new QLabel(box);
     m_warningTitle->setTextFormat(Qt::PlainText);
     m_warningTitle->setWordWrap(true);
@@ -307,7 +308,7 @@ void AdminAmount::showWarning(double available) {
 QWidget* AdminAmount::_buildSummaryPanel() {
     auto* panel = new Card(m_filled);
     auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(12, 20, 12, 20);
+    row->setContentsMargins(space::md, space::xl, space::md, space::xl);
     struct Figure {
         QString icon;
         QColor colour;
@@ -321,11 +322,11 @@ QWidget* AdminAmount::_buildSummaryPanel() {
     for (std::size_t i = 0; i < std::size(figuresShown); ++i) {
         const Figure& figure = figuresShown[i];
         auto* cell = new QVBoxLayout;
-        cell->setSpacing(6);
+        cell->setSpacing(space::xs);
         cell->addWidget(figures::tintedIcon(figure.icon, figure.colour, 48, 26, true, panel), 0,
                         Qt::AlignHCenter);
         auto* value = new QLabel(panel);
-        value->setFont(AppTheme::font(15, QFont::Bold));
+        value->setFont(AppTheme::font(TextSize::title, QFont::Bold));
         value->setProperty("role", QStringLiteral("ink"));
         value->setAlignment(Qt::AlignCenter);
         m_totals[i] = {value, figure.label};
@@ -351,10 +352,10 @@ void AdminAmount::showTotals(const WalletTotals& totals) {
 QWidget* AdminAmount::_buildTableCard() {
     auto* card = new Card;
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(18, 16, 18, 18);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::lgPlus, space::lg, space::lgPlus, space::lgPlus);
+    layout->setSpacing(space::md);
     auto* heading = new QLabel(tr("Transaction History"), card);
-    heading->setFont(AppTheme::font(15, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     heading->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(heading);
 
