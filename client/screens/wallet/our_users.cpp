@@ -191,12 +191,12 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     const QRectF texts(avatar.right() + 14, card.top() + 14, card.width() - 44 - 16 - 14 - 52, 44);
     painter->setPen(AppTheme::ink);
-    painter->setFont(AppTheme::font(12, QFont::Bold));
+    painter->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
     painter->drawText(
         texts.adjusted(0, 0, 0, -22), Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(username(record), Qt::ElideRight, int(texts.width())));
     painter->setPen(AppTheme::muted);
-    painter->setFont(AppTheme::font(10));
+    painter->setFont(AppTheme::font(TextSize::note));
     painter->drawText(texts.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, mobile(record));
     painter->setFont(AppTheme::iconFont(26));
     painter->drawText(QRectF(card.right() - 48, card.top() + 14, 36, 44), Qt::AlignCenter,
@@ -213,9 +213,9 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         for (int i = 0; i < 3; ++i) {
             const QRectF row(card.left() + 20, y, card.width() - 40, amountRowHeight);
             painter->setPen(AppTheme::inkMid);
-            painter->setFont(AppTheme::font(11));
+            painter->setFont(AppTheme::font(TextSize::body));
             painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
-            painter->setFont(AppTheme::font(11, QFont::Bold));
+            painter->setFont(AppTheme::font(TextSize::body, QFont::Bold));
             const QString& text = texts[i];
             const int width = painter->fontMetrics().horizontalAdvance(text);
             painter->setPen(i == 2 ? availableGreen : AppTheme::ink);
@@ -303,7 +303,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
 
     auto* column = new QWidget;
     column->setLayout(m_column);
-    m_column->setSpacing(12);
+    m_column->setSpacing(space::md);
     m_column->addWidget(m_scaffold->wideHeader(tr("Our Party Users")));
     m_column->addWidget(m_list, 1);
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
@@ -314,7 +314,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
                               m_tableModel->exportTable({0, 1, 2, 3, 4}, m_state->users(), m_state->shown()));
     });
 
-    m_list->setSpacing(12);
+    m_list->setSpacing(space::md);
     m_list->setWideSearchPlace([this](QWidget* search) { m_scaffold->addHeaderWidget(search); }, 400);
     m_list->setNothingFound(tr("No Users Found"), RecordListBody::EmptyTable::Headings);
     m_list->setUpCards(m_listModel, m_cards, tr("Customers"), false);
