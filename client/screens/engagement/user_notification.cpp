@@ -115,6 +115,7 @@ void SendNotification::openDrawer() {
         // A shade over the whole page with the side menu at its left; a click on the shade or Esc closes it.
         m_drawer = new QWidget(this);
         m_drawer->setObjectName(QStringLiteral("drawer"));
+        AppTheme::setRole(m_drawer, AppTheme::Role::shade);
         m_drawer->setAttribute(Qt::WA_StyledBackground);
         m_drawer->installEventFilter(this);
         m_drawerMenu = new SideMenu(m_context, destinations::sendNotification, {}, m_drawer);
@@ -175,17 +176,17 @@ QWidget* SendNotification::_buildCard() {
     card->setMinimumWidth(280);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(28, 26, 28, 28);
-    layout->setSpacing(18);
+    layout->setContentsMargins(space::xxxl, space::xxlPlus, space::xxxl, space::xxxl);
+    layout->setSpacing(space::lgPlus);
 
     auto* header = new QHBoxLayout;
-    header->setSpacing(14);
+    header->setSpacing(space::mdPlus);
     header->addWidget(
         figures::tintedIcon(QStringLiteral("notifications_active"), AppTheme::brand, 52, 28, true, card));
     auto* words = new QVBoxLayout;
-    words->setSpacing(2);
+    words->setSpacing(space::hair);
     auto* heading = new QLabel(tr("Compose Notification"), card);
-    heading->setFont(AppTheme::font(15, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     auto* note = new QLabel(tr("Send a message to your users."), card);
     note->setProperty("role", QStringLiteral("muted"));
     words->addWidget(heading);
