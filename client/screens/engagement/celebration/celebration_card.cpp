@@ -18,15 +18,15 @@ CelebrationCard::CelebrationCard(const Json& record, bool birthday, QWidget* par
     const QString mobile = json::textOr(record, "mobile", QStringLiteral("-"));
     const QString date = json::textOr(record, birthday ? "dob" : "annivesary_date", QStringLiteral("-"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 10, 10, 10);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::mdPlus, space::smPlus, space::smPlus, space::smPlus);
+    layout->setSpacing(space::md);
     layout->addWidget(figures::tintedIcon(birthday ? QStringLiteral("cake") : QStringLiteral("favorite"),
                                           birthday ? AppTheme::accentPink : AppTheme::accentBlue, 48, 26,
                                           true, this));
     auto* text = new QVBoxLayout;
-    text->setSpacing(2);
+    text->setSpacing(space::hair);
     m_name = figures::plainLabel(name, this);
-    m_name->setFont(AppTheme::font(11, QFont::Bold));
+    m_name->setFont(AppTheme::font(TextSize::body, QFont::Bold));
     m_name->setMinimumWidth(60);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_fullName = name;
