@@ -22,7 +22,7 @@ PillButton::PillButton(const QString& text, QWidget* parent)
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
-    setFont(AppTheme::font(10, QFont::DemiBold));
+    setFont(AppTheme::font(TextSize::note, QFont::DemiBold));
     m_fade->setDuration(200);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toReal();
