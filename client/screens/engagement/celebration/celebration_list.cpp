@@ -22,7 +22,7 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
                                 this))
     , m_grid(new ReflowGrid) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setContentsMargins(space::none, space::md, space::none, space::none);
     layout->addWidget(m_pages);
     auto* empty = figures::plainLabel(tr("No records for this period"), m_pages);
     empty->setProperty("role", QStringLiteral("emptyState"));
@@ -31,17 +31,17 @@ CelebrationList::CelebrationList(bool birthday, QWidget* parent)
     m_pages->addWidget(empty);
     auto* content = new QWidget(m_pages);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(QMargins());
+    column->setSpacing(space::md);
     auto* header = new QHBoxLayout;
-    m_total->setFont(AppTheme::font(11, QFont::DemiBold));
+    m_total->setFont(AppTheme::font(TextSize::body, QFont::DemiBold));
     header->addWidget(m_total, 1);
     m_sendAll->setProperty("primary", true);
     m_sendAll->setAccessibleName(m_sendAll->text());
     m_sendAll->setCursor(Qt::PointingHandCursor);
     header->addWidget(m_sendAll);
     column->addLayout(header);
-    m_grid->setSpacing(16);
+    m_grid->setSpacing(space::lg);
     // Each card keeps its own width at the left of its column.
     m_grid->setMinimumCellWidth(400);
     m_grid->setCellAlignment(Qt::AlignLeft | Qt::AlignTop);
