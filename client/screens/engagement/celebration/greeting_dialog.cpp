@@ -24,10 +24,10 @@ QDialog* greetingDialog(AppContext& context, const QString& heading, const QStri
     dialog->setAccessibleName(heading);
     dialog->setFixedWidth(400);
     auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->setSpacing(12);
+    layout->setContentsMargins(space::xl, space::lgPlus, space::xl, space::mdPlus);
+    layout->setSpacing(space::md);
     auto* title = figures::plainLabel(heading, dialog);
-    title->setFont(AppTheme::font(14, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::subtitle, QFont::Bold));
     layout->addWidget(title);
 
     auto* scroll = new QScrollArea(dialog);
@@ -35,8 +35,8 @@ QDialog* greetingDialog(AppContext& context, const QString& heading, const QStri
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* fields = new QVBoxLayout(content);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(10);
+    fields->setContentsMargins(QMargins());
+    fields->setSpacing(space::smPlus);
     auto* titleField =
         new FormField(QCoreApplication::translate("GreetingDialog", "Title"), QString(), QString(), content);
     titleField->edit()->setText(entry->title);
