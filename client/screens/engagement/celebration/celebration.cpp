@@ -194,7 +194,7 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     QVBoxLayout* body = m_scaffold->body({.wideTitle = tr("Celebrations Dashboard")});
     // Pulling reloads whatever the list below shows, the spinner and the empty view too.
     m_scaffold->setRefreshIn(Scaffold::everyState);
-    body->setSpacing(16);
+    body->setSpacing(space::lg);
     body->addWidget(_buildHeader());
     QAction* exportAction = m_scaffold->addPageAction(listexport::actionText(),
                                                       QStringLiteral("file_download"), Qt::CTRL | Qt::Key_E);
@@ -249,8 +249,8 @@ QWidget* CelebrationScreen::_buildHeader() {
     m_header = new Card(nullptr, 2);
     m_header->installEventFilter(this);
     m_headerLayout = new QBoxLayout(QBoxLayout::TopToBottom, m_header);
-    m_headerLayout->setContentsMargins(16, 14, 16, 14);
-    m_headerLayout->setSpacing(12);
+    m_headerLayout->setContentsMargins(space::lg, space::mdPlus, space::lg, space::mdPlus);
+    m_headerLayout->setSpacing(space::md);
     // Each group wraps onto further lines on a narrow window rather than squeezing its buttons.
     auto* filterGroup = new QWidget(m_header);
     auto* filters = new FlowLayout(8, filterGroup);
