@@ -51,7 +51,7 @@ void DashboardTile::paintEvent(QPaintEvent*) {
     painter.setFont(AppTheme::iconFont(40));
     painter.drawText(QRectF(box.left(), top, box.width(), 40), Qt::AlignCenter, icons::glyph(m_icon));
     painter.setPen(isEnabled() ? AppTheme::ink : AppTheme::disabledInk);
-    painter.setFont(AppTheme::font(11, QFont::Bold));
+    painter.setFont(AppTheme::font(TextSize::body, QFont::Bold));
     painter.drawText(QRectF(box.left() + 8, top + 50, box.width() - 16, 36),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 }
@@ -81,10 +81,10 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
         m_scaffold->body({.wideMargins = {40, 40, 40, 40}, .compactMargins = {18, 18, 18, 18}});
     // Nothing here comes from the backend, and the page never leaves its content.
     m_scaffold->setRefreshIn(Scaffold::ContentState::Content);
-    column->setSpacing(12);
+    column->setSpacing(space::md);
     QWidget* page = m_scaffold->bodyWidget();
     auto* heading = new QLabel(tr("Quick Actions"), page);
-    heading->setFont(AppTheme::font(18, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::heading, QFont::Bold));
     heading->setProperty("role", QStringLiteral("ink"));
     const QList<QAction*> programActions = appMenuActions(context, this);
     for (QAction* action : programActions)
@@ -95,7 +95,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     headingRow->addWidget(m_wideMenu, 0, Qt::AlignVCenter);
     column->addLayout(headingRow);
     m_grid = new ReflowGrid(page);
-    m_grid->setSpacing(16);
+    m_grid->setSpacing(space::lg);
     // A tile is a little wider than high at every width.
     m_grid->setAspect(1.2);
     m_grid->setColumns(2);
