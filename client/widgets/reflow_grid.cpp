@@ -1,5 +1,7 @@
 #include "widgets/reflow_grid.h"
 
+#include "theme/app_theme.h"
+
 #include <QGridLayout>
 #include <QWidgetItem>
 
@@ -43,7 +45,7 @@ private:
 ReflowGrid::ReflowGrid(QWidget* parent)
     : QWidget(parent)
     , m_grid(new GridLayout(this)) {
-    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setContentsMargins(QMargins());
 }
 
 void ReflowGrid::setColumns(int columns) {
