@@ -37,8 +37,8 @@ FormField::FormField(const QString& label, QWidget* input, QWidget* parent)
 
 void FormField::build(const QString& label) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::xs);
     auto* caption = new QLabel(label, this);
     caption->setProperty("role", QStringLiteral("fieldLabel"));
     caption->setBuddy(m_input);
@@ -102,7 +102,7 @@ void FormField::setPassword(Eye eye) {
     m_eyeButton->setIconSize(QSize(18, 18));
     m_eyeButton->setFixedSize(26, 26);
     auto* inside = new QHBoxLayout(line);
-    inside->setContentsMargins(0, 0, 3, 0);
+    inside->setContentsMargins(space::none, space::none, space::nudge, space::none);
     inside->addStretch();
     inside->addWidget(m_eyeButton, 0, Qt::AlignVCenter);
     line->setTextMargins(0, 0, m_eyeButton->width(), 0);
