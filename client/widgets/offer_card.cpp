@@ -85,13 +85,13 @@ private:
 QWidget* detailItem(const OfferCard::Detail& detail) {
     auto* item = new QWidget;
     auto* layout = new QVBoxLayout(item);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::xxs);
     layout->addWidget(figures::tintedIcon(detail.icon, detail.iconColour, 36, 18, true, item), 0,
                       Qt::AlignHCenter);
     auto* shown = new QLabel(detail.value, item);
     shown->setTextFormat(Qt::PlainText);
-    shown->setFont(AppTheme::font(12, QFont::Bold));
+    shown->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
     // The value's own colour (an offer's status) comes through the palette: the style sheet leaves a
     // label's text colour alone.
     QPalette ink = shown->palette();
@@ -102,7 +102,7 @@ QWidget* detailItem(const OfferCard::Detail& detail) {
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
     auto* label = new QLabel(detail.caption, item);
     label->setProperty("role", QStringLiteral("muted"));
-    label->setFont(AppTheme::font(9));
+    label->setFont(AppTheme::font(TextSize::caption));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(shown);
     layout->addWidget(label);
@@ -116,7 +116,7 @@ OfferCard::OfferCard(const QString& title, const QMargins& margins, QWidget* par
     : Card(parent)
     , m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(margins);
-    m_column->setSpacing(12);
+    m_column->setSpacing(space::md);
     setAccessibleName(title);
 }
 
@@ -127,21 +127,23 @@ QLabel* OfferCard::limitedLabel(const QString& text, int lines, QWidget* parent)
 void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const QFont& urlFont) {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("videoBox"));
+    AppTheme::setRole(box, AppTheme::Role::tintPanel);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(12, 12, 12, 12);
+    boxLayout->setContentsMargins(space::md, space::md, space::md, space::md);
     auto* heading = new QHBoxLayout;
     auto* badge =
         figures::filledIcon(QStringLiteral("videocam"), 18, AppTheme::surface, AppTheme::brand, 32, 16, box);
     heading->addWidget(badge);
     auto* headingText = new QLabel(texts.heading, box);
-    headingText->setFont(AppTheme::font(12, QFont::Bold));
+    headingText->setFont(AppTheme::font(TextSize::bodyLarge, QFont::Bold));
     heading->addWidget(headingText, 1);
     boxLayout->addLayout(heading);
 
     auto* address = new QFrame(box);
     address->setObjectName(QStringLiteral("videoAddress"));
+    AppTheme::setRole(address, AppTheme::Role::insetStrip);
     auto* addressLayout = new QHBoxLayout(address);
-    addressLayout->setContentsMargins(10, 8, 8, 8);
+    addressLayout->setContentsMargins(space::smPlus, space::sm, space::sm, space::sm);
     auto* addressTexts = new QVBoxLayout;
     auto* caption = new QLabel(texts.caption, address);
     caption->setProperty("role", QStringLiteral("muted"));
@@ -169,8 +171,9 @@ void OfferCard::addVideoLink(const QString& url, const VideoTexts& texts, const 
 void OfferCard::addDetails(const QList<Detail>& details) {
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("detailStrip"));
+    AppTheme::setRole(strip, AppTheme::Role::greyPanel);
     auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(8, 10, 8, 10);
+    stripLayout->setContentsMargins(space::sm, space::smPlus, space::sm, space::smPlus);
     for (const Detail& detail : details)
         stripLayout->addWidget(detailItem(detail), 1);
     m_column->addWidget(strip);
@@ -179,8 +182,8 @@ void OfferCard::addDetails(const QList<Detail>& details) {
 OfferCardList::OfferCardList(QWidget* parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this)) {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
+    m_column->setContentsMargins(QMargins());
+    m_column->setSpacing(space::lg);
 }
 
 void OfferCardList::setOffers(const QList<Json>& records, const std::function<QWidget*(const Json&)>& build) {
