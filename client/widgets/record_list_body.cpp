@@ -1,5 +1,7 @@
 #include "widgets/record_list_body.h"
 
+#include "theme/app_theme.h"
+
 #include "widgets/row_button.h"
 #include "widgets/search_field.h"
 
@@ -17,7 +19,7 @@ RecordListBody::RecordListBody(const QString& searchHint, QWidget* parent)
     , m_table(new QTableView(m_stack))
     , m_cards(new QListView(m_stack))
     , m_line(new QLabel(m_stack)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setContentsMargins(QMargins());
     m_layout->addWidget(m_search);
     m_layout->addWidget(m_stack, 1);
 
