@@ -49,19 +49,21 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     outer->setContentsMargins(edge, edge, edge, edge);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("pictureViewer"));
+    AppTheme::setRole(frame, AppTheme::Role::viewer);
     outer->addWidget(frame);
     auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column->setContentsMargins(QMargins());
+    column->setSpacing(space::none);
 
     // The bar: the title at the left; zoom and the cross at the right. No back arrow.
     auto* bar = new QFrame(frame);
     bar->setObjectName(QStringLiteral("viewerBar"));
+    AppTheme::setRole(bar, AppTheme::Role::viewerBar);
     auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 8, 8, 8);
+    barLayout->setContentsMargins(space::xl, space::sm, space::sm, space::sm);
     auto* heading = new QLabel(title, bar);
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(AppTheme::font(14, QFont::DemiBold));
+    heading->setFont(AppTheme::font(TextSize::subtitle, QFont::DemiBold));
     heading->setProperty("role", QStringLiteral("viewerTitle"));
     barLayout->addWidget(heading, 1);
     m_zoomOut = barButton(QStringLiteral("zoom_out"), tr("Zoom out"));
@@ -103,6 +105,7 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     // Failed: a light grey area with the broken-picture sign.
     auto* failed = new QFrame;
     failed->setObjectName(QStringLiteral("viewerFailed"));
+    AppTheme::setRole(failed, AppTheme::Role::greyPanel);
     auto* failedLayout = new QVBoxLayout(failed);
     failedLayout->addStretch();
     failedLayout->addWidget(icons::label(QStringLiteral("broken_image"), 64, AppTheme::faint, failed), 0,
@@ -114,7 +117,7 @@ PictureViewer::PictureViewer(const MediaLoader& loader, const QString& source, c
     failedLayout->addStretch();
     auto* failedBox = new QWidget;
     auto* failedBoxLayout = new QVBoxLayout(failedBox);
-    failedBoxLayout->setContentsMargins(24, 24, 24, 24);
+    failedBoxLayout->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
     failedBoxLayout->addWidget(failed);
 
     m_pages->addWidget(loading);
