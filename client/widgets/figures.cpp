@@ -54,7 +54,7 @@ QLabel* tintedIcon(const QString& icon, const QColor& colour, int box, int glyph
 
 QLabel* pageTitle(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
-    title->setFont(AppTheme::font(24, QFont::Bold));
+    title->setFont(AppTheme::font(TextSize::displayLarge, QFont::Bold));
     title->setProperty("role", QStringLiteral("pageTitle"));
     title->setAccessibleName(text);
     return title;
@@ -69,11 +69,11 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 QWidget* sectionHeading(const QString& icon, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(space::none, space::sm, space::none, space::none);
+    layout->setSpacing(space::sm);
     layout->addWidget(icons::label(icon, 22, AppTheme::brand, row));
     auto* label = new QLabel(text, row);
-    label->setFont(AppTheme::font(15, QFont::Bold));
+    label->setFont(AppTheme::font(TextSize::title, QFont::Bold));
     label->setProperty("role", QStringLiteral("ink"));
     layout->addWidget(label, 1);
     return row;
@@ -87,7 +87,8 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     , m_figure(new QLabel(this))
     , m_note(new QLabel(note, this)) {
     setObjectName(QStringLiteral("headlineCard"));
-    QFont captionFont = AppTheme::font(10, QFont::DemiBold);
+    AppTheme::setRole(this, AppTheme::Role::headline);
+    QFont captionFont = AppTheme::font(TextSize::note, QFont::DemiBold);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_caption->setFont(captionFont);
     m_caption->setProperty("role", QStringLiteral("headlineCaption"));
@@ -96,8 +97,8 @@ HeadlineCard::HeadlineCard(const QString& caption, const QString& note, QWidget*
     m_figure->setTextFormat(Qt::PlainText);
     m_figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 26, 28, 26);
-    layout->setSpacing(8);
+    layout->setContentsMargins(space::xxxl, space::xxlPlus, space::xxxl, space::xxlPlus);
+    layout->setSpacing(space::sm);
     layout->addWidget(m_caption);
     layout->addWidget(m_figure);
     layout->addWidget(m_note);
@@ -117,7 +118,7 @@ void HeadlineCard::setWide(bool wide) {
     const Qt::Alignment alignment = wide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
     for (QLabel* label : {m_caption, m_figure, m_note})
         label->setAlignment(alignment);
-    QFont figureFont = AppTheme::font(11, QFont::Bold);
+    QFont figureFont = AppTheme::font(TextSize::body, QFont::Bold);
     figureFont.setPixelSize(wide ? 48 : 32);
     m_figure->setFont(figureFont);
     m_note->setVisible(wide && !m_note->text().isEmpty());
