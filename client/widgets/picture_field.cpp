@@ -163,8 +163,8 @@ PictureField::PictureField(const QString& label, Pickers& pickers, Pickers::Kind
     , m_button(new SlotButton(this))
     , m_remove(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(QMargins());
+    layout->setSpacing(space::sm);
     m_button->setProperty("role", QStringLiteral("pictureSlot"));
     m_button->setAccessibleDescription(label);
     m_button->setCursor(Qt::PointingHandCursor);
