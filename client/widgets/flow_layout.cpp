@@ -1,11 +1,13 @@
 #include "widgets/flow_layout.h"
 
+#include "theme/app_theme.h"
+
 #include <QWidget>
 
 FlowLayout::FlowLayout(int spacing, QWidget* parent)
     : QLayout(parent) {
     setSpacing(spacing);
-    setContentsMargins(0, 0, 0, 0);
+    setContentsMargins(QMargins());
 }
 
 FlowLayout::~FlowLayout() {
