@@ -1,5 +1,7 @@
 #include "widgets/pull_refresh.h"
 
+#include "theme/app_theme.h"
+
 #include "widgets/spinner.h"
 
 #include <QAbstractScrollArea>
@@ -17,10 +19,10 @@ PullToRefresh::PullToRefresh(QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
     , m_indicator(new QWidget(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(QMargins());
+    m_layout->setSpacing(space::none);
     auto* indicatorLayout = new QVBoxLayout(m_indicator);
-    indicatorLayout->setContentsMargins(0, 10, 0, 10);
+    indicatorLayout->setContentsMargins(space::none, space::smPlus, space::none, space::smPlus);
     indicatorLayout->addWidget(new Spinner(m_indicator, 28), 0, Qt::AlignHCenter);
     m_indicator->hide();
     m_layout->addWidget(m_indicator);
