@@ -40,7 +40,7 @@ void paint(QPainter* painter, const QRect& rect, const QString& text, const QStr
         painter->setFont(AppTheme::iconFont(20));
         painter->drawText(rect, Qt::AlignCenter, icons::glyph(icon));
     } else {
-        QFont font = AppTheme::font(10, QFont::Bold);
+        QFont font = AppTheme::font(TextSize::note, QFont::Bold);
         const QFontMetrics metrics(font);
         const int iconWidth = icon.isEmpty() ? 0 : 22;
         const int width = iconWidth + metrics.horizontalAdvance(text);
