@@ -280,7 +280,7 @@ void BarChart::paintEvent(QPaintEvent*) {
         return;
     const double pitch = double(plot.width()) / double(m_bars.size());
     // Labels only as often as they fit side by side.
-    painter.setFont(AppTheme::font(8));
+    painter.setFont(AppTheme::font(TextSize::micro));
     const QFontMetrics metrics(painter.font());
     int widest = 0;
     for (const Bar& bar : std::as_const(m_bars))
@@ -310,7 +310,7 @@ void BarChart::paintEvent(QPaintEvent*) {
     }
     const int shown = m_hovered >= 0 ? m_hovered : (hasFocus() ? m_current : -1);
     if (shown >= 0) {
-        painter.setFont(AppTheme::font(9, QFont::Bold));
+        painter.setFont(AppTheme::font(TextSize::caption, QFont::Bold));
         painter.setPen(AppTheme::ink);
         const QRect bar = barRect(shown);
         const QString text = m_bars[shown].valueText;
@@ -384,7 +384,7 @@ void BarChart::resizeEvent(QResizeEvent* event) {
 BarChartAxis::BarChartAxis(BarChart& chart, QWidget* parent)
     : QWidget(parent)
     , m_chart(chart) {
-    setFont(AppTheme::font(8));
+    setFont(AppTheme::font(TextSize::micro));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(&chart, &BarChart::gridlinesChanged, this, &BarChartAxis::follow);
     follow();
