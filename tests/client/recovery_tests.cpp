@@ -561,6 +561,59 @@ private Q_SLOTS:
         QCOMPARE(server.count(resetPath), 0);
     }
 
+    // Against the stand-in in strict mode: the backend mails the code to the address it has on record,
+    // the reset goes through with its ticket alone, the new password logs in, and the change-password
+    // screen (which a strict backend refuses without the session's token) then works too.
+    void recoverByServerThenChangePasswordOnAStrictBackend() {
+        const EnvironmentValue byServer("PARTY_RECOVERY_BY_SERVER", "1");
+        const SmtpSettings mail = m_smtp->settings();
+        const EnvironmentValue mailPassword("PARTY_BACKEND_SMTP_PASSWORD",
+                                            mail.password.toUtf8().constData());
+        BackendProcess backend({QStringLiteral("--demo"), QStringLiteral("--auth"), QStringLiteral("strict"),
+                                QStringLiteral("--smtp-host"), mail.host, QStringLiteral("--smtp-port"),
+                                QString::number(mail.port), QStringLiteral("--smtp-user"), mail.user,
+                                QStringLiteral("--smtp-ca-file"), mail.caFile});
+        AppFixture app(backend.baseUrl());
+        app.context().messenger().setSnackDuration(20);
+        Navigator& navigator = app.context().navigator();
+        auto* login = app.open<Login>();
+        click(login, QStringLiteral("Forgot Password?"));
+        auto* forgot = qobject_cast<FranchiseFP*>(navigator.top());
+        QVERIFY(forgot);
+        type(find::field(forgot, QStringLiteral("Enter Email")), QStringLiteral("demo.store@example.com"));
+        type(find::field(forgot, QStringLiteral("Enter Registered Mobile Number")),
+             BackendProcess::demoMobile);
+        const qsizetype mails = m_smtp->messages().size();
+        click(forgot, QStringLiteral("Send OTP"));
+        QVERIFY(app.waitFor([&] { return forgot->state().otpSent() && !forgot->state().busy(); }));
+        QVERIFY(app.waitFor([&] { return m_smtp->messages().size() == mails + 1; }));
+        type(find::field(forgot, QStringLiteral("Enter OTP")), lastCode());
+        click(forgot, QStringLiteral("Verify OTP"));
+        ResetPassword* reset = nullptr;
+        QVERIFY(app.waitFor([&] { return (reset = qobject_cast<ResetPassword*>(navigator.top())); }));
+        const QString recovered = QStringLiteral("server-pass7");
+        type(find::field(reset, QStringLiteral("New Password")), recovered);
+        click(reset, QStringLiteral("Update Password"));
+        QVERIFY(app.waitFor([&] { return navigator.depth() == 1; }));
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Password changed successfully")); }));
+
+        type(find::field(login, QStringLiteral("Mobile Number")), BackendProcess::demoMobile);
+        type(find::field(login, QStringLiteral("Password")), recovered);
+        click(login, QStringLiteral("Login"));
+        QVERIFY(app.waitFor([&] { return navigator.top() != login; }));
+        QVERIFY(app.context().api().hasSession());
+        auto* change = qobject_cast<ForgotPassword*>(app.context().screens().changePassword());
+        navigator.push(change);
+        type(find::field(change, QStringLiteral("New Password")), QStringLiteral("changed-pass8"));
+        type(find::field(change, QStringLiteral("Confirm Password")), QStringLiteral("changed-pass8"));
+        click(change, QStringLiteral("Change Password"));
+        QVERIFY(app.waitFor(
+            [&] { return app.snacks.contains(QStringLiteral("Password Updated Successfully")); }));
+        for (const QString& line : app.logLines())
+            QVERIFY2(!line.contains(recovered) && !line.contains(lastCode()), "a secret reached the log");
+    }
+
     // From the login page through the e-mailed code to a new password that then logs in.
     void recoverThenLogIn() {
         BackendProcess backend;
