@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "core/settings_store.h"
 #include "platform/qt_workarounds/scroll_area_accessible.h"
 #include "shell/navigator.h"
 #include "shell/screens.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QLocale>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -76,11 +76,8 @@ QList<PlatformService> desktopServices() {
          }},
         {QStringLiteral("preferences store"),
          [] {
-             const QSettings store(QSettings::defaultFormat(), QSettings::UserScope,
-                                   QStringLiteral("PartyFranchise"), QStringLiteral("session"));
-             return store.status() == QSettings::NoError && store.isWritable()
-                        ? QString()
-                        : QStringLiteral("not writable");
+             return settingsStore::writable(SettingsScope::Session) ? QString()
+                                                                    : QStringLiteral("not writable");
          }},
     };
 }

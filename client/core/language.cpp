@@ -1,20 +1,14 @@
 #include "core/language.h"
 
+#include "core/settings_store.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTranslator>
 
 namespace language {
 
 namespace {
-const QString settingKey = QStringLiteral("ui/language");
-
-QSettings store() {
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                     QStringLiteral("settings"));
-}
-
 bool known(const QString& code) {
     return code == english || code == hindi;
 }
@@ -23,12 +17,12 @@ bool known(const QString& code) {
 QString chosen() {
     QString code = QString::fromUtf8(qgetenv("PARTY_LANGUAGE")).trimmed();
     if (code.isEmpty())
-        code = store().value(settingKey).toString().trimmed();
+        code = settingsStore::read(settingKeys::language).value_or(QString()).trimmed();
     return known(code) ? code : english;
 }
 
 void save(const QString& code) {
-    store().setValue(settingKey, known(code) ? code : english);
+    settingsStore::write(settingKeys::language, known(code) ? code : english);
 }
 
 bool install(QCoreApplication& app, const QString& code) {

@@ -1,17 +1,13 @@
 #include "core/settings.h"
 
-#include <QSettings>
+#include "core/settings_store.h"
 
 namespace {
-QString pick(const QSettings& store, const char* key, const char* environment) {
+QString pick(const SettingKey<QString>& key, const char* environment) {
     const QByteArray fromEnvironment = qgetenv(environment);
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);
-    // An INI file reads an unquoted "a, b" as a list of two texts.
-    const QVariant stored = store.value(QLatin1String(key));
-    if (stored.typeId() == QMetaType::QStringList)
-        return stored.toStringList().join(u',');
-    return stored.toString();
+    return settingsStore::read(key).value_or(QString());
 }
 
 // "host:port" in the host setting wins over the port setting; a bare IPv6 address has several
@@ -32,33 +28,31 @@ void splitHostPort(SmtpSettings& smtp) {
 } // namespace
 
 AppSettings AppSettings::load() {
-    const QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                          QStringLiteral("settings"));
     AppSettings settings;
-    settings.baseUrl = pick(store, "backend/baseUrl", "PARTY_BASE_URL");
+    settings.baseUrl = pick(settingKeys::baseUrl, "PARTY_BASE_URL");
     bool whole = false;
-    const int timeout =
-        pick(store, "backend/timeoutSeconds", "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
+    const int timeout = pick(settingKeys::timeoutSeconds, "PARTY_TIMEOUT_SECONDS").trimmed().toInt(&whole);
     if (whole && timeout > 0)
         settings.timeoutSeconds = timeout;
 
     for (const QString& origin :
-         pick(store, "media/allowedOrigins", "PARTY_MEDIA_ORIGINS").split(u',', Qt::SkipEmptyParts))
+         pick(settingKeys::mediaOrigins, "PARTY_MEDIA_ORIGINS").split(u',', Qt::SkipEmptyParts))
         if (!origin.trimmed().isEmpty())
             settings.mediaOrigins << origin.trimmed();
-    const QString byServer = pick(store, "recovery/byServer", "PARTY_RECOVERY_BY_SERVER").trimmed().toLower();
+    const QString byServer =
+        pick(settingKeys::recoveryByServer, "PARTY_RECOVERY_BY_SERVER").trimmed().toLower();
     settings.recoveryByServer = byServer == QStringLiteral("1") || byServer == QStringLiteral("true");
 
     SmtpSettings& smtp = settings.smtp;
-    smtp.host = pick(store, "smtp/host", "PARTY_SMTP_HOST").trimmed();
+    smtp.host = pick(settingKeys::smtpHost, "PARTY_SMTP_HOST").trimmed();
     bool portOk = false;
-    const int port = pick(store, "smtp/port", "PARTY_SMTP_PORT").toInt(&portOk);
+    const int port = pick(settingKeys::smtpPort, "PARTY_SMTP_PORT").toInt(&portOk);
     if (portOk && port > 0 && port <= 65535)
         smtp.port = port;
     splitHostPort(smtp);
-    smtp.user = pick(store, "smtp/user", "PARTY_SMTP_USER").trimmed();
-    smtp.sender = pick(store, "smtp/sender", "PARTY_SMTP_SENDER").trimmed();
-    smtp.caFile = pick(store, "smtp/caFile", "PARTY_SMTP_CA_FILE");
+    smtp.user = pick(settingKeys::smtpUser, "PARTY_SMTP_USER").trimmed();
+    smtp.sender = pick(settingKeys::smtpSender, "PARTY_SMTP_SENDER").trimmed();
+    smtp.caFile = pick(settingKeys::smtpCaFile, "PARTY_SMTP_CA_FILE");
     // Never from the settings file: a password there would sit in clear text on disk.
     smtp.password = QString::fromUtf8(qgetenv("PARTY_SMTP_PASSWORD"));
     if (smtp.password.isEmpty())

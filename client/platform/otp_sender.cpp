@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "platform/credential_store.h"
 #include "platform/smtp_client.h"
 #include "theme/app_theme.h"
 
@@ -9,12 +10,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
-
-#include <QCoroSignal>
-
-#include <qt6keychain/keychain.h>
-
-#include <memory>
 
 namespace {
 
@@ -115,16 +110,7 @@ void OtpSender::setSettings(SmtpSettings settings) {
 QCoro::Task<QString> OtpSender::password() const {
     if (!m_settings.password.isEmpty() || m_settings.keychainService.isEmpty())
         co_return m_settings.password;
-    // Without a credential store (a bare CI machine) the read fails: then there is no password,
-    // and nothing worth a log line beyond the failed send.
-    const std::unique_ptr<QKeychain::ReadPasswordJob, void (*)(QObject*)> job(
-        new QKeychain::ReadPasswordJob(m_settings.keychainService), [](QObject* o) { o->deleteLater(); });
-    job->setAutoDelete(false);
-    job->setKey(QStringLiteral("smtp"));
-    auto finished = qCoro(job.get(), &QKeychain::Job::finished);
-    job->start();
-    co_await finished;
-    co_return job->error() == QKeychain::NoError ? job->textData() : QString();
+    co_return co_await credentialStore::read(m_settings.keychainService, QStringLiteral("smtp"));
 }
 
 QCoro::Task<bool> OtpSender::sendOtp(QString email) {

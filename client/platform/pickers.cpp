@@ -1,5 +1,6 @@
 #include "platform/pickers.h"
 
+#include "core/settings_store.h"
 #include "platform/dialog_gone.h"
 #include "platform/qt_workarounds/calendar_navigation.h"
 
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -49,12 +49,8 @@ QCoro::Task<QString> Pickers::pickFile(Kind kind) {
     co_return co_await chosenFile(dialog);
 }
 
-namespace {
-const QString saveFolderKey = QStringLiteral("export/lastFolder");
-}
-
 QString Pickers::lastSaveFolder() {
-    const QString folder = QSettings().value(saveFolderKey).toString();
+    const QString folder = settingsStore::read(settingKeys::lastSaveFolder).value_or(QString());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -75,7 +71,7 @@ QCoro::Task<QString> Pickers::pickSaveFile(QString fileName, QString filter) {
         chosen = co_await chosenFile(dialog);
     }
     if (!chosen.isEmpty())
-        QSettings().setValue(saveFolderKey, QFileInfo(chosen).absolutePath());
+        settingsStore::write(settingKeys::lastSaveFolder, QFileInfo(chosen).absolutePath());
     co_return chosen;
 }
 

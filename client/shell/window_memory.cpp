@@ -1,22 +1,16 @@
 #include "shell/window_memory.h"
 
+#include "core/settings_store.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 #include <utility>
 
 namespace {
-
-const QString key = QStringLiteral("window/geometry");
-
-QSettings store() {
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                     QStringLiteral("settings"));
-}
 
 // restoreGeometry pulls a window that lies off the screens back only far enough to show a corner of
 // it, and keeps a size that the screens left may not hold: a window that the screens do not show
@@ -41,7 +35,7 @@ void bringOntoAScreen(QWidget& window) {
 }
 
 void save(const QWidget& window) {
-    store().setValue(key, window.saveGeometry());
+    settingsStore::write(settingKeys::windowGeometry, window.saveGeometry());
 }
 
 // Saves on a close, and also when the session ends under the open window (Windows shutdown or
@@ -80,7 +74,7 @@ private:
 namespace windowmemory {
 
 void keep(QWidget& window) {
-    const QByteArray saved = store().value(key).toByteArray();
+    const QByteArray saved = settingsStore::read(settingKeys::windowGeometry).value_or(QByteArray());
     if (!saved.isEmpty() && window.restoreGeometry(saved))
         bringOntoAScreen(window);
     window.installEventFilter(new Remember(window));

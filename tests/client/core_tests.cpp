@@ -1,11 +1,14 @@
 #include "app_fixture.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "core/language.h"
 #include "core/search_index.h"
 #include "core/session_store.h"
 #include "core/settings.h"
 #include "core/width_class.h"
+#include "platform/pickers.h"
 #include "shell/messenger.h"
+#include "shell/window_memory.h"
 #include "startup.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
@@ -13,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCoroTask>
+
+#include <memory>
 #include <stdexcept>
 
 class CoreTests : public QObject {
@@ -137,6 +144,45 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
         QVERIFY(QFileInfo(path).permissions() & QFile::ReadOwner);
         QCOMPARE(store.read(QStringLiteral("user_id")), QStringLiteral("42"));
+    }
+
+    // Every value the program keeps lands in one of its two stores, and nowhere else: the window's
+    // place, the language and the last save folder in "settings", the session in "session".
+    void everyValueInTheTwoStores() {
+        QTemporaryDir folder;
+        isolateSettings(folder.path());
+        QTemporaryDir output;
+        {
+            QWidget window;
+            windowmemory::keep(window);
+            Pickers pickers(window);
+            pickers.setNextSaveFile(output.filePath(QStringLiteral("list.csv")));
+            QCOMPARE(QCoro::waitFor(pickers.pickSaveFile(QStringLiteral("list.csv"), QString())),
+                     output.filePath(QStringLiteral("list.csv")));
+            language::save(language::hindi);
+            SessionStore().write(SessionStore::partyIdKey, QStringLiteral("42"));
+            window.show();
+            window.close();
+        }
+        const auto store = [](const char* name) {
+            return std::make_unique<QSettings>(QSettings::defaultFormat(), QSettings::UserScope,
+                                               QStringLiteral("PartyFranchise"), QString::fromLatin1(name));
+        };
+        const auto settings = store("settings");
+        QCOMPARE(settings->value(QStringLiteral("export/lastFolder")).toString(), output.path());
+        QCOMPARE(settings->value(QStringLiteral("ui/language")).toString(), language::hindi);
+        QVERIFY(!settings->value(QStringLiteral("window/geometry")).toByteArray().isEmpty());
+        QCOMPARE(store("session")->value(QStringLiteral("user_id")).toString(), QStringLiteral("42"));
+        QStringList files;
+        QDirIterator walk(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            files << QDir(folder.path()).relativeFilePath(walk.next());
+        files.sort();
+        // Qt's own file dialog keeps its history in QtProject's store whatever the program does.
+        files.removeIf([](const QString& file) { return file.startsWith(QStringLiteral("QtProject.")); });
+        const QStringList expected = {QDir(folder.path()).relativeFilePath(store("session")->fileName()),
+                                      QDir(folder.path()).relativeFilePath(settings->fileName())};
+        QCOMPARE(files, expected);
     }
 
     void jsonText_data() {
