@@ -179,11 +179,11 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
 QWidget* FranchiseFP::_buildCard() {
     auto* card = new Card(this);
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(14);
+    layout->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
+    layout->setSpacing(space::mdPlus);
 
     auto* heading = new QLabel(tr("Email & Mobile Verification"), card);
-    heading->setFont(AppTheme::font(16, QFont::Bold));
+    heading->setFont(AppTheme::font(TextSize::titleLarge, QFont::Bold));
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
@@ -200,7 +200,7 @@ QWidget* FranchiseFP::_buildCard() {
 
     m_resendRow = new QWidget(card);
     auto* resendLayout = new QHBoxLayout(m_resendRow);
-    resendLayout->setContentsMargins(0, 0, 0, 0);
+    resendLayout->setContentsMargins(QMargins());
     m_countdownText = new QLabel(m_resendRow);
     m_countdownText->setProperty("role", QStringLiteral("muted"));
     m_resendQuestion = new QLabel(tr("Didn't receive OTP?"), m_resendRow);
