@@ -62,7 +62,7 @@ QLabel* whiteLabel(const QString& text, QWidget* parent) {
 // A tile's row: its icon at the left, then a bold line over a caption. Returns the row, for what
 // follows at the right.
 QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QColor& colour,
-                      const QString& line, int pointSize, const QString& caption) {
+                      const QString& line, TextSize lineSize, const QString& caption) {
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(space::md, space::smPlus, space::md, space::smPlus);
     row->setSpacing(space::md);
@@ -70,7 +70,7 @@ QHBoxLayout* iconTile(QWidget* tile, const QString& icon, int iconSize, const QC
     auto* texts = new QVBoxLayout;
     texts->setSpacing(space::hair);
     QLabel* shown = figures::plainLabel(line, tile);
-    shown->setFont(AppTheme::font(pointSize, QFont::Bold));
+    shown->setFont(AppTheme::font(lineSize, QFont::Bold));
     QLabel* under = figures::plainLabel(caption, tile);
     under->setProperty("role", QStringLiteral("caption"));
     texts->addWidget(shown);
@@ -402,7 +402,7 @@ void FranchiseProfile::fillWallet() {
         AppTheme::setRole(tile, AppTheme::Role::warningTile);
         const QString points = FranchiseProfileState::points(entry);
         const QString joined = FranchiseProfileState::joined(entry);
-        iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, 13, joined);
+        iconTile(tile, QStringLiteral("star"), 28, AppTheme::accentOrange, points, TextSize::lead, joined);
         tile->setAccessibleName(points + QStringLiteral(", ") + joined);
         m_walletList->addWidget(tile);
         m_rows.append(tile);
@@ -418,7 +418,7 @@ void FranchiseProfile::fillDocuments() {
         row->setObjectName(QStringLiteral("documentRow"));
         AppTheme::setRole(row, AppTheme::Role::listRow);
         QHBoxLayout* layout = iconTile(row, QStringLiteral("description"), 26, AppTheme::brand,
-                                       document.title, 11, document.number);
+                                       document.title, TextSize::body, document.number);
         if (auto* button = qobject_cast<QPushButton*>(row)) {
             layout->addWidget(icons::label(QStringLiteral("visibility"), 22, AppTheme::brand, row), 0,
                               Qt::AlignVCenter);
