@@ -53,21 +53,21 @@ struct WarningLook {
     const char* level;
     QColor icon;
     QString glyph;
-    int titleSize;
+    TextSize titleSize;
 };
 
 WarningLook lookOf(LimitWarning::Level level) {
     switch (level) {
     case LimitWarning::Level::ApproachingGeneral:
-        return {"approaching", AppTheme::warning, QStringLiteral("warning"), 13};
+        return {"approaching", AppTheme::warning, QStringLiteral("warning"), TextSize::lead};
     case LimitWarning::Level::GeneralReached:
-        return {"reached", AppTheme::alarm, QStringLiteral("error"), 13};
+        return {"reached", AppTheme::alarm, QStringLiteral("error"), TextSize::lead};
     case LimitWarning::Level::ApproachingPremium:
-        return {"premium", AppTheme::danger, QStringLiteral("warning"), 13};
+        return {"premium", AppTheme::danger, QStringLiteral("warning"), TextSize::lead};
     case LimitWarning::Level::Critical:
         break;
     }
-    return {"critical", AppTheme::error, QStringLiteral("dangerous"), 14};
+    return {"critical", AppTheme::error, QStringLiteral("dangerous"), TextSize::subtitle};
 }
 
 } // namespace
