@@ -109,63 +109,62 @@ QToolButton[role="fab"] { background: @brand; border: none; border-radius: 28px;
 QToolButton[role="fab"]:hover { background: @brandHover; }
 QToolButton[role="fab"]:focus { border: 2px solid @secondary; }
 
-QWidget#titleBar { background: @brand; }
-QWidget#titleBar[look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
-QWidget#titleBar[look="rounded"] QLabel { font-weight: bold; }
-QWidget#titleBar[look="recovery"] { background: @recovery; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
-QWidget#titleBar[look="recovery"] QLabel { font-weight: bold; }
-QWidget#titleBar QLabel { color: @onColour; font-size: $title; font-weight: 600; }
-QWidget#titleBar QToolButton { border: none; color: @onColour; background: transparent; border-radius: 18px; }
-QWidget#titleBar QToolButton:hover { background: @onColour/0.15; }
+QWidget[role="titleBar"] { background: @brand; }
+QWidget[role="titleBar"][look="rounded"] { border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
+QWidget[role="titleBar"][look="rounded"] QLabel { font-weight: bold; }
+QWidget[role="titleBar"][look="recovery"] { background: @recovery; border-bottom-left-radius: 18px; border-bottom-right-radius: 18px; }
+QWidget[role="titleBar"][look="recovery"] QLabel { font-weight: bold; }
+QWidget[role="titleBar"] QLabel { color: @onColour; font-size: $title; font-weight: 600; }
+QWidget[role="titleBar"] QToolButton { border: none; color: @onColour; background: transparent; border-radius: 18px; }
+QWidget[role="titleBar"] QToolButton:hover { background: @onColour/0.15; }
 
-QWidget#sideMenu { background: @brand; }
-QWidget#sideMenu QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
-QWidget#sideMenu QScrollBar::handle:vertical { background: @onColour/0.25; border-radius: 3px; min-height: 24px; }
-QWidget#sideMenu QScrollBar::add-line, QWidget#sideMenu QScrollBar::sub-line { height: 0; }
-QWidget#sideMenu QScrollBar::add-page, QWidget#sideMenu QScrollBar::sub-page { background: transparent; }
-QWidget#sideMenu QFrame[role="menuDivider"] { background: @onColour/0.24; }
-QWidget#sideMenu QLabel[role="menuLogo"] { background: @surface; border-radius: 42px; }
-QWidget#sideMenu QLabel[role="menuTitle"] { color: @onColour; }
-QWidget#sideMenu QLabel[role="statusChip"] { background: @idleFill; color: @onColour; border-radius: 12px; padding: 5px 12px; }
-QWidget#sideMenu QLabel[role="statusChip"][tone="success"] { background: @success; }
-QWidget#sideMenu QLabel[role="statusChip"][tone="error"] { background: @errorDeep; }
+QWidget[role="sideMenu"] { background: @brand; }
+QWidget[role="sideMenu"] QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QWidget[role="sideMenu"] QScrollBar::handle:vertical { background: @onColour/0.25; border-radius: 3px; min-height: 24px; }
+QWidget[role="sideMenu"] QScrollBar::add-line, QWidget[role="sideMenu"] QScrollBar::sub-line { height: 0; }
+QWidget[role="sideMenu"] QScrollBar::add-page, QWidget[role="sideMenu"] QScrollBar::sub-page { background: transparent; }
+QWidget[role="sideMenu"] QFrame[role="menuDivider"] { background: @onColour/0.24; }
+QWidget[role="sideMenu"] QLabel[role="menuLogo"] { background: @surface; border-radius: 42px; }
+QWidget[role="sideMenu"] QLabel[role="menuTitle"] { color: @onColour; }
+QWidget[role="sideMenu"] QLabel[role="statusChip"] { background: @idleFill; color: @onColour; border-radius: 12px; padding: 5px 12px; }
+QWidget[role="sideMenu"] QLabel[role="statusChip"][tone="success"] { background: @success; }
+QWidget[role="sideMenu"] QLabel[role="statusChip"][tone="error"] { background: @errorDeep; }
 
 QLabel[role="snack"] { background: @snackbar; color: @onColour; padding: 14px 18px; font-size: $body; }
 QLabel[role="snack"][look="floating"] { border-radius: 8px; }
 QLabel[role="snack"][look="error"] { background: @error; border-radius: 8px; }
 QLabel[role="snack"][look="success"] { background: @success; border-radius: 8px; }
 QLabel[role="snack"][look="brand"] { background: @brand; border-radius: 8px; }
-QFrame#titledBanner QLabel { color: @onColour; }
+QFrame[role="banner"] QLabel { color: @onColour; }
 
-QFrame#headlineCard QLabel { color: @onColour; }
-QFrame#headlineCard QLabel[role="headlineCaption"] { color: @onColour/0.85; }
-QFrame#headlineCard QLabel[role="headlineNote"] { color: @onColour/0.8; }
+QFrame[role="headline"] QLabel { color: @onColour; }
+QFrame[role="headline"] QLabel[role="headlineCaption"] { color: @onColour/0.85; }
+QFrame[role="headline"] QLabel[role="headlineNote"] { color: @onColour/0.8; }
 
-QFrame#videoBox { background: @brandTint; border-radius: 12px; }
-QFrame#videoAddress { background: @surface; border: 1px solid @divider; border-radius: 8px; }
-QFrame#detailStrip { background: @pageGrey; border-radius: 12px; }
+QFrame[role="tintPanel"] { background: @brandTint; border-radius: 12px; }
+QFrame[role="insetStrip"] { background: @surface; border: 1px solid @divider; border-radius: 8px; }
+QFrame[role="greyPanel"] { background: @pageGrey; border-radius: 12px; }
 QLabel[role="loadingText"] { color: @brand; }
 
-QFrame#pictureViewer { background: @ink/0.78; border-radius: 12px; }
-QFrame#viewerBar { background: @ink/0.92; border-top-left-radius: 12px; border-top-right-radius: 12px; }
-QFrame#pictureViewer QToolButton { border: none; border-radius: 18px; padding: 6px; }
-QFrame#pictureViewer QToolButton:hover, QFrame#pictureViewer QToolButton:focus { background: @onColour/0.16; }
-QFrame#pictureViewer QScrollBar:horizontal { height: 10px; background: transparent; }
-QFrame#pictureViewer QScrollBar:vertical { width: 10px; background: transparent; }
-QFrame#pictureViewer QScrollBar::handle { background: @onColour/0.47; border-radius: 5px; min-width: 32px; min-height: 32px; }
-QFrame#pictureViewer QScrollBar::add-line, QFrame#pictureViewer QScrollBar::sub-line { width: 0; height: 0; }
-QFrame#pictureViewer QScrollBar::add-page, QFrame#pictureViewer QScrollBar::sub-page { background: none; }
-QFrame#pictureViewer QLabel[role="viewerTitle"] { color: @onColour; }
-QFrame#viewerFailed { background: @pageGrey; border-radius: 12px; }
+QFrame[role="viewer"] { background: @ink/0.78; border-radius: 12px; }
+QFrame[role="viewerBar"] { background: @ink/0.92; border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QFrame[role="viewer"] QToolButton { border: none; border-radius: 18px; padding: 6px; }
+QFrame[role="viewer"] QToolButton:hover, QFrame[role="viewer"] QToolButton:focus { background: @onColour/0.16; }
+QFrame[role="viewer"] QScrollBar:horizontal { height: 10px; background: transparent; }
+QFrame[role="viewer"] QScrollBar:vertical { width: 10px; background: transparent; }
+QFrame[role="viewer"] QScrollBar::handle { background: @onColour/0.47; border-radius: 5px; min-width: 32px; min-height: 32px; }
+QFrame[role="viewer"] QScrollBar::add-line, QFrame[role="viewer"] QScrollBar::sub-line { width: 0; height: 0; }
+QFrame[role="viewer"] QScrollBar::add-page, QFrame[role="viewer"] QScrollBar::sub-page { background: none; }
+QFrame[role="viewer"] QLabel[role="viewerTitle"] { color: @onColour; }
 
-QFrame#logoBox { background: @surface; border-radius: 28px; }
-QFrame#logoCircle { background: @surface; border-radius: 55px; }
+QFrame[role="logoBox"] { background: @surface; border-radius: 28px; }
+QFrame[role="logoCircle"] { background: @surface; border-radius: 55px; }
 QLabel[role="recoveryHeading"] { color: @recovery; }
 
 QPushButton[primary="true"][small="true"] { font-size: $bodyLarge; }
 QComboBox[role="formChoice"]::drop-down { border: none; width: 30px; }
 QLabel[role="standingWarning"] { color: @standing; font-weight: 600; }
-QStackedWidget#scanPanel { background: @scanPanel; border-radius: 14px; }
+QStackedWidget[role="scanPanel"] { background: @scanPanel; border-radius: 14px; }
 QLabel[role="scanUnavailable"] { color: @error; font-weight: 600; }
 QLabel[role="scanHint"] { color: @inkMid; }
 QLabel[role="scanDone"] { color: @ink; font-size: $title; font-weight: bold; }
@@ -174,21 +173,21 @@ QLabel[role="scanDoneCompact"] { color: @ink; font-size: $subtitle; font-weight:
 QListView[role="cardList"] { background: transparent; }
 QTableView[role="walletTable"] { background: @surface; alternate-background-color: @rowAlternate; border: 1px solid @divider; border-radius: 12px; }
 QTableView[role="walletTable"] QHeaderView::section { background: @brandWash; color: @brand; font-weight: bold; border: none; padding: 10px 8px; }
-QFrame#summaryCard QLabel[role="summaryCaption"] { color: @onColour/0.8; font-size: $caption; }
-QFrame#summaryCard QLabel[role="summaryFigure"] { color: @onColour; font-size: $figure; font-weight: bold; }
+QFrame[role="summaryCard"] QLabel[role="summaryCaption"] { color: @onColour/0.8; font-size: $caption; }
+QFrame[role="summaryCard"] QLabel[role="summaryFigure"] { color: @onColour; font-size: $figure; font-weight: bold; }
 
 QTableView[role="ledger"] { border: 1px solid @divider; border-radius: 10px; }
 QTableView[role="ledger"] QHeaderView::section { background: @brandTint; color: @brand; font-weight: bold; border: none; padding: 8px; }
-QFrame#limitWarning { border: 1.5px solid transparent; border-radius: 14px; }
-QFrame#limitWarning[level="approaching"] { background: @warningTint; border: 1.5px solid @warningEdge; }
-QFrame#limitWarning[level="reached"] { background: @alarmTint; border: 1.5px solid @alarmEdge; }
-QFrame#limitWarning[level="premium"] { background: @dangerTint; border: 1.5px solid @dangerEdge; }
-QFrame#limitWarning[level="critical"] { background: @criticalTint; border: 1.5px solid @danger; }
-QFrame#limitWarning QLabel[level="approaching"] { color: @warningInk; }
-QFrame#limitWarning QLabel[level="reached"] { color: @alarmDeep; }
-QFrame#limitWarning QLabel[level="premium"] { color: @errorDeep; }
-QFrame#limitWarning QLabel[level="critical"] { color: @criticalDeep; }
-QFrame#limitWarning QLabel[role="warningText"] { color: @warningText; }
+QFrame[role="limitWarning"] { border: 1.5px solid transparent; border-radius: 14px; }
+QFrame[role="limitWarning"][level="approaching"] { background: @warningTint; border: 1.5px solid @warningEdge; }
+QFrame[role="limitWarning"][level="reached"] { background: @alarmTint; border: 1.5px solid @alarmEdge; }
+QFrame[role="limitWarning"][level="premium"] { background: @dangerTint; border: 1.5px solid @dangerEdge; }
+QFrame[role="limitWarning"][level="critical"] { background: @criticalTint; border: 1.5px solid @danger; }
+QFrame[role="limitWarning"] QLabel[level="approaching"] { color: @warningInk; }
+QFrame[role="limitWarning"] QLabel[level="reached"] { color: @alarmDeep; }
+QFrame[role="limitWarning"] QLabel[level="premium"] { color: @errorDeep; }
+QFrame[role="limitWarning"] QLabel[level="critical"] { color: @criticalDeep; }
+QFrame[role="limitWarning"] QLabel[role="warningText"] { color: @warningText; }
 
 QLabel[role="termsBody"] { color: @ink; font-size: 14px; }
 QLabel[role="termsHeading"] { color: @brand; font-size: 22px; }
@@ -198,10 +197,10 @@ QLabel[role="termsSubMark"] { color: @infoInk; font-weight: bold; font-size: 14p
 QLabel[role="termsClauseMark"] { color: @brand; background: @successTint; border-radius: 14px; font-weight: bold; font-size: 12px; }
 QLabel[role="termsNumberMark"] { color: @warningInk; background: @warningTint; border-radius: 12px; font-weight: bold; font-size: 11px; }
 QWidget[role="termsDot"] { background: @inkSoft; border-radius: 3px; }
-QFrame#termsSection { background: @surface; border-radius: 12px; }
-QFrame#recital { background: @accentBlue/0.08; border: 1px solid @accentBlue/0.5; border-radius: 12px; }
-QFrame#recital QLabel[role="recitalText"] { color: @recovery; font-style: italic; font-weight: 600; font-size: 14px; }
-QFrame#recital QLabel[role="recitalNote"] { color: @infoInk; font-weight: 500; font-size: 14px; }
+QFrame[role="section"] { background: @surface; border-radius: 12px; }
+QFrame[role="notice"] { background: @accentBlue/0.08; border: 1px solid @accentBlue/0.5; border-radius: 12px; }
+QFrame[role="notice"] QLabel[role="recitalText"] { color: @recovery; font-style: italic; font-weight: 600; font-size: 14px; }
+QFrame[role="notice"] QLabel[role="recitalNote"] { color: @infoInk; font-weight: 500; font-size: 14px; }
 
 QPushButton[link="true"][tone="destructive"] { color: @error; font-weight: bold; }
 QPdfView { background: @divider; }
@@ -219,18 +218,17 @@ QPushButton[role="destructive"] {
     background: @error; color: @onColour; font-weight: bold; border: none; border-radius: 8px; padding: 8px 18px;
 }
 QPushButton[role="destructive"]:focus { border: 2px solid @ink; }
-QDialog#sourceSheet { background: @surface; border-top-left-radius: 16px; border-top-right-radius: 16px; }
-QFrame#logoCard { background: @surface; border-radius: 24px; }
-QFrame#termsBox { background: @brandTint; border-radius: 12px; }
-QFrame#subPartyCard QPushButton {
+QDialog[role="bottomSheet"] { background: @surface; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QFrame[role="logoCard"] { background: @surface; border-radius: 24px; }
+QFrame[role="onBrandCard"] QPushButton {
     background: @surface; color: @brand; border: none; border-radius: 12px; padding: 4px 10px; font-weight: 600;
 }
-QFrame#subPartyCard QPushButton:hover { background: @brandTint; }
-QFrame#subPartyCard QPushButton:focus { border: 2px solid @secondary; }
-QFrame#walletTile { background: @warningTint; border-radius: 12px; }
-#documentRow { background: @pageGrey; border: 1px solid @divider; border-radius: 12px; text-align: left; }
-#documentRow:hover, #documentRow:focus { border: 1px solid @brand; }
-QWidget#drawer { background: @ink/0.376471; }
+QFrame[role="onBrandCard"] QPushButton:hover { background: @brandTint; }
+QFrame[role="onBrandCard"] QPushButton:focus { border: 2px solid @secondary; }
+QFrame[role="warningTile"] { background: @warningTint; border-radius: 12px; }
+*[role="listRow"] { background: @pageGrey; border: 1px solid @divider; border-radius: 12px; text-align: left; }
+*[role="listRow"]:hover, *[role="listRow"]:focus { border: 1px solid @brand; }
+QWidget[role="shade"] { background: @ink/0.376471; }
 QPushButton[role="pictureSlot"][look="upload"][filled="true"] { border: 2px solid @brand; padding: 0; }
 QPushButton[role="pictureSlot"][look="upload"][filled="true"]:focus { border: 2px solid @secondary; }
 QPushButton[role="pictureSlot"][look="disc"],
@@ -477,11 +475,7 @@ void AppTheme::addDevanagari() {
 }
 
 QFont AppTheme::font(TextSize size, QFont::Weight weight) {
-    return font(static_cast<int>(size), weight);
-}
-
-QFont AppTheme::font(int pointSize, QFont::Weight weight) {
-    QFont font(QStringLiteral("Outfit"), pointSize, weight);
+    QFont font(QStringLiteral("Outfit"), static_cast<int>(size), weight);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

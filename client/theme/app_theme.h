@@ -206,7 +206,6 @@ public:
     static void addIndianScripts();
 
     static QFont font(TextSize size, QFont::Weight weight = QFont::Normal);
-    static QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
 
     static QFont iconFont(int pixelSize);
     // The bundled icon font's family, registered on the first call.

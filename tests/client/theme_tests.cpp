@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QProcess>
@@ -120,6 +121,8 @@ struct Pair {
 
 } // namespace
 
+Q_DECLARE_METATYPE(AppTheme::Role)
+
 class ThemeTests : public QObject {
     Q_OBJECT
 
@@ -160,7 +163,8 @@ private slots:
                              QStringLiteral(": ") + name + QStringLiteral(" ₹ 2500");
         if (language == QStringLiteral("hi"))
             QVERIFY2(line.front().script() == QChar::Script_Devanagari, qPrintable(line));
-        for (const QFont& font : {AppTheme::font(11), AppTheme::font(12, QFont::Bold)}) {
+        for (const QFont& font :
+             {AppTheme::font(TextSize::body), AppTheme::font(TextSize::bodyLarge, QFont::Bold)}) {
             const QString problems = undrawn(line, font);
             QVERIFY2(problems.isEmpty(), qPrintable(line + QStringLiteral(": ") + problems));
         }
@@ -277,6 +281,49 @@ private slots:
                                                  .arg(foreground.name(), background.name())
                                                  .arg(ratio, 0, 'f', 2)
                                                  .arg(needed)));
+    }
+
+    // The sheet spells no colour (every colour is a token's) and selects no widget by its name: a
+    // look belongs to a role any screen may take.
+    void sheetNamesNoColourAndNoWidget() {
+        const QString sheet = AppTheme::styleSheet();
+        QVERIFY2(!sheet.contains(QLatin1Char('#')),
+                 qPrintable(sheet.mid(sheet.indexOf(QLatin1Char('#')) - 40, 80)));
+        static const QRegularExpression keyword(
+            QStringLiteral("(?:color|background|border[a-z-]*)\\s*:[^;}]*\\b(white|black|red|green|blue|"
+                           "gr[ae]y|yellow|orange|purple|pink)\\b"));
+        const QRegularExpressionMatch match = keyword.match(sheet);
+        QVERIFY2(!match.hasMatch(), qPrintable(match.captured()));
+    }
+
+    // Each role a screen can set is dressed by the sheet: set on a frame, it gives the frame the
+    // look the role names.
+    void rolesTakeTheirLook_data() {
+        QTest::addColumn<AppTheme::Role>("role");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("tint panel") << AppTheme::Role::tintPanel << AppTheme::brandTint;
+        QTest::newRow("grey panel") << AppTheme::Role::greyPanel << AppTheme::pageGrey;
+        QTest::newRow("warning tile") << AppTheme::Role::warningTile << AppTheme::warningTint;
+        QTest::newRow("logo card") << AppTheme::Role::logoCard << AppTheme::surface;
+        QTest::newRow("section") << AppTheme::Role::section << AppTheme::surface;
+    }
+    void rolesTakeTheirLook() {
+        QFETCH(AppTheme::Role, role);
+        QFETCH(QColor, background);
+        QFrame frame;
+        AppTheme::setRole(&frame, role);
+        frame.resize(80, 60);
+        const QImage drawn = frame.grab().toImage();
+        // The middle, away from the rounded corners.
+        QCOMPARE(drawn.pixelColor(40, 30).name(), background.name());
+    }
+    void everyRoleIsInTheSheet() {
+        const QString sheet = AppTheme::styleSheet();
+        for (int role = 0; role <= static_cast<int>(AppTheme::Role::shade); ++role) {
+            const QString selector =
+                QStringLiteral("[role=\"%1\"]").arg(AppTheme::roleName(static_cast<AppTheme::Role>(role)));
+            QVERIFY2(sheet.contains(selector), qPrintable(selector));
+        }
     }
 };
 
