@@ -1,12 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 // The stages of a start-up as bench/startup.sh reads them: each mark is the time since the program
 // was started and its resident memory then, printed as "stage|milliseconds|KiB" lines at the end.
@@ -15,9 +17,11 @@
 // libraries and their initialisers before main().
 class Stages {
 public:
+    // Windows builds (timed as whole programs under Wine) mark no memory.
     void mark(const char* stage) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        long kib = 0;
+#ifndef _WIN32
         long pages = 0;
         long resident = 0;
         if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -25,8 +29,9 @@ public:
                 resident = 0;
             std::fclose(statm);
         }
-        m_marks.push_back({stage, double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6,
-                           resident * (sysconf(_SC_PAGESIZE) / 1024)});
+        kib = resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
+        m_marks.push_back({stage, std::chrono::duration<double, std::milli>(now).count(), kib});
     }
 
     // Prints the marks and ends the program there: a start-up is measured to its first paint, and

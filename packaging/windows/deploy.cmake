@@ -1,0 +1,43 @@
+# Install-time step of a Windows cross-build: puts beside the program the Qt plugins it loads and
+# every library that the program, its print module and those plugins import, found in the SDK or
+# the cross-compiler's runtime; whatever is found in neither is Windows' own. Run by install(CODE)
+# with PARTY_BIN (the installed program's folder), PARTY_SDK, PARTY_OBJDUMP, PARTY_STRIP,
+# PARTY_RUNTIME_DIRS and PARTY_PLUGINS (paths under the SDK's plugins folder) set. What it copies is
+# stripped: the SDK's libraries carry their symbols (libstdc++ alone is 23 MB with them).
+set(search_dirs ${PARTY_SDK}/bin ${PARTY_RUNTIME_DIRS})
+
+set(queue)
+foreach(plugin IN LISTS PARTY_PLUGINS)
+  get_filename_component(kind ${plugin} DIRECTORY)
+  file(COPY ${PARTY_SDK}/plugins/${plugin} DESTINATION ${PARTY_BIN}/${kind})
+  get_filename_component(name ${plugin} NAME)
+  execute_process(COMMAND ${PARTY_STRIP} --strip-unneeded ${PARTY_BIN}/${kind}/${name} COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND queue ${PARTY_BIN}/${kind}/${name})
+endforeach()
+file(GLOB binaries ${PARTY_BIN}/*.exe ${PARTY_BIN}/*.dll)
+list(APPEND queue ${binaries})
+
+set(seen)
+while(queue)
+  list(POP_FRONT queue binary)
+  execute_process(COMMAND ${PARTY_OBJDUMP} -p ${binary} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: *" "" name "${import}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" key)
+    list(FIND seen ${key} known)
+    if(NOT known EQUAL -1)
+      continue()
+    endif()
+    list(APPEND seen ${key})
+    foreach(dir IN LISTS search_dirs)
+      if(EXISTS ${dir}/${name})
+        file(COPY ${dir}/${name} DESTINATION ${PARTY_BIN})
+        execute_process(COMMAND ${PARTY_STRIP} --strip-unneeded ${PARTY_BIN}/${name} COMMAND_ERROR_IS_FATAL ANY)
+        list(APPEND queue ${PARTY_BIN}/${name})
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
