@@ -1,7 +1,7 @@
 #include "shell/navigator.h"
 
 #include "shell/messenger.h"
-#include "shell/scaffold.h"
+#include "shell/page.h"
 #include "widgets/pull_refresh.h"
 #include "widgets/search_field.h"
 
@@ -150,32 +150,27 @@ bool Navigator::topUses(const QKeySequence& key) const {
     return topAction(key) != nullptr;
 }
 
+Page* Navigator::topPage() const {
+    return top() ? Page::of(top()) : nullptr;
+}
+
 PullToRefresh* Navigator::topRefresher() const {
-    // A page's one refresh is its frame's.
-    const Scaffold* scaffold = top() ? top()->findChild<Scaffold*>() : nullptr;
-    return scaffold ? scaffold->refresher() : nullptr;
+    const Page* page = topPage();
+    return page ? page->refresher() : nullptr;
 }
 
 QAction* Navigator::topAction(const QKeySequence& key) const {
-    QWidget* page = top();
-    if (!page)
-        return nullptr;
-    for (Scaffold* scaffold : page->findChildren<Scaffold*>())
-        for (QAction* action : scaffold->pageActions())
+    if (const Page* page = topPage())
+        for (QAction* action : page->pageActions())
             if (action->shortcut() == key && action->isEnabled())
                 return action;
     return nullptr;
 }
 
 SearchField* Navigator::topSearchField() const {
-    QWidget* page = top();
-    if (!page)
-        return nullptr;
-    // The one in view, when the page keeps another for its other layout.
-    for (SearchField* field : page->findChildren<SearchField*>())
-        if (field->isVisible() && field->isEnabled())
-            return field;
-    return nullptr;
+    const Page* page = topPage();
+    SearchField* field = page ? page->searchField() : nullptr;
+    return field && field->isVisible() && field->isEnabled() ? field : nullptr;
 }
 
 void Navigator::show(QWidget* page) {

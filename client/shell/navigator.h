@@ -9,6 +9,7 @@ class QAction;
 class QStackedWidget;
 class QWidget;
 class Messenger;
+class Page;
 class PullToRefresh;
 class SearchField;
 
@@ -59,6 +60,7 @@ private:
     static QList<QKeySequence> windowKeys();
     void bindWindowKeys();
     void runKey(const QKeySequence& key);
+    Page* topPage() const;
     PullToRefresh* topRefresher() const;
     QAction* topAction(const QKeySequence& key) const;
     SearchField* topSearchField() const;

@@ -38,6 +38,7 @@ QString lookName(Scaffold::TitleLook look) {
 
 Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page)
     : QWidget(page)
+    , Page(page)
     , m_context(context)
     , m_menuIndex(menuIndex)
     , m_titleBar(new TitleBar(title.text, title.backArrow, title.centred, this))

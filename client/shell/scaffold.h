@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/width_class.h"
+#include "shell/page.h"
+#include "widgets/search_field.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -32,7 +34,7 @@ class TitleBar;
 // pulling down (or F5) reloads is the frame's, set by `setRefreshIn`; a state may show a view of
 // the screen's own (`setStateView`), and the states may take only the lower part of the body
 // (`statesInBody`), below filters that stay while their results load.
-class Scaffold : public QWidget {
+class Scaffold : public QWidget, public Page {
     Q_OBJECT
 public:
     enum class TitleLook {
@@ -76,7 +78,7 @@ public:
     // (or by `refresher()->setRefreshing(false)` when it reloads in place).
     void setRefreshIn(ContentStates states);
     // Present once `setRefreshIn` was called.
-    PullToRefresh* refresher() const { return m_refresh; }
+    PullToRefresh* refresher() const override { return m_refresh; }
 
     // A content widget of the screen's own, in place of the scrolling body. `scrolling` names the
     // view inside it that pulling down starts from, when the content is not that view itself.
@@ -94,6 +96,9 @@ public:
     // layout. `body()` places it at the top of the column; a screen with its own content places it.
     QWidget* wideHeader(const QString& title);
     void addHeaderWidget(QWidget* widget);
+    // The page's search field, which Ctrl+F goes to while it is in view.
+    void setSearchField(SearchField* field) { m_search = field; }
+    SearchField* searchField() const override { return m_search; }
 
     void showLoading();
     void showEmpty(const QString& text);
@@ -120,7 +125,7 @@ public:
     // menu, and a button in the wide header. Its key works whatever has the focus in the window,
     // through the window's shortcut and Navigator::triggerTop.
     QAction* addPageAction(const QString& text, const QString& icon, const QKeySequence& key);
-    const QList<QAction*>& pageActions() const { return m_pageActions; }
+    QList<QAction*> pageActions() const override { return m_pageActions; }
     // A button that runs `action`, named by its text, for a page action shown somewhere else too.
     static QToolButton* pageActionButton(QAction* action, QWidget* parent = nullptr);
 
@@ -165,6 +170,7 @@ private:
     QHBoxLayout* m_headerRow = nullptr;
     int m_headerActions = 0; // page action buttons in the header row, after the title
     QList<QAction*> m_pageActions;
+    QPointer<SearchField> m_search;
     BodyOptions m_bodyOptions;
 };
 

@@ -207,6 +207,7 @@ private Q_SLOTS:
         QVBoxLayout* body = scaffold->body({QStringLiteral("Customers")});
         auto* search = new SearchField(QStringLiteral("Search by name..."));
         body->addWidget(search);
+        scaffold->setSearchField(search);
         QWidget* input = field(kind);
         body->addWidget(input);
         QAction* exportCsv = scaffold->addPageAction(QStringLiteral("Export CSV"), QStringLiteral("download"),

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shell/responsive_page.h"
 #include "widgets/form_field.h"
-#include "widgets/responsive_page.h"
 
 #include <QObject>
 #include <QString>

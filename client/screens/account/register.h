@@ -1,8 +1,8 @@
 #pragma once
 
 #include "requests/account_requests.h"
+#include "shell/responsive_page.h"
 #include "widgets/form_field.h"
-#include "widgets/responsive_page.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -202,6 +202,7 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
             m_scaffold->refresher()->setRefreshing(false);
     });
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &AllUser::applyWidthClass);
+    m_scaffold->setSearchField(m_list->searchField());
     setFocusProxy(m_list->searchField());
     render();
     m_state->fetchUsers();

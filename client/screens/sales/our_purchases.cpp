@@ -284,6 +284,7 @@ OurPurchase::OurPurchase(AppContext& context, QWidget* parent)
     connect(printAction, &QAction::triggered, this,
             [this, title] { listexport::printTable(m_context, title, shownTable()); });
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &OurPurchase::applyWidthClass);
+    m_scaffold->setSearchField(m_list->searchField());
     setFocusProxy(m_list->searchField());
     render();
     m_state->getUserId();

@@ -337,6 +337,7 @@ Our_Users::Our_Users(AppContext& context, QWidget* parent)
     // Pulling the cards down reloads, and F5 whatever the page shows, the spinner included.
     m_scaffold->setRefreshIn(Scaffold::everyState);
 
+    m_scaffold->setSearchField(m_list->searchField());
     connect(m_list->searchField(), &QLineEdit::textChanged, m_state, &Our_UsersState::filterUsers);
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state, &Our_UsersState::fetchUsers);
     connect(m_state, &Our_UsersState::changed, this, &Our_Users::render);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/width_class.h"
+#include "shell/page.h"
 
 #include <QWidget>
 
 // A page that lays itself out for its width class and switches live when a resize crosses a class edge.
 // Only for the pages drawn without the page frame (login, registration): a framed page follows the
-// frame's own `widthClassChanged`.
-class ResponsivePage : public QWidget {
+// frame's own `widthClassChanged`. It is its own page contract, with no refresh, action or search.
+class ResponsivePage : public QWidget, public Page {
     Q_OBJECT
 public:
     explicit ResponsivePage(QWidget* parent = nullptr);

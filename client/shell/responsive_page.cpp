@@ -1,9 +1,10 @@
-#include "widgets/responsive_page.h"
+#include "shell/responsive_page.h"
 
 #include <QResizeEvent>
 
 ResponsivePage::ResponsivePage(QWidget* parent)
-    : QWidget(parent) {}
+    : QWidget(parent)
+    , Page(this) {}
 
 void ResponsivePage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
