@@ -361,6 +361,10 @@ QLatin1String AppTheme::roleName(Role role) {
     return QLatin1String(names[static_cast<std::size_t>(role)]);
 }
 
+void AppTheme::markEmoji(QWidget* widget) {
+    widget->setProperty("emoji", true);
+}
+
 void AppTheme::setRole(QWidget* widget, Role role) {
     widget->setProperty("role", roleName(role));
 }
@@ -544,5 +548,16 @@ QString AppTheme::styleSheet() {
         at = end - 1;
     }
     written += QStringView(sheet).mid(from);
+    // A family the machine lacks would stand for whatever font matches it best, which may have
+    // letters that Outfit's own fallbacks draw otherwise: then the text is left to those.
+#if defined(Q_OS_WIN)
+    const QString emoji = QStringLiteral("Segoe UI Emoji");
+#elif defined(Q_OS_MACOS)
+    const QString emoji = QStringLiteral("Apple Color Emoji");
+#else
+    const QString emoji = QStringLiteral("Noto Color Emoji");
+#endif
+    if (QFontDatabase::hasFamily(emoji))
+        written += QStringLiteral("*[emoji=\"true\"] { font-family: \"Outfit\", \"%1\"; }\n").arg(emoji);
     return written;
 }

@@ -185,6 +185,13 @@ public:
     // The role's name as the style sheet writes it: `[role="name"]`.
     static QLatin1String roleName(Role role);
 
+    // Marks a text that shows a colour emoji beside its words ("Welcome Back 👋"): the sheet names
+    // the platform's emoji family right after Outfit for it, so the emoji is found at once. Left to
+    // the fallbacks, it is looked for in every installed family in turn, one fontconfig match each,
+    // some 200 of them, nearly a third of all the work of a start. Only for texts whose other letters
+    // that font lacks: a "⚠" or "✔" it would draw in colour.
+    static void markEmoji(QWidget* widget);
+
     // Applies the style sheet again after a property that selects a look (role, tone) changed.
     static void repolish(QWidget* widget);
     // Colours a widget's text with one of the tokens, for figures whose colour is chosen per item
