@@ -207,6 +207,7 @@ QWidget* Login::_buildForm() {
 
     auto* heading = new QLabel(tr("Welcome Back 👋"), form);
     heading->setFont(AppTheme::font(TextSize::displayLarge, QFont::Bold));
+    AppTheme::markEmoji(heading);
     heading->setProperty("role", QStringLiteral("recoveryHeading"));
     auto* subline = new QLabel(tr("Login to your franchise account"), form);
     subline->setProperty("role", QStringLiteral("muted"));
