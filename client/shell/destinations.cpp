@@ -44,7 +44,7 @@ const QList<Destination>& all() {
     return table;
 }
 
-const Destination* find(int index) {
+const Destination* find(DestinationId index) {
     for (const Destination& destination : all())
         if (destination.index == index)
             return &destination;

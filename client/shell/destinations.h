@@ -3,34 +3,37 @@
 #include <QList>
 #include <QString>
 
+// Side-menu indices, as the menu has always numbered its entries (with gaps). A wide-layout screen
+// names its own entry with one of these.
+enum class DestinationId {
+    none = -1, // a screen outside the menu (login, password recovery)
+    dashboard = 0,
+    sellManually = 1,
+    salesHistory = 2,
+    activeOffer = 6,
+    kivoraOffer = 7,
+    subParty = 8,
+    customerWallet = 9,
+    kivoraPoints = 11,
+    balanceSheet = 12,
+    salesReport = 13,
+    partyDetails = 14,
+    partyProfile = 15,
+    logout = 16,
+    celebrations = 17,
+    sendNotification = 18,
+    sellByQr = 19,
+};
+
 // The side menu's entries, declared once as data: the side menu lists them in this order and the
 // dashboard shows all but the first as tiles. Which screen each index opens is the screen factory's
 // business (`Screens::destination`), so this table knows no screen.
 namespace destinations {
-
-// Side-menu indices. A wide-layout screen names its own entry with one of these.
-inline constexpr int none = -1; // a screen outside the menu (login, password recovery)
-inline constexpr int dashboard = 0;
-inline constexpr int sellManually = 1;
-inline constexpr int salesHistory = 2;
-inline constexpr int activeOffer = 6;
-inline constexpr int kivoraOffer = 7;
-inline constexpr int subParty = 8;
-inline constexpr int customerWallet = 9;
-inline constexpr int kivoraPoints = 11;
-inline constexpr int balanceSheet = 12;
-inline constexpr int salesReport = 13;
-inline constexpr int partyDetails = 14;
-inline constexpr int partyProfile = 15;
-inline constexpr int logout = 16;
-inline constexpr int celebrations = 17;
-inline constexpr int sendNotification = 18;
-inline constexpr int sellByQr = 19;
-
+using enum DestinationId;
 } // namespace destinations
 
 struct Destination {
-    int index;
+    DestinationId index;
     QString label; // the English words, the entry's name in code and tests; text() is what is shown
     QString menuIcon;
     QString tileIcon;
@@ -41,6 +44,6 @@ struct Destination {
 namespace destinations {
 
 const QList<Destination>& all();
-const Destination* find(int index);
+const Destination* find(DestinationId index);
 
 } // namespace destinations

@@ -36,12 +36,12 @@ QString lookName(Scaffold::TitleLook look) {
 
 } // namespace
 
-Scaffold::Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page)
+Scaffold::Scaffold(AppContext& context, DestinationId menuIndex, Title title, QWidget* page)
     : QWidget(page)
     , Page(page)
     , m_context(context)
     , m_menuIndex(menuIndex)
-    , m_titleBar(new TitleBar(title.text, title.backArrow, title.centred, this))
+    , m_titleBar(new TitleBar(title.text, {.backArrow = title.backArrow, .centred = title.centred}, this))
     , m_column(new QVBoxLayout)
     , m_states(new QStackedWidget(this))
     , m_loading(Spinner::centred(m_states))

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppContext;
+enum class DestinationId;
 class PullToRefresh;
 class QAbstractScrollArea;
 class QAction;
@@ -42,6 +43,7 @@ public:
         Rounded,  // brand-coloured with rounded lower corners and a bold title
         Recovery, // the indigo of the password recovery screens
     };
+    // Filled by name: `{.text = tr("All Users"), .centred = true}`.
     struct Title {
         QString text;
         bool backArrow = true;
@@ -67,7 +69,7 @@ public:
         static BodyOptions evenMargins(QMargins margins);
     };
 
-    Scaffold(AppContext& context, int menuIndex, Title title, QWidget* page);
+    Scaffold(AppContext& context, DestinationId menuIndex, Title title, QWidget* page);
 
     // The scrolling column, built on first use and shown as the content.
     QVBoxLayout* body(const BodyOptions& options);
@@ -141,7 +143,7 @@ private:
     void watchForPull(QWidget* view);
 
     AppContext& m_context;
-    int m_menuIndex;
+    DestinationId m_menuIndex;
     bool m_wide = false;
     bool m_keepCompact = false;
     std::optional<WidthClass> m_widthClass;

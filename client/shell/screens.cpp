@@ -35,7 +35,7 @@ template <typename Screen> QWidget* build(AppContext& context) {
 }
 
 // Side-menu index to the screen it opens; an index missing here shows as "Coming soon".
-Builder builderFor(int index) {
+Builder builderFor(DestinationId index) {
     switch (index) {
     case destinations::dashboard:
         return build<Franchisedashboard>;
@@ -83,12 +83,12 @@ QWidget* Screens::login() {
     return new Login(m_context);
 }
 
-QWidget* Screens::destination(int index) {
+QWidget* Screens::destination(DestinationId index) {
     const Builder builder = builderFor(index);
     return builder ? builder(m_context) : nullptr;
 }
 
-bool Screens::available(int index) const {
+bool Screens::available(DestinationId index) const {
     return builderFor(index) != nullptr;
 }
 

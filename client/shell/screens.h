@@ -3,6 +3,7 @@
 #include <QString>
 
 class AppContext;
+enum class DestinationId;
 class QWidget;
 
 // The one place that knows every screen class. Screens, the side menu and the dashboard ask it for
@@ -14,8 +15,8 @@ public:
 
     QWidget* login();
     // The screen of a side-menu index (`destinations`), or nullptr while that screen is not built yet.
-    QWidget* destination(int index);
-    bool available(int index) const;
+    QWidget* destination(DestinationId index);
+    bool available(DestinationId index) const;
 
     // The manual-sale purchase form for one customer.
     QWidget* purchaseForm(const QString& userId, const QString& name, const QString& mobile);

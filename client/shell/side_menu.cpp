@@ -75,7 +75,8 @@ void MenuItem::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
 }
 
-SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated, QWidget* parent)
+SideMenu::SideMenu(AppContext& context, DestinationId index, std::function<void(DestinationId)> onNavigated,
+                   QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_index(index)
@@ -105,7 +106,7 @@ SideMenu::SideMenu(AppContext& context, int index, std::function<void(int)> onNa
     for (const Destination& destination : destinations::all()) {
         auto* item =
             new MenuItem(destination.menuIcon, destination.text(), destination.index == index, entries);
-        const int target = destination.index;
+        const DestinationId target = destination.index;
         if (context.screens().available(target))
             connect(item, &MenuItem::clicked, this, [this, target] { _navigateTo(target); });
         else {
@@ -177,7 +178,7 @@ void SideMenu::showEvent(QShowEvent* event) {
         checkAPIStatus();
 }
 
-void SideMenu::_navigateTo(int index) {
+void SideMenu::_navigateTo(DestinationId index) {
     if (index == m_index)
         return;
     // Copied out: showing another page deletes this menu along with the page that holds it.

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AppContext;
+enum class DestinationId;
 class QLabel;
 
 // One entry of the side menu: icon and label, white and bold while selected.
@@ -39,7 +40,7 @@ private:
 class SideMenu : public QWidget {
     Q_OBJECT
 public:
-    SideMenu(AppContext& context, int index, std::function<void(int)> onNavigated = {},
+    SideMenu(AppContext& context, DestinationId index, std::function<void(DestinationId)> onNavigated = {},
              QWidget* parent = nullptr);
 
     QString status() const { return m_status; }
@@ -54,13 +55,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _navigateTo(int index);
+    void _navigateTo(DestinationId index);
     QWidget* _buildHeader();
     void showStatus(const QString& status);
 
     AppContext& m_context;
-    int m_index;
-    std::function<void(int)> m_onNavigated;
+    DestinationId m_index;
+    std::function<void(DestinationId)> m_onNavigated;
     QString m_status;
     QLabel* m_chip = nullptr;
     bool m_checked = false;

@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent)
+TitleBar::TitleBar(const QString& title, Options options, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("titleBar"));
     AppTheme::setRole(this, AppTheme::Role::titleBar);
@@ -21,7 +21,7 @@ TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* 
     layout->setContentsMargins(space::sm, space::none, space::lg, space::none);
     layout->setSpacing(space::sm);
     constexpr int buttonSize = 40;
-    if (backArrow) {
+    if (options.backArrow) {
         auto* back = new QToolButton(this);
         back->setIcon(icons::icon(QStringLiteral("arrow_back"), AppTheme::onColour));
         back->setIconSize(QSize(24, 24));
@@ -36,9 +36,9 @@ TitleBar::TitleBar(const QString& title, bool backArrow, bool centred, QWidget* 
     }
     auto* label = new QLabel(title, this);
     label->setAccessibleName(title);
-    layout->addWidget(label, 1, centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(label, 1, options.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // Balance the back arrow so a centred title sits in the middle of the bar.
-    if (centred && backArrow) {
+    if (options.centred && options.backArrow) {
         layout->addSpacing(buttonSize);
         m_balanced = true;
     }

@@ -11,7 +11,12 @@ class QToolButton;
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
-    TitleBar(const QString& title, bool backArrow, bool centred, QWidget* parent = nullptr);
+    // Filled by name: `{.centred = true}`.
+    struct Options {
+        bool backArrow = true;
+        bool centred = false;
+    };
+    TitleBar(const QString& title, Options options, QWidget* parent = nullptr);
 
     // Adds an entry to the bar's overflow menu ("More options", the vertical dots at the right
     // end), which shows with its first entry. Any page action that has no room in the bar goes here.

@@ -596,7 +596,7 @@ private Q_SLOTS:
 
     // The preview of every list that prints is named for what it is, apart from the page behind it.
     void thePreviewIsNamedForWhatItIs_data() {
-        QTest::addColumn<int>("destination");
+        QTest::addColumn<DestinationId>("destination");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("title");
@@ -608,7 +608,7 @@ private Q_SLOTS:
             << QStringLiteral("Print preview: All Registered Users");
     }
     void thePreviewIsNamedForWhatItIs() {
-        QFETCH(int, destination);
+        QFETCH(DestinationId, destination);
         QFETCH(QString, path);
         QFETCH(QByteArray, answer);
         QFETCH(QString, title);
@@ -671,7 +671,7 @@ private Q_SLOTS:
     // Every list page exports what it shows, under its table's headings or its cards' captions,
     // against the demo backend, in the layout of the width given.
     void everyPage_data() {
-        QTest::addColumn<int>("destination");
+        QTest::addColumn<DestinationId>("destination");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QStringList>("header");
@@ -703,7 +703,7 @@ private Q_SLOTS:
             << destinations::celebrations << 600 << "birthdays" << QStringList{"Name", "Mobile", "Date"} << 0;
     }
     void everyPage() {
-        QFETCH(int, destination);
+        QFETCH(DestinationId, destination);
         QFETCH(int, width);
         QFETCH(QString, stem);
         QFETCH(QStringList, header);

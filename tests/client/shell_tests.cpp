@@ -48,7 +48,7 @@ QWidget* page(const QString& name) {
 // A page in the frame the screens use, with a page action in its title bar's overflow menu.
 QWidget* framedPage(AppContext& context, const QString& name) {
     QWidget* framed = page(name);
-    auto* scaffold = new Scaffold(context, destinations::none, {QStringLiteral("Customers")}, framed);
+    auto* scaffold = new Scaffold(context, destinations::none, {.text = QStringLiteral("Customers")}, framed);
     scaffold->body({QStringLiteral("Customers")})
         ->addWidget(new SearchField(QStringLiteral("Search by name...")));
     scaffold->addPageAction(QStringLiteral("Export CSV"), QStringLiteral("download"),
@@ -203,7 +203,7 @@ private Q_SLOTS:
             navigator.push(page(QStringLiteral("list")));
         QWidget* detail = page(QStringLiteral("detail"));
         auto* scaffold =
-            new Scaffold(app.context(), destinations::none, {QStringLiteral("Customers")}, detail);
+            new Scaffold(app.context(), destinations::none, {.text = QStringLiteral("Customers")}, detail);
         QVBoxLayout* body = scaffold->body({QStringLiteral("Customers")});
         auto* search = new SearchField(QStringLiteral("Search by name..."));
         body->addWidget(search);

@@ -25,10 +25,10 @@ const QList<Page>& all() {
                                        BackendProcess::demoMobile);
              }},
         };
-        const QList<int> searched = {destinations::sellManually, destinations::salesHistory,
-                                     destinations::customerWallet};
+        const QList<DestinationId> searched = {destinations::sellManually, destinations::salesHistory,
+                                               destinations::customerWallet};
         for (const Destination& destination : destinations::all()) {
-            const int index = destination.index;
+            const DestinationId index = destination.index;
             list.append({destination.label.toUtf8(), [index](Screens& s) { return s.destination(index); },
                          searched.contains(index)});
         }

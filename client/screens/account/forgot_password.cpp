@@ -67,7 +67,7 @@ ForgotPassword::ForgotPassword(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new ForgotPasswordState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {tr(changeLabel), true, false, Scaffold::TitleLook::Rounded}, this)) {
+                              {.text = tr(changeLabel), .look = Scaffold::TitleLook::Rounded}, this)) {
     setAccessibleName(tr(changeLabel));
 
     const QMargins margins(20, 28, 20, 32);

@@ -161,7 +161,7 @@ FranchiseFP::FranchiseFP(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new UserfpState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {tr("Forgot Password"), true, false, Scaffold::TitleLook::Recovery}, this)) {
+                              {.text = tr("Forgot Password"), .look = Scaffold::TitleLook::Recovery}, this)) {
     setAccessibleName(tr("Forgot Password"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 

@@ -227,7 +227,7 @@ Register::Register(AppContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(QMargins());
     column->setSpacing(space::none);
-    m_titleBar = new TitleBar(tr("Register Your Party"), true, true, this);
+    m_titleBar = new TitleBar(tr("Register Your Party"), {.centred = true}, this);
     connect(m_titleBar, &TitleBar::backRequested, &context.navigator(), &Navigator::goBack);
     column->addWidget(m_titleBar);
     auto* split = new QHBoxLayout;

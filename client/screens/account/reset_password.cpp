@@ -59,7 +59,7 @@ ResetPassword::ResetPassword(AppContext& context, const QString& mobile, const Q
     , m_context(context)
     , m_state(new ResetPasswordState(context, mobile, ticket, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {tr("Reset Password"), true, false, Scaffold::TitleLook::Recovery}, this)) {
+                              {.text = tr("Reset Password"), .look = Scaffold::TitleLook::Recovery}, this)) {
     setAccessibleName(tr("Reset Password"));
 
     const QMargins margins(20, 28, 20, 32);

@@ -110,7 +110,8 @@ TermsAgreement TermsAgreement::bundled() {
 TermCondition::TermCondition(AppContext& context, QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(tr("Terms & Conditions"));
-    auto* scaffold = new Scaffold(context, destinations::none, {tr("Terms & Conditions"), true, true}, this);
+    auto* scaffold =
+        new Scaffold(context, destinations::none, {.text = tr("Terms & Conditions"), .centred = true}, this);
     // The agreement reads the same at every width.
     scaffold->keepCompact();
     scaffold->setBackground(AppTheme::page);

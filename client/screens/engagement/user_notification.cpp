@@ -76,7 +76,7 @@ SendNotification::SendNotification(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new SendNotificationState(context, this))
     , m_scaffold(
-          new Scaffold(context, destinations::sendNotification, {tr("Send Notification"), true}, this)) {
+          new Scaffold(context, destinations::sendNotification, {.text = tr("Send Notification")}, this)) {
     setAccessibleName(tr("Send Notification"));
     // The page opens its own menu drawer from the title bar, at every width.
     m_scaffold->keepCompact();

@@ -71,7 +71,8 @@ void DashboardTile::leaveEvent(QEvent* event) {
 Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_scaffold(new Scaffold(context, destinations::dashboard, {tr("Dashboard"), false, true}, this)) {
+    , m_scaffold(new Scaffold(context, destinations::dashboard,
+                              {.text = tr("Dashboard"), .backArrow = false, .centred = true}, this)) {
     setAccessibleName(tr("Dashboard"));
     m_scaffold->setBackground(AppTheme::pageGrey);
 
@@ -107,7 +108,7 @@ Franchisedashboard::Franchisedashboard(AppContext& context, QWidget* parent)
             continue;
         auto* tile = new DashboardTile(destination.tileIcon, destination.text(), m_grid);
         if (context.screens().available(destination.index)) {
-            const int target = destination.index;
+            const DestinationId target = destination.index;
             connect(tile, &DashboardTile::clicked, this, [this, target] { open(target); });
         } else {
             tile->setEnabled(false);
@@ -128,7 +129,7 @@ PullToRefresh& Franchisedashboard::refresher() const {
     return *m_scaffold->refresher();
 }
 
-void Franchisedashboard::open(int index) {
+void Franchisedashboard::open(DestinationId index) {
     m_context.navigator().push(m_context.screens().destination(index));
 }
 

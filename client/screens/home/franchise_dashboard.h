@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AppContext;
+enum class DestinationId;
 class PullToRefresh;
 class QToolButton;
 class ReflowGrid;
@@ -41,7 +42,7 @@ public:
 
 private:
     void applyWidthClass(WidthClass widthClass);
-    void open(int index);
+    void open(DestinationId index);
 
     AppContext& m_context;
     Scaffold* m_scaffold;

@@ -144,7 +144,8 @@ AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AddPartyDetailsState(context, this))
     , m_scaffold(new Scaffold(context, destinations::partyDetails,
-                              {tr(pageTitle), true, true, Scaffold::TitleLook::Rounded}, this)) {
+                              {.text = tr(pageTitle), .centred = true, .look = Scaffold::TitleLook::Rounded},
+                              this)) {
     setAccessibleName(tr("Party Details"));
     _buildForm();
     connect(m_state, &AddPartyDetailsState::changed, this, &AddPartyDetails::render);

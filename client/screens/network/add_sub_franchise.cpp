@@ -115,8 +115,9 @@ AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new AddSubFranchiseState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::none,
-                              {tr("Add Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this)) {
+    , m_scaffold(new Scaffold(
+          context, destinations::none,
+          {.text = tr("Add Sub Party"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this)) {
     setAccessibleName(tr("Add Sub Party"));
     // One column under a title bar on every width.
     m_scaffold->keepCompact();

@@ -225,7 +225,8 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new FranchiseProfileState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::partyProfile, {tr("Party Profile"), true, true}, this)) {
+    , m_scaffold(new Scaffold(context, destinations::partyProfile,
+                              {.text = tr("Party Profile"), .centred = true}, this)) {
     setAccessibleName(tr("Party Profile"));
     QVBoxLayout* column = m_scaffold->body({.wideTitle = tr("Party Profile"),
                                             .wideMargins = {40, 28, 40, 40},

@@ -142,8 +142,9 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new SubFranchiseState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::subParty,
-                              {tr("Sub Party"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_scaffold(new Scaffold(
+          context, destinations::subParty,
+          {.text = tr("Sub Party"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
     , m_fab(new FloatingButton(QStringLiteral("add"), tr("Add Sub Party"), this)) {
     setAccessibleName(tr("Sub Party"));
     QVBoxLayout* column = m_scaffold->body({.wideTitle = tr("Sub Party Management"),

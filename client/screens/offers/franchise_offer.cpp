@@ -160,8 +160,9 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new FranchiseOfferState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::activeOffer,
-                              {tr("All Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_scaffold(new Scaffold(
+          context, destinations::activeOffer,
+          {.text = tr("All Offers"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
     , m_header(nullptr)
     , m_empty(buildEmpty())
     , m_emptyCreate(nullptr)

@@ -76,8 +76,9 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new PartyOfferState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::kivoraOffer,
-                              {tr("Kivora Offers"), true, true, Scaffold::TitleLook::Rounded}, this))
+    , m_scaffold(new Scaffold(
+          context, destinations::kivoraOffer,
+          {.text = tr("Kivora Offers"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
     , m_cards(new OfferCardList) {
     setAccessibleName(tr("Kivora Offers"));
 

@@ -85,7 +85,7 @@ FranchiseOfferCreate::FranchiseOfferCreate(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AdminOfferState(context, this))
     , m_scaffold(new Scaffold(context, destinations::none,
-                              {tr("Create Offer"), true, false, Scaffold::TitleLook::Rounded}, this))
+                              {.text = tr("Create Offer"), .look = Scaffold::TitleLook::Rounded}, this))
     , m_title(new FormField(tr("Offer Title"), QString()))
     , m_description(new QPlainTextEdit)
     , m_discount(new FormField(tr("Discount Value"), QString()))

@@ -145,7 +145,8 @@ AllUser::AllUser(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new AllUserState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sellManually, {tr("All Users"), true, true}, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::sellManually, {.text = tr("All Users"), .centred = true}, this))
     , m_model(new RecordTableModel(userColumns(), this))
     , m_column(new QVBoxLayout)
     , m_list(new RecordListBody(tr("Search by name or mobile..."))) {

@@ -191,7 +191,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new SellByQRState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::sellByQr, {tr("Sell by QR"), true, false}, this)) {
+    , m_scaffold(new Scaffold(context, destinations::sellByQr, {.text = tr("Sell by QR")}, this)) {
     setAccessibleName(tr("Sell by QR"));
 
     // A tablet's margins lie between these two; the width class handler sets them.

@@ -203,7 +203,8 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
     : QWidget(parent)
     , m_context(context)
     , m_state(new UserPurchaseState(context, userId, name, mobile, this))
-    , m_scaffold(new Scaffold(context, destinations::none, {tr("Purchase Now"), true, true}, this)) {
+    , m_scaffold(
+          new Scaffold(context, destinations::none, {.text = tr("Purchase Now"), .centred = true}, this)) {
     setAccessibleName(tr("Purchase Now"));
 
     _buildForm();

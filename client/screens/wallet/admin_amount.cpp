@@ -185,7 +185,7 @@ AdminAmount::AdminAmount(AppContext& context, QWidget* parent)
     , m_context(context)
     , m_state(new AdminAmountState(context, this))
     , m_scaffold(new Scaffold(context, destinations::kivoraPoints,
-                              {tr("Kivora Points"), true, false, Scaffold::TitleLook::Rounded}, this))
+                              {.text = tr("Kivora Points"), .look = Scaffold::TitleLook::Rounded}, this))
     , m_empty(_buildEmptyState())
     , m_filled(new QWidget)
     , m_filledLayout(new QVBoxLayout(m_filled))

@@ -118,7 +118,8 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_state(new BalanceSheetState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::balanceSheet, {tr("Balance Sheet"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::balanceSheet,
+                              {.text = tr("Balance Sheet"), .centred = true}, this))
     , m_salesCard(new HeadlineCard(tr("TOTAL PARTY SALES"), QString())) {
     setAccessibleName(tr("Balance Sheet"));
 

@@ -147,7 +147,8 @@ QCoro::Task<> ReportState::fetchReport() {
 Report::Report(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_state(new ReportState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::salesReport, {tr("Sales Report"), true, true}, this))
+    , m_scaffold(new Scaffold(context, destinations::salesReport,
+                              {.text = tr("Sales Report"), .centred = true}, this))
     , m_overall(new HeadlineCard(tr("OVERALL REVENUE"),
                                  tr("Total revenue generated through your franchise account.")))
     , m_grid(new ReflowGrid) {

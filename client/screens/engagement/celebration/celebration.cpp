@@ -185,7 +185,8 @@ CelebrationScreen::CelebrationScreen(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_state(new CelebrationScreenState(context, this))
-    , m_scaffold(new Scaffold(context, destinations::celebrations, {tr("Celebrations Dashboard")}, this))
+    , m_scaffold(
+          new Scaffold(context, destinations::celebrations, {.text = tr("Celebrations Dashboard")}, this))
     , m_tabs(new QTabWidget)
     , m_birthdayList(new CelebrationList(true, m_tabs))
     , m_anniversaryList(new CelebrationList(false, m_tabs)) {
