@@ -16,12 +16,12 @@ QCoro::Task<ApiReply> schemeOffers(Api& api) {
 
 QCoro::Task<ApiReply> insertOffer(Api& api, const NewOffer& offer) {
     ApiFields fields{
-        {QStringLiteral("title"), offer.title},
-        {QStringLiteral("description"), offer.description},
-        {QStringLiteral("discount_value"), offer.discountValue},
-        {QStringLiteral("min_purchase"), offer.minPurchase},
-        {QStringLiteral("start_date"), offer.startDate},
-        {QStringLiteral("end_date"), offer.endDate},
+        {QStringLiteral("title"), offer.texts.title},
+        {QStringLiteral("description"), offer.texts.description},
+        {QStringLiteral("discount_value"), offer.texts.discountValue},
+        {QStringLiteral("min_purchase"), offer.texts.minPurchase},
+        {QStringLiteral("start_date"), offer.texts.startDate},
+        {QStringLiteral("end_date"), offer.texts.endDate},
         {QStringLiteral("franchise_id"), offer.partyId},
     };
     QList<ApiFile> files;

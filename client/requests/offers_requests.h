@@ -16,13 +16,17 @@ QCoro::Task<ApiReply> deleteOffer(Api& api, const QString& offerId);
 // The scheme's offers to every party (GET).
 QCoro::Task<ApiReply> schemeOffers(Api& api);
 
-struct NewOffer {
+// The six texts of an offer, as typed.
+struct OfferTexts {
     QString title;
     QString description;
     QString discountValue;
     QString minPurchase;
     QString startDate;
     QString endDate;
+};
+struct NewOffer {
+    OfferTexts texts;
     QString partyId;
     QString picture; // files, each sent only when chosen
     QString video;

@@ -310,12 +310,12 @@ private Q_SLOTS:
                                        << Sent{Kind::Query, QStringLiteral("admin_offer_fetch.php"), {}};
         // No picture and no video chosen: only the texts go.
         QTest::newRow("new offer") << Call([](Api& api) {
-            return insertOffer(api, {.title = QStringLiteral(" Diwali "),
-                                     .description = QStringLiteral("Lamps"),
-                                     .discountValue = QStringLiteral("10"),
-                                     .minPurchase = QStringLiteral("500"),
-                                     .startDate = QStringLiteral("2026-10-01"),
-                                     .endDate = QStringLiteral("2026-11-01"),
+            return insertOffer(api, {.texts = {.title = QStringLiteral(" Diwali "),
+                                               .description = QStringLiteral("Lamps"),
+                                               .discountValue = QStringLiteral("10"),
+                                               .minPurchase = QStringLiteral("500"),
+                                               .startDate = QStringLiteral("2026-10-01"),
+                                               .endDate = QStringLiteral("2026-11-01")},
                                      .partyId = QStringLiteral("P7"),
                                      .picture = {},
                                      .video = {}});

@@ -3,7 +3,6 @@
 #include "app_context.h"
 #include "platform/dialogs.h"
 #include "platform/pickers.h"
-#include "requests/offers_requests.h"
 #include "shell/destinations.h"
 #include "shell/messenger.h"
 #include "shell/navigator.h"
@@ -53,15 +52,8 @@ QCoro::Task<> AdminOfferState::submitOffer() {
     m_busy = true;
     Q_EMIT changed();
     // Texts go as typed, untrimmed; the server decides what it accepts.
-    requests::offers::NewOffer offer{.title = m_texts.title,
-                                     .description = m_texts.description,
-                                     .discountValue = m_texts.discountValue,
-                                     .minPurchase = m_texts.minPurchase,
-                                     .startDate = m_texts.startDate,
-                                     .endDate = m_texts.endDate,
-                                     .partyId = m_partyId,
-                                     .picture = m_picture,
-                                     .video = m_video};
+    requests::offers::NewOffer offer{
+        .texts = m_texts, .partyId = m_partyId, .picture = m_picture, .video = m_video};
     QPointer self(this);
     const ApiReply reply = co_await requests::offers::insertOffer(m_context.api(), offer);
     if (!self)

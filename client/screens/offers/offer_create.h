@@ -1,5 +1,7 @@
 #pragma once
 
+#include "requests/offers_requests.h"
+
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -20,14 +22,7 @@ class Scaffold;
 class AdminOfferState : public QObject {
     Q_OBJECT
 public:
-    struct Texts {
-        QString title;
-        QString description;
-        QString discountValue;
-        QString minPurchase;
-        QString startDate;
-        QString endDate;
-    };
+    using Texts = requests::offers::OfferTexts;
 
     explicit AdminOfferState(AppContext& context, QObject* parent = nullptr);
 
