@@ -17,7 +17,7 @@ void splitHostPort(SmtpSettings& smtp) {
     if (colon < 0 || (smtp.host.indexOf(u':') != colon && !smtp.host.startsWith(u'[')))
         return;
     bool ok = false;
-    const int port = smtp.host.mid(colon + 1).toInt(&ok);
+    const int port = QStringView(smtp.host).mid(colon + 1).toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
         return;
     smtp.port = port;

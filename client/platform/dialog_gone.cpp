@@ -1,9 +1,11 @@
 #include "platform/dialog_gone.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 DialogGone::DialogGone(QObject* dialog)
@@ -11,14 +13,15 @@ DialogGone::DialogGone(QObject* dialog)
     QObject::connect(dialog, &QObject::destroyed, [state = m_state] {
         state->gone = true;
         if (std::coroutine_handle<> waiting = std::exchange(state->waiting, {}))
-            QTimer::singleShot(0, [waiting] { waiting.resume(); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [waiting] { waiting.resume(); });
     });
 }
 
 QCoro::Task<int> openUntilGone(QDialog* dialog, std::function<void(int)> read) {
-    int result = QDialog::Rejected;
-    QObject::connect(dialog, &QDialog::finished, dialog, [&result, &read, dialog](int code) {
-        result = code;
+    // Held by the connection as well as by this frame, which may be gone before the dialog finishes.
+    const auto result = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(dialog, &QDialog::finished, dialog, [result, read = std::move(read), dialog](int code) {
+        *result = code;
         if (read)
             read(code);
         dialog->deleteLater();
@@ -27,5 +30,5 @@ QCoro::Task<int> openUntilGone(QDialog* dialog, std::function<void(int)> read) {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
     co_await gone;
-    co_return result;
+    co_return *result;
 }

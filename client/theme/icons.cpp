@@ -117,10 +117,9 @@ QRawFont bundledFont(int pixelSize) {
         return true;
     }();
     Q_UNUSED(releasedAtTheEnd);
-    auto found = sizes.constFind(pixelSize);
-    if (found == sizes.constEnd())
-        found = sizes.insert(pixelSize, QRawFont(data, pixelSize));
-    return *found;
+    if (const auto found = sizes.constFind(pixelSize); found != sizes.constEnd())
+        return *found;
+    return *sizes.insert(pixelSize, QRawFont(data, pixelSize));
 }
 
 // Draws one glyph centred in the square as QPainter::drawText does with Qt::AlignCenter; false
@@ -138,7 +137,7 @@ bool drawBundled(QPainter& painter, const QString& text, int pixelSize) {
     run.setRawFont(font);
     run.setGlyphIndexes(glyphs);
     run.setPositions({QPointF(0, 0)});
-    const qreal width = font.advancesForGlyphIndexes(glyphs).first().x();
+    const qreal width = font.advancesForGlyphIndexes(glyphs).constFirst().x();
     const qreal height = font.ascent() + font.descent();
     painter.drawGlyphRun(QPointF((pixelSize - width) / 2, (pixelSize - height) / 2 + font.ascent()), run);
     return true;

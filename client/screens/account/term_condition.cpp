@@ -79,17 +79,20 @@ TermsAgreement TermsAgreement::bundled() {
     agreement.subtitle = root.value(QLatin1String("subtitle")).toString();
     agreement.recital = root.value(QLatin1String("recital")).toString();
     agreement.recitalNote = root.value(QLatin1String("recitalNote")).toString();
-    for (const QJsonValue& value : root.value(QLatin1String("definitions")).toArray()) {
+    const QJsonArray definitions = root.value(QLatin1String("definitions")).toArray();
+    for (const QJsonValue& value : definitions) {
         const QJsonObject definition = value.toObject();
         agreement.definitions.append({definition.value(QLatin1String("term")).toString(),
                                       definition.value(QLatin1String("meaning")).toString()});
     }
-    for (const QJsonValue& value : root.value(QLatin1String("sections")).toArray()) {
+    const QJsonArray sections = root.value(QLatin1String("sections")).toArray();
+    for (const QJsonValue& value : sections) {
         const QJsonObject object = value.toObject();
         TermsSection section;
         section.heading = object.value(QLatin1String("heading")).toString();
         section.icon = object.value(QLatin1String("icon")).toString();
-        for (const QJsonValue& itemValue : object.value(QLatin1String("items")).toArray()) {
+        const QJsonArray items = object.value(QLatin1String("items")).toArray();
+        for (const QJsonValue& itemValue : items) {
             const QJsonObject itemObject = itemValue.toObject();
             TermsItem item;
             item.kind = kindOf(itemObject.value(QLatin1String("kind")).toString());
