@@ -59,6 +59,20 @@ Messenger::Messenger(QWidget& host, QObject* parent)
     m_host.installEventFilter(this);
 }
 
+void Messenger::tell(const Notice& notice) {
+    switch (notice.tone) {
+    case Notice::Tone::Success:
+        showSnack(notice.text, Look::Success);
+        return;
+    case Notice::Tone::Failure:
+        showSnack(notice.text, Look::Failure);
+        return;
+    case Notice::Tone::Plain:
+        break;
+    }
+    showSnack(notice.text);
+}
+
 void Messenger::showSnack(const QString& text, Look look, int width) {
     m_waiting.enqueue({text, look, width});
     if (!m_snack)

@@ -4,7 +4,9 @@
 #include "scripted_server.h"
 #include "shell/navigator.h"
 
+#include <QCoroTask>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 class PartyDetailsTests : public QObject {
     Q_OBJECT
@@ -104,6 +106,29 @@ private Q_SLOTS:
             QCOMPARE(find::field(page, QStringLiteral("No of Shops"))->text(), QStringLiteral(" 4 "));
             QVERIFY(find::button(page, QStringLiteral("SAVE"))->isEnabled());
         }
+    }
+
+    // The state alone, with the services it is given and no window, says the same of each save.
+    void stateAloneTellsOfTheSave_data() { detailsSave_data(); }
+    void stateAloneTellsOfTheSave() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, snack);
+        ScriptedServer server;
+        server.answer(detailsShowPath, R"({"success":true,"data":{"established_year":"2001"}})");
+        server.answer(detailsSavePath, answer);
+        QTemporaryDir settings;
+        isolateSettings(settings.path());
+        SessionStore session;
+        session.write(SessionStore::partyIdKey, QStringLiteral("7"));
+        Api api(server.baseUrl());
+        AddPartyDetailsState state(api, session);
+        QList<Notice> told;
+        connect(&state, &AddPartyDetailsState::told, this, [&told](const Notice& notice) { told << notice; });
+        QCoro::waitFor(state.getUserId());
+        QCoro::waitFor(state.savePartyDetails());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().text, snack);
+        QCOMPARE(told.first().tone, Notice::Tone::Plain);
     }
 
     // Opened from the side menu it is the only page: after saving it shows what was read back and stays.

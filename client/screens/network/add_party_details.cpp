@@ -51,9 +51,10 @@ const QStringList& PartyDetailsForm::hints() {
     return texts;
 }
 
-AddPartyDetailsState::AddPartyDetailsState(AppContext& context, QObject* parent)
+AddPartyDetailsState::AddPartyDetailsState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 std::optional<Json> AddPartyDetailsState::detailsOf(const Json& data, QString* error) {
     const Json* details = &data;
@@ -82,7 +83,7 @@ PartyDetailsForm AddPartyDetailsState::formOf(const Json& details) {
 }
 
 QCoro::Task<> AddPartyDetailsState::getUserId() {
-    m_partyId = m_context.session().partyId().value_or(QString());
+    m_partyId = m_session.partyId().value_or(QString());
     co_await fetchPartyDetails();
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<> AddPartyDetailsState::fetchPartyDetails() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await requests::network::partyDetails(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::network::partyDetails(m_api, m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -118,13 +119,13 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
     QPointer self(this);
     const std::array<QString, PartyDetailsForm::count>& typed = m_form.values;
     const requests::network::PartyDetails details{typed[0], typed[1], typed[2], typed[3], typed[4]};
-    const ApiReply reply = co_await requests::network::savePartyDetails(m_context.api(), m_partyId, details);
+    const ApiReply reply = co_await requests::network::savePartyDetails(m_api, m_partyId, details);
     if (!self)
         co_return;
     if (reply.failed()) {
-        m_context.messenger().showSnack(tr("Network Error"));
+        Q_EMIT told({tr("Network Error")});
     } else if (reply.success()) {
-        m_context.messenger().showSnack(tr("Saved Successfully"));
+        Q_EMIT told({tr("Saved Successfully")});
         co_await fetchPartyDetails();
         if (!self)
             co_return;
@@ -133,7 +134,7 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
         Q_EMIT saved();
         co_return;
     } else {
-        m_context.messenger().showSnack(reply.message(tr("Error")));
+        Q_EMIT told({reply.message(tr("Error"))});
     }
     m_loading = false;
     Q_EMIT changed();
@@ -142,7 +143,7 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
 AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new AddPartyDetailsState(context, this))
+    , m_state(new AddPartyDetailsState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(context, destinations::partyDetails,
                               {.text = tr(pageTitle), .centred = true, .look = Scaffold::TitleLook::Rounded},
                               this)) {
@@ -151,6 +152,7 @@ AddPartyDetails::AddPartyDetails(AppContext& context, QWidget* parent)
     connect(m_state, &AddPartyDetailsState::changed, this, &AddPartyDetails::render);
     connect(m_state, &AddPartyDetailsState::loaded, this, &AddPartyDetails::fill);
     connect(m_state, &AddPartyDetailsState::saved, this, &AddPartyDetails::afterSave);
+    connect(m_state, &AddPartyDetailsState::told, &context.messenger(), &Messenger::tell);
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &AddPartyDetailsState::fetchPartyDetails);
     render();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/notice.h"
 
 #include <QObject>
 #include <QString>
@@ -12,11 +13,13 @@
 #include <array>
 #include <optional>
 
+class Api;
 class AppContext;
 class FormField;
 class QPlainTextEdit;
 class QPushButton;
 class Scaffold;
+class SessionStore;
 class Spinner;
 
 // The five free texts a party keeps about its business, in the order of the form.
@@ -31,7 +34,7 @@ struct PartyDetailsForm {
 class AddPartyDetailsState : public QObject {
     Q_OBJECT
 public:
-    explicit AddPartyDetailsState(AppContext& context, QObject* parent = nullptr);
+    AddPartyDetailsState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     QString partyId() const { return m_partyId; }
@@ -53,9 +56,12 @@ Q_SIGNALS:
     void loaded();
     // A save went through and the stored texts were read back.
     void saved();
+    // What the user is told of a save.
+    void told(const Notice& notice);
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId;
     bool m_loading = false;
     PartyDetailsForm m_form;
