@@ -38,9 +38,10 @@ const std::array<SubPartyField, AddSubFranchiseState::fieldCount>& AddSubFranchi
     return table;
 }
 
-AddSubFranchiseState::AddSubFranchiseState(AppContext& context, QObject* parent)
+AddSubFranchiseState::AddSubFranchiseState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 FormErrors AddSubFranchiseState::validate(const QStringList& values) {
     FormErrors errors;
@@ -61,13 +62,13 @@ requests::network::NewSubParty AddSubFranchiseState::subParty(const QStringList&
 }
 
 void AddSubFranchiseState::getUserId() {
-    m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    m_partyId = m_session.partyId().value_or(QStringLiteral("0"));
     fetchCommissionData();
 }
 
 QCoro::Task<> AddSubFranchiseState::fetchCommissionData() {
     QPointer self(this);
-    const ApiReply reply = co_await requests::network::subPartyCommission(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::network::subPartyCommission(m_api, m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -88,24 +89,24 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
     if (!errors.isEmpty())
         co_return;
     if (logo.isEmpty()) {
-        m_context.messenger().showSnack(tr("⚠ Please select logo"));
+        Q_EMIT told({tr("⚠ Please select logo")});
         co_return;
     }
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
     const requests::network::NewSubParty party = subParty(values, logo);
-    const ApiReply reply = co_await requests::network::addSubParty(m_context.api(), party, m_commissions);
+    const ApiReply reply = co_await requests::network::addSubParty(m_api, party, m_commissions);
     if (!self)
         co_return;
     if (reply.failed()) {
         // Also a commission value that is not text: then nothing was sent.
         logLine(reply.error);
     } else if (reply.success()) {
-        m_context.messenger().showSnack(QStringLiteral("✔ ") + reply.message(QString()));
+        Q_EMIT told({QStringLiteral("✔ ") + reply.message(QString())});
         Q_EMIT cleared();
     } else {
-        m_context.messenger().showSnack(QStringLiteral("❌ ") + reply.message(tr("Something went wrong")));
+        Q_EMIT told({QStringLiteral("❌ ") + reply.message(tr("Something went wrong"))});
     }
     m_loading = false;
     Q_EMIT changed();
@@ -114,7 +115,7 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
 AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new AddSubFranchiseState(context, this))
+    , m_state(new AddSubFranchiseState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(
           context, destinations::none,
           {.text = tr("Add Sub Party"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this)) {
@@ -123,6 +124,7 @@ AddSubFranchise::AddSubFranchise(AppContext& context, QWidget* parent)
     m_scaffold->keepCompact();
     _buildForm();
     connect(m_state, &AddSubFranchiseState::changed, this, &AddSubFranchise::render);
+    connect(m_state, &AddSubFranchiseState::told, &m_context.messenger(), &Messenger::tell);
     connect(m_state, &AddSubFranchiseState::errorsFound, this,
             [this](const FormErrors& errors) { m_formFields.showErrors(errors); });
     connect(m_state, &AddSubFranchiseState::cleared, this, &AddSubFranchise::_clearFields);

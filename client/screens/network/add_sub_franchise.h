@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "core/json.h"
+#include "core/notice.h"
 #include "requests/network_requests.h"
 #include "widgets/form_field.h"
 
@@ -14,7 +15,9 @@
 
 #include <array>
 
+class Api;
 class AppContext;
+class SessionStore;
 class PictureField;
 class QPushButton;
 class Scaffold;
@@ -34,7 +37,7 @@ public:
     static constexpr int fieldCount = 10;
     static const std::array<SubPartyField, fieldCount>& fields();
 
-    explicit AddSubFranchiseState(AppContext& context, QObject* parent = nullptr);
+    AddSubFranchiseState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     QString partyId() const { return m_partyId; }
@@ -49,12 +52,15 @@ public:
     QCoro::Task<> _addFranchise(QStringList values, QString logo);
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
     void errorsFound(const FormErrors& errors);
     void cleared();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId;
     bool m_loading = false;
     // The commission records as received ("silver_diamond" is the silver one); null when absent.

@@ -105,9 +105,10 @@ void discard(QList<QPointer<QWidget>>& widgets) {
 
 } // namespace
 
-FranchiseProfileState::FranchiseProfileState(AppContext& context, QObject* parent)
+FranchiseProfileState::FranchiseProfileState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 QString FranchiseProfileState::caption(const QString& member) {
     for (const Caption& entry : captions)
@@ -178,7 +179,7 @@ QString FranchiseProfileState::joined(const Json& wallet) {
 }
 
 void FranchiseProfileState::getUserId() {
-    m_partyId = m_context.session().partyId().value_or(QString());
+    m_partyId = m_session.partyId().value_or(QString());
     // Without a party there is nothing to ask for: the page keeps its progress indicator.
     if (!m_partyId.isEmpty())
         fetchFranchiseDetails(m_partyId);
@@ -193,24 +194,23 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    Messenger& messenger = m_context.messenger();
-    const ApiReply reply = co_await requests::network::partyProfile(m_context.api(), id);
+    const ApiReply reply = co_await requests::network::partyProfile(m_api, id);
     if (!self)
         co_return;
     m_loading = false;
     if (reply.status != 0 && reply.status != 200) {
-        messenger.showSnack(tr("Server error: %1").arg(reply.status));
+        Q_EMIT told({tr("Server error: %1").arg(reply.status)});
     } else if (reply.failed()) {
-        messenger.showSnack(tr("Error: %1").arg(reply.error));
+        Q_EMIT told({tr("Error: %1").arg(reply.error)});
     } else if (!reply.success()) {
-        messenger.showSnack(reply.message(tr("No data found")));
+        Q_EMIT told({reply.message(tr("No data found"))});
     } else {
         const Json& record = json::at(reply.json, "franchise");
         const Json& wallet = json::at(reply.json, "wallet");
         if (!record.is_object()) {
-            messenger.showSnack(tr("Error: \"franchise\" is not an object"));
+            Q_EMIT told({tr("Error: \"franchise\" is not an object")});
         } else if (!wallet.is_array()) {
-            messenger.showSnack(tr("Error: \"wallet\" is not a list"));
+            Q_EMIT told({tr("Error: \"wallet\" is not a list")});
         } else {
             m_record = record;
             m_wallet.clear();
@@ -224,7 +224,7 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
 FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new FranchiseProfileState(context, this))
+    , m_state(new FranchiseProfileState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(context, destinations::partyProfile,
                               {.text = tr("Party Profile"), .centred = true}, this)) {
     setAccessibleName(tr("Party Profile"));
@@ -262,6 +262,7 @@ FranchiseProfile::FranchiseProfile(AppContext& context, QWidget* parent)
             &FranchiseProfileState::reload);
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &FranchiseProfile::applyWidthClass);
     connect(m_state, &FranchiseProfileState::changed, this, &FranchiseProfile::render);
+    connect(m_state, &FranchiseProfileState::told, &m_context.messenger(), &Messenger::tell);
     connect(m_logo, &WebPicture::stateChanged, this, [this](WebPicture::State state) {
         if (state == WebPicture::State::Failed) {
             logLine(QStringLiteral("Logo Loading Failed: ") + m_context.api().getUrl(m_logo->source()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/notice.h"
 #include "core/width_class.h"
 
 #include <QList>
@@ -11,7 +12,9 @@
 
 #include <QCoroTask>
 
+class Api;
 class AppContext;
+class SessionStore;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -37,7 +40,7 @@ struct ProfileDocument {
 class FranchiseProfileState : public QObject {
     Q_OBJECT
 public:
-    explicit FranchiseProfileState(AppContext& context, QObject* parent = nullptr);
+    FranchiseProfileState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     QString partyId() const { return m_partyId; }
     bool loading() const { return m_loading; }
@@ -65,10 +68,13 @@ public:
     void reload();
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId;
     bool m_loading = true;
     Json m_record;

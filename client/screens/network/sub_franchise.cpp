@@ -46,9 +46,10 @@ QLabel* whiteLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-SubFranchiseState::SubFranchiseState(AppContext& context, QObject* parent)
+SubFranchiseState::SubFranchiseState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 SubPartyCard SubFranchiseState::cardOf(const Json& record) {
     SubPartyCard card;
@@ -66,7 +67,7 @@ SubPartyCard SubFranchiseState::cardOf(const Json& record) {
 }
 
 void SubFranchiseState::getUserId() {
-    m_mainPartyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    m_mainPartyId = m_session.partyId().value_or(QStringLiteral("0"));
     fetchFranchises();
 }
 
@@ -74,7 +75,7 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await requests::network::subParties(m_context.api(), m_mainPartyId);
+    const ApiReply reply = co_await requests::network::subParties(m_api, m_mainPartyId);
     if (!self)
         co_return;
     const Json& data = json::at(reply.json, "data");
@@ -82,14 +83,14 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
         // A failed reload keeps the cards of the last good one.
         logLine(QStringLiteral("Fetch Error: ") +
                 (reply.failed() ? reply.error : QStringLiteral("\"data\" is not a list")));
-        m_context.messenger().showSnack(tr("Error fetching data"));
+        Q_EMIT told({tr("Error fetching data")});
     } else if (reply.success()) {
         m_franchises.clear();
         for (const Json& record : data)
             m_franchises.append(record);
     } else {
         m_franchises.clear();
-        m_context.messenger().showSnack(reply.message(tr("No data found")));
+        Q_EMIT told({reply.message(tr("No data found"))});
     }
     m_loading = false;
     Q_EMIT changed();
@@ -141,7 +142,7 @@ SubPartyCardView::SubPartyCardView(const SubPartyCard& card, QWidget* parent)
 SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new SubFranchiseState(context, this))
+    , m_state(new SubFranchiseState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(
           context, destinations::subParty,
           {.text = tr("Sub Party"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
@@ -197,6 +198,7 @@ SubFranchise::SubFranchise(AppContext& context, QWidget* parent)
             &SubFranchiseState::fetchFranchises);
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &SubFranchise::applyWidthClass);
     connect(m_state, &SubFranchiseState::changed, this, &SubFranchise::render);
+    connect(m_state, &SubFranchiseState::told, &m_context.messenger(), &Messenger::tell);
     render();
     m_state->getUserId();
 }

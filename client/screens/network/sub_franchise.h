@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/notice.h"
 #include "core/width_class.h"
 #include "widgets/card.h"
 
@@ -13,7 +14,9 @@
 
 #include <QCoroTask>
 
+class Api;
 class AppContext;
+class SessionStore;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -30,7 +33,7 @@ struct SubPartyCard {
 class SubFranchiseState : public QObject {
     Q_OBJECT
 public:
-    explicit SubFranchiseState(AppContext& context, QObject* parent = nullptr);
+    SubFranchiseState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     QString mainPartyId() const { return m_mainPartyId; }
     bool loading() const { return m_loading; }
@@ -43,10 +46,13 @@ public:
     QCoro::Task<> fetchFranchises();
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_mainPartyId;
     bool m_loading = true;
     QList<Json> m_franchises;
