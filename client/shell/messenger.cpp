@@ -60,6 +60,11 @@ Messenger::Messenger(QWidget& host, QObject* parent)
 }
 
 void Messenger::tell(const Notice& notice) {
+    if (!notice.title.isEmpty()) {
+        showBanner(notice.title, notice.text,
+                   notice.tone == Notice::Tone::Failure ? AppTheme::error : AppTheme::brand);
+        return;
+    }
     switch (notice.tone) {
     case Notice::Tone::Success:
         showSnack(notice.text, Look::Success);

@@ -30,7 +30,8 @@ public:
 
     // A floating snack is `width` pixels wide where the window has room; 0 keeps the usual width.
     void showSnack(const QString& text, Look look = Look::Default, int width = 0);
-    // A state's notice as a snackbar: plain in the usual bar, success green, failure red.
+    // A state's notice: a snackbar, plain in the usual bar, success green, failure red; or, with a
+    // title, a banner.
     void tell(const Notice& notice);
     void showBanner(const QString& title, const QString& message, const QColor& background,
                     Edge edge = Edge::Top, int milliseconds = 3000);

@@ -123,9 +123,9 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
     if (!self)
         co_return;
     if (reply.failed()) {
-        Q_EMIT told({tr("Network Error")});
+        Q_EMIT told({.text = tr("Network Error")});
     } else if (reply.success()) {
-        Q_EMIT told({tr("Saved Successfully")});
+        Q_EMIT told({.text = tr("Saved Successfully")});
         co_await fetchPartyDetails();
         if (!self)
             co_return;
@@ -134,7 +134,7 @@ QCoro::Task<> AddPartyDetailsState::savePartyDetails() {
         Q_EMIT saved();
         co_return;
     } else {
-        Q_EMIT told({reply.message(tr("Error"))});
+        Q_EMIT told({.text = reply.message(tr("Error"))});
     }
     m_loading = false;
     Q_EMIT changed();

@@ -89,7 +89,7 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
     if (!errors.isEmpty())
         co_return;
     if (logo.isEmpty()) {
-        Q_EMIT told({tr("⚠ Please select logo")});
+        Q_EMIT told({.text = tr("⚠ Please select logo")});
         co_return;
     }
     m_loading = true;
@@ -103,10 +103,10 @@ QCoro::Task<> AddSubFranchiseState::_addFranchise(QStringList values, QString lo
         // Also a commission value that is not text: then nothing was sent.
         logLine(reply.error);
     } else if (reply.success()) {
-        Q_EMIT told({QStringLiteral("✔ ") + reply.message(QString())});
+        Q_EMIT told({.text = QStringLiteral("✔ ") + reply.message(QString())});
         Q_EMIT cleared();
     } else {
-        Q_EMIT told({QStringLiteral("❌ ") + reply.message(tr("Something went wrong"))});
+        Q_EMIT told({.text = QStringLiteral("❌ ") + reply.message(tr("Something went wrong"))});
     }
     m_loading = false;
     Q_EMIT changed();

@@ -199,18 +199,18 @@ QCoro::Task<> FranchiseProfileState::fetchFranchiseDetails(QString id) {
         co_return;
     m_loading = false;
     if (reply.status != 0 && reply.status != 200) {
-        Q_EMIT told({tr("Server error: %1").arg(reply.status)});
+        Q_EMIT told({.text = tr("Server error: %1").arg(reply.status)});
     } else if (reply.failed()) {
-        Q_EMIT told({tr("Error: %1").arg(reply.error)});
+        Q_EMIT told({.text = tr("Error: %1").arg(reply.error)});
     } else if (!reply.success()) {
-        Q_EMIT told({reply.message(tr("No data found"))});
+        Q_EMIT told({.text = reply.message(tr("No data found"))});
     } else {
         const Json& record = json::at(reply.json, "franchise");
         const Json& wallet = json::at(reply.json, "wallet");
         if (!record.is_object()) {
-            Q_EMIT told({tr("Error: \"franchise\" is not an object")});
+            Q_EMIT told({.text = tr("Error: \"franchise\" is not an object")});
         } else if (!wallet.is_array()) {
-            Q_EMIT told({tr("Error: \"wallet\" is not a list")});
+            Q_EMIT told({.text = tr("Error: \"wallet\" is not a list")});
         } else {
             m_record = record;
             m_wallet.clear();

@@ -83,14 +83,14 @@ QCoro::Task<> SubFranchiseState::fetchFranchises() {
         // A failed reload keeps the cards of the last good one.
         logLine(QStringLiteral("Fetch Error: ") +
                 (reply.failed() ? reply.error : QStringLiteral("\"data\" is not a list")));
-        Q_EMIT told({tr("Error fetching data")});
+        Q_EMIT told({.text = tr("Error fetching data")});
     } else if (reply.success()) {
         m_franchises.clear();
         for (const Json& record : data)
             m_franchises.append(record);
     } else {
         m_franchises.clear();
-        Q_EMIT told({reply.message(tr("No data found"))});
+        Q_EMIT told({.text = reply.message(tr("No data found"))});
     }
     m_loading = false;
     Q_EMIT changed();

@@ -48,12 +48,13 @@ std::optional<QString> reference(const Json& value) {
 
 } // namespace
 
-FranchiseOfferState::FranchiseOfferState(AppContext& context, QObject* parent)
+FranchiseOfferState::FranchiseOfferState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 void FranchiseOfferState::getUserId() {
-    m_partyId = m_context.session().partyId().value_or(notAvailable);
+    m_partyId = m_session.partyId().value_or(notAvailable);
     if (m_partyId != notAvailable)
         fetchOffers(m_partyId);
 }
@@ -67,7 +68,7 @@ QCoro::Task<> FranchiseOfferState::fetchOffers(QString partyId) {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await requests::offers::partyOffers(m_context.api(), partyId);
+    const ApiReply reply = co_await requests::offers::partyOffers(m_api, partyId);
     if (!self)
         co_return;
     QList<Json> offers;
@@ -93,20 +94,26 @@ QCoro::Task<> FranchiseOfferState::_refreshData() {
 
 QCoro::Task<> FranchiseOfferState::deleteOffer(QString id) {
     QPointer self(this);
-    Messenger& messenger = m_context.messenger();
-    const ApiReply reply = co_await requests::offers::deleteOffer(m_context.api(), id);
+    const ApiReply reply = co_await requests::offers::deleteOffer(m_api, id);
     if (!self)
         co_return;
     if (reply.status == 0 || (reply.status == 200 && reply.failed())) {
-        messenger.showBanner(tr("❌ Error"), tr("Error: %1").arg(reply.error), AppTheme::error);
+        Q_EMIT told({.text = tr("Error: %1").arg(reply.error),
+                     .tone = Notice::Tone::Failure,
+                     .title = tr("❌ Error")});
     } else if (reply.status != 200) {
-        messenger.showBanner(tr("❌ Server Error"), tr("Failed to delete offer"), AppTheme::error);
+        Q_EMIT told({.text = tr("Failed to delete offer"),
+                     .tone = Notice::Tone::Failure,
+                     .title = tr("❌ Server Error")});
     } else if (reply.success()) {
-        messenger.showBanner(tr("✅ Success"), reply.message(tr("Offer deleted successfully")),
-                             AppTheme::brand);
+        Q_EMIT told({.text = reply.message(tr("Offer deleted successfully")),
+                     .tone = Notice::Tone::Success,
+                     .title = tr("✅ Success")});
         reload();
     } else {
-        messenger.showBanner(tr("❌ Error"), reply.message(tr("Failed to delete offer")), AppTheme::error);
+        Q_EMIT told({.text = reply.message(tr("Failed to delete offer")),
+                     .tone = Notice::Tone::Failure,
+                     .title = tr("❌ Error")});
     }
 }
 
@@ -159,7 +166,7 @@ QColor FranchiseOfferState::_getStatusColor(const QString& status) {
 FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new FranchiseOfferState(context, this))
+    , m_state(new FranchiseOfferState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(
           context, destinations::activeOffer,
           {.text = tr("All Offers"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
@@ -205,6 +212,7 @@ FranchiseOffer::FranchiseOffer(AppContext& context, QWidget* parent)
         fitEmpty();
     });
     connect(m_state, &FranchiseOfferState::changed, this, &FranchiseOffer::render);
+    connect(m_state, &FranchiseOfferState::told, &m_context.messenger(), &Messenger::tell);
     render();
     m_state->getUserId();
 }

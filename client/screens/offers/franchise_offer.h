@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/notice.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QCoroTask>
 
 class AppContext;
+class SessionStore;
 class Api;
 class PullToRefresh;
 class QPushButton;
@@ -23,7 +25,7 @@ class Scaffold;
 class FranchiseOfferState : public QObject {
     Q_OBJECT
 public:
-    explicit FranchiseOfferState(AppContext& context, QObject* parent = nullptr);
+    FranchiseOfferState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     QString partyId() const { return m_partyId; }
     bool loading() const { return m_loading; }
@@ -44,10 +46,13 @@ public:
     static QColor _getStatusColor(const QString& status);
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId;
     bool m_loading = true;
     QList<Json> m_offers;

@@ -19,9 +19,9 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-PartyOfferState::PartyOfferState(AppContext& context, QObject* parent)
+PartyOfferState::PartyOfferState(Api& api, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api) {}
 
 QString PartyOfferState::_formatDate(const QString& text) {
     if (text.isEmpty())
@@ -40,18 +40,19 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await requests::offers::schemeOffers(m_context.api());
+    const ApiReply reply = co_await requests::offers::schemeOffers(m_api);
     if (!self)
         co_return;
     m_loading = false;
-    Messenger& messenger = m_context.messenger();
     const QString error = tr("Error");
     if (reply.status != 0 && reply.status != 200) {
-        messenger.showBanner(error, tr("Failed to fetch offers"), AppTheme::error);
+        Q_EMIT told({.text = tr("Failed to fetch offers"), .tone = Notice::Tone::Failure, .title = error});
     } else if (reply.failed()) {
-        messenger.showBanner(error, reply.error, AppTheme::error);
+        Q_EMIT told({.text = reply.error, .tone = Notice::Tone::Failure, .title = error});
     } else if (!reply.success()) {
-        messenger.showBanner(error, reply.message(tr("Something went wrong")), AppTheme::error);
+        Q_EMIT told({.text = reply.message(tr("Something went wrong")),
+                     .tone = Notice::Tone::Failure,
+                     .title = error});
     } else {
         const Json& offers = json::at(reply.json, "offers");
         QList<Json> records;
@@ -67,7 +68,8 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
         if (readable)
             m_offers = records;
         else
-            messenger.showBanner(error, tr("Unreadable list of offers"), AppTheme::error);
+            Q_EMIT told(
+                {.text = tr("Unreadable list of offers"), .tone = Notice::Tone::Failure, .title = error});
     }
     Q_EMIT changed();
 }
@@ -75,7 +77,7 @@ QCoro::Task<> PartyOfferState::fetchOffers() {
 KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new PartyOfferState(context, this))
+    , m_state(new PartyOfferState(context.api(), this))
     , m_scaffold(new Scaffold(
           context, destinations::kivoraOffer,
           {.text = tr("Kivora Offers"), .centred = true, .look = Scaffold::TitleLook::Rounded}, this))
@@ -109,6 +111,7 @@ KivoraOffer::KivoraOffer(AppContext& context, QWidget* parent)
     connect(m_scaffold->refresher(), &PullToRefresh::refreshRequested, m_state,
             &PartyOfferState::fetchOffers);
     connect(m_state, &PartyOfferState::changed, this, &KivoraOffer::render);
+    connect(m_state, &PartyOfferState::told, &m_context.messenger(), &Messenger::tell);
     render();
     m_state->fetchOffers();
 }

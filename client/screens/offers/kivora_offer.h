@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/notice.h"
 
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 
 class AppContext;
+class Api;
 class PullToRefresh;
 class OfferCardList;
 class Scaffold;
@@ -18,7 +20,7 @@ class Scaffold;
 class PartyOfferState : public QObject {
     Q_OBJECT
 public:
-    explicit PartyOfferState(AppContext& context, QObject* parent = nullptr);
+    explicit PartyOfferState(Api& api, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     const QList<Json>& offers() const { return m_offers; }
@@ -28,10 +30,12 @@ public:
     static QString _formatDate(const QString& text);
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
     bool m_loading = true;
     QList<Json> m_offers;
 };
