@@ -6,6 +6,7 @@
 #include "widgets/spinner.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,15 +43,16 @@ bool covers(const QPixmap& pixmap, QSize cover) {
 }
 
 // Two threads decode every picture of the program off the user-interface thread: a decode holds
-// the whole picture for a moment, so a list of large photos must not decode them all at once.
+// the whole picture for a moment, so a list of large photos must not decode them all at once. The
+// pool goes with the application, while Qt is still whole, rather than waiting for its threads
+// among the static destructors at the very end of the process.
 QThreadPool& decoders() {
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(2);
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return pool;
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
 }
 
 struct Decoded {

@@ -49,13 +49,14 @@ if [[ " $steps " == *" test "* ]]; then
   t0=$SECONDS
   export PARTY_WINE_PREFIX=$build/wine
   new_prefix "$PARTY_WINE_PREFIX"
-  hold_server "$PARTY_WINE_PREFIX"
   trap 'stop_server "$PARTY_WINE_PREFIX"' EXIT
   # The tests run from the build tree, beside no copy of Qt: Wine finds the SDK's and the compiler's
   # libraries on its PATH, and Qt its plugins in the SDK.
+  # One program at a time, each meeting the wineserver its predecessor left running: under a server
+  # held for the whole run, a test program now and then stayed behind after Windows had ended it.
   # A test's lines go to its standard output, not to the debugger output, where no one reads them.
   WINEPATH=$(runtime_path) QT_PLUGIN_PATH=$(windows_path "$PARTY_WINDOWS_SDK/plugins") QT_FORCE_STDERR_LOGGING=1 \
-    ctest --test-dir "$build" --output-on-failure -j 4 --timeout 600
+    ctest --test-dir "$build" --output-on-failure --timeout 600
   stop_server "$PARTY_WINE_PREFIX"
   trap - EXIT
   say "tests under Wine in $((SECONDS - t0)) s"

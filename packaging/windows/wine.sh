@@ -28,13 +28,6 @@ new_prefix() { # new_prefix DIR
   WINEPREFIX=$1 "$wineserver" -w
 }
 
-# Keeps one wineserver for a run of many programs: otherwise each program waits for the server and
-# Wine's services that the one before it started, which hold its output pipe open.
-hold_server() { # hold_server PREFIX
-  WINEPREFIX=$1 setsid "$wineserver" -p </dev/null >/dev/null 2>&1
-  WINEPREFIX=$1 setsid "$wine" cmd /c exit </dev/null >/dev/null 2>&1
-}
-
 stop_server() { # stop_server PREFIX
   WINEPREFIX=$1 "$wineserver" -k 2>/dev/null || true
   WINEPREFIX=$1 "$wineserver" -w 2>/dev/null || true
