@@ -111,9 +111,9 @@ private:
 
 } // namespace
 
-AddFranchiseState::AddFranchiseState(AppContext& context, QObject* parent)
+AddFranchiseState::AddFranchiseState(Api& api, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api) {}
 
 const QList<RegisterField>& AddFranchiseState::fields() {
     using R = requests::account::Registration;
@@ -182,10 +182,10 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
     Q_EMIT changed();
     if (!m_errors.isEmpty())
         co_return;
-    Messenger& messenger = m_context.messenger();
     for (const RegisterPicture& picture : pictures()) {
         if (m_pictures.value(picture.label).isEmpty()) {
-            messenger.showSnack(tr("⚠️ Please select all required images"), Messenger::Look::Failure);
+            Q_EMIT told(
+                {.text = tr("⚠️ Please select all required images"), .tone = Notice::Tone::Failure});
             co_return;
         }
     }
@@ -197,24 +197,25 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
     for (const RegisterPicture& picture : pictures())
         party.*picture.member = m_pictures.value(picture.label);
     QPointer self(this);
-    const ApiReply reply = co_await requests::account::addFranchise(m_context.api(), party);
+    const ApiReply reply = co_await requests::account::addFranchise(m_api, party);
     if (!self)
         co_return;
 
     if (reply.failed()) {
         // Also a picture that vanished or became unreadable after it was chosen.
-        messenger.showSnack(tr("Error: %1").arg(reply.error), Messenger::Look::Failure);
+        Q_EMIT told({.text = tr("Error: %1").arg(reply.error), .tone = Notice::Tone::Failure});
     } else if (reply.success()) {
-        messenger.showSnack(tr("✅ Party registered successfully"), Messenger::Look::Success);
+        Q_EMIT told({.text = tr("✅ Party registered successfully"), .tone = Notice::Tone::Success});
         setLoading(false);
         Q_EMIT finished();
         co_return;
     } else {
         const Json& message = json::at(reply.json, "message");
         if (!message.is_null() && !message.is_string())
-            messenger.showSnack(tr("Error: the answer's message is not text"), Messenger::Look::Failure);
+            Q_EMIT told(
+                {.text = tr("Error: the answer's message is not text"), .tone = Notice::Tone::Failure});
         else
-            messenger.showSnack(reply.message(tr("Registration failed")), Messenger::Look::Failure);
+            Q_EMIT told({.text = reply.message(tr("Registration failed")), .tone = Notice::Tone::Failure});
     }
     setLoading(false);
 }
@@ -222,7 +223,7 @@ QCoro::Task<> AddFranchiseState::_addFranchise() {
 Register::Register(AppContext& context, QWidget* parent)
     : ResponsivePage(parent)
     , m_context(context)
-    , m_state(new AddFranchiseState(context, this)) {
+    , m_state(new AddFranchiseState(context.api(), this)) {
     setAccessibleName(tr("Register Your Party"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(QMargins());
@@ -244,6 +245,7 @@ Register::Register(AppContext& context, QWidget* parent)
     column->addLayout(split, 1);
 
     connect(m_state, &AddFranchiseState::changed, this, &Register::render);
+    connect(m_state, &AddFranchiseState::told, &m_context.messenger(), &Messenger::tell);
     connect(m_state, &AddFranchiseState::finished, this, [this] { m_context.navigator().pop(); });
     render();
     setFocusProxy(m_fieldsByName.value(AddFranchiseState::fields().constFirst().label)->edit());

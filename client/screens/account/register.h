@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notice.h"
 #include "requests/account_requests.h"
 #include "shell/responsive_page.h"
 #include "widgets/form_field.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class AppContext;
+class Api;
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -43,7 +45,7 @@ struct RegisterPicture {
 class AddFranchiseState : public QObject {
     Q_OBJECT
 public:
-    explicit AddFranchiseState(AppContext& context, QObject* parent = nullptr);
+    explicit AddFranchiseState(Api& api, QObject* parent = nullptr);
 
     // The twelve text fields in the order they stand on the form.
     static const QList<RegisterField>& fields();
@@ -71,13 +73,15 @@ public:
     QCoro::Task<> _addFranchise();
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
     void finished();
 
 private:
     void setLoading(bool loading);
 
-    AppContext& m_context;
+    Api& m_api;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_pictures;
     FormErrors m_errors;

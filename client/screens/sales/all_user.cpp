@@ -103,15 +103,15 @@ public:
 
 } // namespace
 
-AllUserState::AllUserState(AppContext& context, QObject* parent)
+AllUserState::AllUserState(Api& api, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api) {}
 
 QCoro::Task<> AllUserState::fetchUsers() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    ApiReply reply = co_await requests::sales::allUsers(m_context.api());
+    ApiReply reply = co_await requests::sales::allUsers(m_api);
     if (!self)
         co_return;
     if (reply.failed())
@@ -144,7 +144,7 @@ void AllUserState::onSearch(const QString& text) {
 AllUser::AllUser(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new AllUserState(context, this))
+    , m_state(new AllUserState(context.api(), this))
     , m_scaffold(
           new Scaffold(context, destinations::sellManually, {.text = tr("All Users"), .centred = true}, this))
     , m_model(new RecordTableModel(userColumns(), this))

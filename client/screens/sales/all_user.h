@@ -14,6 +14,7 @@
 #include <memory>
 
 class AppContext;
+class Api;
 class RecordTableModel;
 class QVBoxLayout;
 class Scaffold;
@@ -23,7 +24,7 @@ class Scaffold;
 class AllUserState : public QObject {
     Q_OBJECT
 public:
-    explicit AllUserState(AppContext& context, QObject* parent = nullptr);
+    explicit AllUserState(Api& api, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     const QString& query() const { return m_query; }
@@ -41,7 +42,7 @@ Q_SIGNALS:
     void matchesChanged();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
     bool m_loading = true;
     QString m_query;
     std::shared_ptr<const Json> m_users = std::make_shared<const Json>(Json::array());

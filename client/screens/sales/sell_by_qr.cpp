@@ -46,14 +46,15 @@ QLabel* text(const QString& content, const char* role, QWidget* parent) {
 
 } // namespace
 
-SellByQRState::SellByQRState(AppContext& context, QObject* parent)
+SellByQRState::SellByQRState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {
+    , m_api(api)
+    , m_session(session) {
     _loadFranchiseId();
 }
 
 void SellByQRState::_loadFranchiseId() {
-    m_franchiseId = m_context.session().partyId().value_or(QString());
+    m_franchiseId = m_session.partyId().value_or(QString());
 }
 
 void SellByQRState::setContact(const QString& text) {
@@ -79,10 +80,10 @@ void SellByQRState::processScannedData(const QString& text) {
     const ScanReading reading = qrScan::read(text);
     if (reading.kind == ScanReading::Kind::PartyCode) {
         m_form.partyCode = reading.form.partyCode;
-        m_context.messenger().showSnack(tr("Party Code scanned: %1").arg(reading.form.partyCode));
+        Q_EMIT told({.text = tr("Party Code scanned: %1").arg(reading.form.partyCode)});
     } else {
         m_form = reading.form;
-        m_context.messenger().showSnack(tr("Form populated from QR ✅"));
+        Q_EMIT told({.text = tr("Form populated from QR ✅")});
     }
     Q_EMIT changed();
 }
@@ -101,25 +102,24 @@ void SellByQRState::setBusy(bool busy) {
 QCoro::Task<> SellByQRState::submitSale() {
     if (m_busy)
         co_return;
-    Messenger& messenger = m_context.messenger();
     const SaleForm form = m_form;
     if (form.contact.isEmpty() || form.amount.isEmpty() || form.billno.isEmpty() ||
         form.partyCode.isEmpty() || form.buyingItem.isEmpty()) {
-        messenger.showSnack(tr("All fields are required!"));
+        Q_EMIT told({.text = tr("All fields are required!")});
         co_return;
     }
     const auto amount = sales::parseAmount(form.amount);
     if (!amount) {
-        messenger.showSnack(tr("Invalid Bill Amount!"));
+        Q_EMIT told({.text = tr("Invalid Bill Amount!")});
         co_return;
     }
     if (const auto category = sales::categoryOf(form.buyingItem); category && *amount < category->minimum) {
-        messenger.showSnack(tr("Minimum amount for %1 is ₹%2")
-                                .arg(category->text(), format::shortestDecimal(category->minimum, true)));
+        Q_EMIT told({.text = tr("Minimum amount for %1 is ₹%2")
+                                 .arg(category->text(), format::shortestDecimal(category->minimum, true))});
         co_return;
     }
     if (m_franchiseId.isEmpty()) {
-        messenger.showSnack(tr("Franchise ID missing. Please restart app."));
+        Q_EMIT told({.text = tr("Franchise ID missing. Please restart app.")});
         co_return;
     }
 
@@ -131,17 +131,17 @@ QCoro::Task<> SellByQRState::submitSale() {
                                        .partyCode = form.partyCode,
                                        .buyingItem = form.buyingItem};
     QPointer self(this);
-    const ApiReply reply = co_await requests::sales::userPurchaseByQr(m_context.api(), sale);
+    const ApiReply reply = co_await requests::sales::userPurchaseByQr(m_api, sale);
     if (!self)
         co_return;
     setBusy(false);
     if (reply.failed()) {
-        messenger.showSnack(tr("Error: %1").arg(reply.error));
+        Q_EMIT told({.text = tr("Error: %1").arg(reply.error)});
     } else if (reply.success()) {
-        messenger.showSnack(tr("Sale submitted successfully! 💰"));
+        Q_EMIT told({.text = tr("Sale submitted successfully! 💰")});
         Q_EMIT finished();
     } else {
-        messenger.showSnack(reply.message(tr("Failed to submit sale")));
+        Q_EMIT told({.text = reply.message(tr("Failed to submit sale"))});
     }
 }
 
@@ -190,7 +190,7 @@ void ScanField::finish() {
 SellByQR::SellByQR(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new SellByQRState(context, this))
+    , m_state(new SellByQRState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(context, destinations::sellByQr, {.text = tr("Sell by QR")}, this)) {
     setAccessibleName(tr("Sell by QR"));
 
@@ -257,6 +257,7 @@ SellByQR::SellByQR(AppContext& context, QWidget* parent)
 
     connect(m_scaffold, &Scaffold::widthClassChanged, this, &SellByQR::applyWidthClass);
     connect(m_state, &SellByQRState::changed, this, &SellByQR::render);
+    connect(m_state, &SellByQRState::told, &m_context.messenger(), &Messenger::tell);
     connect(m_state, &SellByQRState::finished, this, &SellByQR::close);
     setFocusProxy(m_scanField);
     render();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notice.h"
 #include "core/width_class.h"
 #include "screens/sales/scan_reader.h"
 
@@ -11,6 +12,8 @@
 #include <QCoroTask>
 
 class AppContext;
+class SessionStore;
+class Api;
 class Card;
 class FormField;
 class QBoxLayout;
@@ -24,7 +27,7 @@ class Scaffold;
 class SellByQRState : public QObject {
     Q_OBJECT
 public:
-    explicit SellByQRState(AppContext& context, QObject* parent = nullptr);
+    SellByQRState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     const QString& franchiseId() const { return m_franchiseId; }
     bool busy() const { return m_busy; }
@@ -44,6 +47,8 @@ public:
     QCoro::Task<> submitSale();
 
 Q_SIGNALS:
+    // What the user is told.
+    void told(const Notice& notice);
     void changed();
     void finished();
 
@@ -51,7 +56,8 @@ private:
     void _loadFranchiseId();
     void setBusy(bool busy);
 
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_franchiseId;
     bool m_busy = false;
     bool m_scanning = true;

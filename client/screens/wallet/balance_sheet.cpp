@@ -35,12 +35,13 @@ QString decimal(double value) {
 
 } // namespace
 
-BalanceSheetState::BalanceSheetState(AppContext& context, QObject* parent)
+BalanceSheetState::BalanceSheetState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_api(api)
+    , m_session(session) {}
 
 QCoro::Task<> BalanceSheetState::loadUserId() {
-    m_partyId = m_context.session().partyId().value_or(QStringLiteral("0"));
+    m_partyId = m_session.partyId().value_or(QStringLiteral("0"));
     QPointer self(this);
     // Started before any is awaited, so the three requests are on the wire together.
     QCoro::Task<> summary = fetchFullSummary();
@@ -57,7 +58,7 @@ QCoro::Task<> BalanceSheetState::loadUserId() {
 
 QCoro::Task<> BalanceSheetState::fetchFullSummary() {
     QPointer self(this);
-    const ApiReply reply = co_await requests::wallet::balanceSheetSummary(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::wallet::balanceSheetSummary(m_api, m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -88,7 +89,7 @@ QCoro::Task<> BalanceSheetState::fetchFullSummary() {
 
 QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
     QPointer self(this);
-    const ApiReply reply = co_await requests::wallet::walletHistory(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::wallet::walletHistory(m_api, m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -104,7 +105,7 @@ QCoro::Task<> BalanceSheetState::fetchFranchiseWalletSummary() {
 
 QCoro::Task<> BalanceSheetState::fetchTotalSales() {
     QPointer self(this);
-    const ApiReply reply = co_await requests::sales::latestSale(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::sales::latestSale(m_api, m_partyId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -117,7 +118,7 @@ QCoro::Task<> BalanceSheetState::fetchTotalSales() {
 
 BalanceSheet::BalanceSheet(AppContext& context, QWidget* parent)
     : QWidget(parent)
-    , m_state(new BalanceSheetState(context, this))
+    , m_state(new BalanceSheetState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(context, destinations::balanceSheet,
                               {.text = tr("Balance Sheet"), .centred = true}, this))
     , m_salesCard(new HeadlineCard(tr("TOTAL PARTY SALES"), QString())) {

@@ -10,6 +10,8 @@
 #include <QCoroTask>
 
 class AppContext;
+class SessionStore;
+class Api;
 class HeadlineCard;
 class PullToRefresh;
 class QLabel;
@@ -31,7 +33,7 @@ struct BalanceFigures {
 class BalanceSheetState : public QObject {
     Q_OBJECT
 public:
-    explicit BalanceSheetState(AppContext& context, QObject* parent = nullptr);
+    BalanceSheetState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     const BalanceFigures& figures() const { return m_figures; }
@@ -46,7 +48,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId = QStringLiteral("0");
     bool m_loading = true;
     BalanceFigures m_figures;

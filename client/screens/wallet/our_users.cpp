@@ -78,13 +78,14 @@ QVariant amountCell(const Json& holder, const char* key, int role, const QColor&
 
 } // namespace
 
-Our_UsersState::Our_UsersState(AppContext& context, QObject* parent)
+Our_UsersState::Our_UsersState(Api& api, SessionStore& session, QObject* parent)
     : QObject(parent)
-    , m_context(context)
+    , m_api(api)
+    , m_session(session)
     , m_users(std::make_shared<const Json>(Json::array())) {}
 
 void Our_UsersState::loadUserId() {
-    m_partyId = m_context.session().partyId().value_or(QString());
+    m_partyId = m_session.partyId().value_or(QString());
     fetchUsers();
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<> Our_UsersState::fetchUsers() {
     m_loading = true;
     Q_EMIT changed();
     QPointer self(this);
-    const ApiReply reply = co_await requests::wallet::partyUsers(m_context.api(), m_partyId);
+    const ApiReply reply = co_await requests::wallet::partyUsers(m_api, m_partyId);
     if (!self)
         co_return;
     const Json& users = json::at(reply.json, "users");
@@ -264,7 +265,7 @@ bool CustomerCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const
 Our_Users::Our_Users(AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new Our_UsersState(context, this))
+    , m_state(new Our_UsersState(context.api(), context.session(), this))
     , m_scaffold(new Scaffold(context, destinations::customerWallet,
                               {.text = tr("Our Users"), .centred = true}, this))
     , m_column(new QVBoxLayout)

@@ -16,6 +16,8 @@
 #include <memory>
 
 class AppContext;
+class SessionStore;
+class Api;
 class PullToRefresh;
 class QVBoxLayout;
 class RecordTableModel;
@@ -24,7 +26,7 @@ class Scaffold;
 class Our_UsersState : public QObject {
     Q_OBJECT
 public:
-    explicit Our_UsersState(AppContext& context, QObject* parent = nullptr);
+    Our_UsersState(Api& api, SessionStore& session, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     const std::shared_ptr<const Json>& users() const { return m_users; }
@@ -43,7 +45,8 @@ Q_SIGNALS:
 private:
     void index();
 
-    AppContext& m_context;
+    Api& m_api;
+    SessionStore& m_session;
     QString m_partyId;
     bool m_loading = true;
     std::shared_ptr<const Json> m_users;
