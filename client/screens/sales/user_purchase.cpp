@@ -24,14 +24,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-UserPurchaseState::UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
-                                     QObject* parent)
+UserPurchaseState::UserPurchaseState(Api& api, const SessionStore& session, QString userId, QString name,
+                                     QString mobile, QObject* parent)
     : QObject(parent)
-    , m_context(context)
+    , m_api(api)
     , m_userId(std::move(userId))
     , m_name(std::move(name))
     , m_mobile(std::move(mobile))
-    , m_franchiseId(context.session().partyId().value_or(QString())) {}
+    , m_franchiseId(session.partyId().value_or(QString())) {}
 
 QString UserPurchaseState::warning() const {
     if (m_busy || (m_codeValid && m_paidValid))
@@ -129,7 +129,7 @@ void UserPurchaseState::setBusy(bool busy) {
 
 QCoro::Task<> UserPurchaseState::_fetchFranchiseCode() {
     QPointer self(this);
-    const ApiReply reply = co_await requests::sales::fetchFranchiseCode(m_context.api(), m_franchiseId);
+    const ApiReply reply = co_await requests::sales::fetchFranchiseCode(m_api, m_franchiseId);
     if (!self)
         co_return;
     if (reply.failed()) {
@@ -158,20 +158,19 @@ QCoro::Task<> UserPurchaseState::_submitForm() {
                                            .buyingItem = m_form.buyingItem.trimmed(),
                                            .paidAmount = m_form.paidAmount.trimmed()};
     QPointer self(this);
-    const ApiReply reply = co_await requests::sales::userPurchase(m_context.api(), sale);
+    const ApiReply reply = co_await requests::sales::userPurchase(m_api, sale);
     if (!self)
         co_return;
-    Messenger& messenger = m_context.messenger();
     if (reply.failed()) {
-        messenger.showSnack(tr("Error: %1").arg(reply.error));
+        Q_EMIT told({.text = tr("Error: %1").arg(reply.error)});
     } else if (reply.success()) {
-        _callCronJobs(m_context.api());
-        messenger.showSnack(tr("Purchase successful"));
+        _callCronJobs(m_api);
+        Q_EMIT told({.text = tr("Purchase successful")});
         setBusy(false);
         Q_EMIT finished();
         co_return;
     } else {
-        messenger.showSnack(reply.message(tr("Failed")));
+        Q_EMIT told({.text = reply.message(tr("Failed"))});
     }
     setBusy(false);
 }
@@ -202,7 +201,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
                            const QString& mobile, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_state(new UserPurchaseState(context, userId, name, mobile, this))
+    , m_state(new UserPurchaseState(context.api(), context.session(), userId, name, mobile, this))
     , m_scaffold(
           new Scaffold(context, destinations::none, {.text = tr("Purchase Now"), .centred = true}, this)) {
     setAccessibleName(tr("Purchase Now"));
@@ -212,6 +211,7 @@ UserPurchase::UserPurchase(AppContext& context, const QString& userId, const QSt
 
     connect(m_state, &UserPurchaseState::changed, this, &UserPurchase::render);
     connect(m_state, &UserPurchaseState::finished, this, &UserPurchase::close);
+    connect(m_state, &UserPurchaseState::told, &m_context.messenger(), &Messenger::tell);
     render();
     setFocusProxy(m_billAmount->edit());
     m_state->_fetchFranchiseCode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notice.h"
 #include "widgets/form_field.h"
 
 #include <QObject>
@@ -8,13 +9,14 @@
 
 #include <QCoroTask>
 
-class AppContext;
 class Api;
+class AppContext;
 class FormField;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class Scaffold;
+class SessionStore;
 class Spinner;
 
 // The typed purchase form, as the Submit button checks it.
@@ -38,7 +40,7 @@ inline const QString buyingItem = QStringLiteral("buyingItem");
 class UserPurchaseState : public QObject {
     Q_OBJECT
 public:
-    UserPurchaseState(AppContext& context, QString userId, QString name, QString mobile,
+    UserPurchaseState(Api& api, const SessionStore& session, QString userId, QString name, QString mobile,
                       QObject* parent = nullptr);
 
     const QString& userId() const { return m_userId; }
@@ -69,6 +71,8 @@ public:
     QCoro::Task<> _submitForm();
 
 Q_SIGNALS:
+    // What the user is told of the sale.
+    void told(const Notice& notice);
     void changed();
     void finished();
 
@@ -79,7 +83,7 @@ private:
     // Static, as it runs on after the form has closed.
     static QCoro::Task<> _callCronJobs(Api& api);
 
-    AppContext& m_context;
+    Api& m_api;
     QString m_userId;
     QString m_name;
     QString m_mobile;
