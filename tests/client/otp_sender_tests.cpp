@@ -297,8 +297,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         isolateSettings(folder.path());
         {
-            QSettings store(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("PartyFranchise"),
-                            QStringLiteral("settings"));
+            QSettings store(QSettings::defaultFormat(), QSettings::UserScope,
+                            QStringLiteral("PartyFranchise"), QStringLiteral("settings"));
             store.setValue(QStringLiteral("smtp/host"), QStringLiteral("mail.file.test"));
             store.setValue(QStringLiteral("smtp/user"), QStringLiteral("file@kivora.test"));
             store.setValue(QStringLiteral("smtp/password"), QStringLiteral("from the file"));
