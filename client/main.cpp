@@ -1,4 +1,5 @@
 #include "app_context.h"
+#include "platform/font_engine.h"
 #include "platform/library_search.h"
 #include "startup.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
     restrictLibrarySearch();
+    chooseFontEngine();
     if (const auto status = answerWithoutWindow(argc, argv))
         return *status;
     QApplication app(argc, argv);
