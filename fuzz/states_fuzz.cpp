@@ -4,8 +4,8 @@
 // an offscreen window, as the client tests have; nothing reaches a network.
 #include "api.h"
 #include "app_context.h"
+#include "requests/network_requests.h"
 #include "screens/network/add_party_details.h"
-#include "screens/network/add_sub_franchise.h"
 #include "screens/offers/franchise_offer.h"
 #include "screens/sales/all_user.h"
 #include "screens/sales/our_purchases.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     AppSettings settings;
     settings.baseUrl = QStringLiteral("http://127.0.0.1:9/"); // never reached: no request is sent
     fixture->context = std::make_unique<AppContext>(settings);
-    fixture->users = std::make_unique<AllUserState>(*fixture->context);
+    fixture->users = std::make_unique<AllUserState>(fixture->context->api());
     fixture->history = std::make_unique<OurPurchaseState>(*fixture->context);
     return 0;
 }
@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     if (const auto details = AddPartyDetailsState::detailsOf(answerData, &error))
         (void)AddPartyDetailsState::formOf(*details);
-    (void)AddSubFranchiseState::commissionParts(json::at(answerData, "general"), json::at(answerData, "gold"),
-                                                json::at(answerData, "silver_diamond"), &error);
+    (void)requests::network::commissionParts({json::at(answerData, "general"), json::at(answerData, "gold"),
+                                              json::at(answerData, "silver_diamond")},
+                                             &error);
     for (const char* list : {"users", "data", "offers"}) {
         const Json& records = json::at(reply.json, list);
         if (!records.is_array())

@@ -9,7 +9,14 @@ namespace {
 const char* const commissionMembers[] = {"commission", "company_percentage", "customer_percentage",
                                          "divide_by"};
 
-// The twelve commission parts in request order, or why one cannot be sent.
+QCoro::Task<ApiReply> refused(QString error) {
+    ApiReply reply;
+    reply.error = std::move(error);
+    co_return reply;
+}
+
+} // namespace
+
 std::optional<ApiFields> commissionParts(const Commissions& commissions, QString* error) {
     const std::pair<QString, const Json*> groups[] = {{QStringLiteral("general_"), &commissions.general},
                                                       {QStringLiteral("gold_"), &commissions.gold},
@@ -32,14 +39,6 @@ std::optional<ApiFields> commissionParts(const Commissions& commissions, QString
     }
     return parts;
 }
-
-QCoro::Task<ApiReply> refused(QString error) {
-    ApiReply reply;
-    reply.error = std::move(error);
-    co_return reply;
-}
-
-} // namespace
 
 QCoro::Task<ApiReply> subParties(Api& api, const QString& mainPartyId) {
     return api.postForm(QStringLiteral("get_subfranchise.php"),

@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 // What the network screens (the sub-parties, the party's profile and details) ask of the backend:
 // each request's kind, endpoint and fields, in the order the backend has always received them.
 // Answers come back decoded, to be read by key where shown.
@@ -37,6 +39,9 @@ struct Commissions {
     Json gold;
     Json silver;
 };
+// The twelve commission parts of a new sub-party in request order, "0" for an absent record or a
+// missing or null value; nothing, with `error` set, when a value is not JSON text.
+std::optional<ApiFields> commissionParts(const Commissions& commissions, QString* error);
 struct NewSubParty {
     QString mainPartyId;
     QString name;
