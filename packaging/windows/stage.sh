@@ -28,9 +28,10 @@ if [[ " $steps " == *" build "* ]]; then
     rm -rf "$build"
   fi
   if [ ! -f "$build/build.ninja" ]; then
+    mkdir -p "$build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DPARTY_WERROR=ON >"$build.configure.log" 2>&1 ||
-      { tail -n 40 "$build.configure.log"; exit 1; }
+      -DCMAKE_BUILD_TYPE=Release -DPARTY_WERROR=ON >"$build/configure.log" 2>&1 ||
+      { tail -n 40 "$build/configure.log"; exit 1; }
     echo "$PARTY_WINDOWS_SDK" >"$build/.sdk"
   fi
   cmake --build "$build" -j "$(nproc)"
