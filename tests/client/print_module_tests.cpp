@@ -52,6 +52,26 @@ Json records() {
          {{"company_amount", 0}, {"withdraw_amount", 20}, {"created_at", "2024-05-02 09:00:00"}}});
 }
 
+// The points page, its wallet answered with records() and its limit reports with "closed".
+struct PointsPage {
+    PointsPage() {
+        const Json answer = {{"success", true}, {"data", records()}};
+        server.answer(QStringLiteral("/API/for_franchise_adminamount.php"),
+                      QByteArray::fromStdString(answer.dump()));
+        for (const char* path : {"/API/limit_over_general.php", "/API/limit_over.php"})
+            server.answer(QString::fromLatin1(path), R"({"success":true,"status":"closed"})");
+    }
+    // The page once its wallet has loaded; null when it never does.
+    AdminAmount* open() {
+        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
+        auto* page = app.open<AdminAmount>();
+        return app.waitFor([&] { return !page->state().loading(); }) ? page : nullptr;
+    }
+
+    ScriptedServer server;
+    AppFixture app{server.baseUrl(), QSize(1280, 800)};
+};
+
 } // namespace
 
 class PrintModuleTests : public QObject {
@@ -111,16 +131,10 @@ private Q_SLOTS:
     // The points page's statement goes through the module to the module's preview, and closing the
     // preview ends the print.
     void theStatementPreviewComesFromTheModule() {
-        ScriptedServer server;
-        Json answer = {{"success", true}, { "data", records() }};
-        server.answer(QStringLiteral("/API/for_franchise_adminamount.php"),
-                      QByteArray::fromStdString(answer.dump()));
-        for (const char* path : {"/API/limit_over_general.php", "/API/limit_over.php"})
-            server.answer(QString::fromLatin1(path), R"({"success":true,"status":"closed"})");
-        AppFixture app(server.baseUrl(), QSize(1280, 800));
-        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
-        auto* page = app.open<AdminAmount>();
-        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        PointsPage points;
+        AppFixture& app = points.app;
+        AdminAmount* page = points.open();
+        QVERIFY(page);
         QPointer<QDialog> preview;
         connect(&app.context().printService(), &PrintService::presented, this,
                 [&](QDialog* dialog) { preview = dialog; });
@@ -137,16 +151,10 @@ private Q_SLOTS:
     // Where the module has no preview (Qt PDF has no MinGW build), the points page's statement goes
     // to the system's PDF viewer as a file named after the job, of exactly the module's bytes.
     void theStatementGoesToTheSystemViewer() {
-        ScriptedServer server;
-        Json answer = {{"success", true}, {"data", records()}};
-        server.answer(QStringLiteral("/API/for_franchise_adminamount.php"),
-                      QByteArray::fromStdString(answer.dump()));
-        for (const char* path : {"/API/limit_over_general.php", "/API/limit_over.php"})
-            server.answer(QString::fromLatin1(path), R"({"success":true,"status":"closed"})");
-        AppFixture app(server.baseUrl(), QSize(1280, 800));
-        app.context().session().write(QStringLiteral("user_id"), QStringLiteral("41"));
-        auto* page = app.open<AdminAmount>();
-        QVERIFY(app.waitFor([&] { return !page->state().loading(); }));
+        PointsPage points;
+        AppFixture& app = points.app;
+        AdminAmount* page = points.open();
+        QVERIFY(page);
         ViewerStandIn viewer;
         QTest::mouseClick(find::button(page, QStringLiteral("Download PDF")), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return !viewer.opened.isEmpty(); }));
