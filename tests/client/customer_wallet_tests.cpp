@@ -1,5 +1,6 @@
 // The customer wallet: search, amounts in cards and table, reload, layouts, and the purchase page.
 #include "app_fixture.h"
+#include "platform/pickers.h"
 #include "screens/sales/user_purchase.h"
 #include "screens/wallet/our_users.h"
 #include "scripted_server.h"
@@ -7,10 +8,13 @@
 #include "widgets/pull_refresh.h"
 #include "widgets/record_table_model.h"
 
+#include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -114,6 +118,27 @@ private Q_SLOTS:
         QTest::newRow("blank is a character")
             << QStringLiteral(" ") << QStringList{"aarav sharma", "Diya Patel", "ÉLODIE Ärzt"};
     }
+    // A shop's user folder can hold blanks and letters outside ASCII ("C:\\Users\\Śrī Gaṇeś
+    // Stores\\Documents" on Windows): the export lands there whole, names and all.
+    void exportIntoAFolderWithBlanksAndAccents() {
+        WalletScreen screen;
+        Our_Users* page = screen.open();
+        QVERIFY(page);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Śrī Gaṇeś Stores/Documents"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/sales.csv");
+        screen.app->context().pickers().setNextSaveFile(path);
+        const qsizetype before = screen.app->snacks.size();
+        QTest::keySequence(page->window(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QVERIFY(screen.app->waitFor([&] { return screen.app->snacks.size() > before; }));
+        QFile saved(path);
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(path));
+        const QString text = QString::fromUtf8(saved.readAll());
+        QVERIFY2(text.contains(QStringLiteral("ÉLODIE Ärzt")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("aarav sharma")));
+    }
+
     void search() {
         QFETCH(QString, text);
         QFETCH(QStringList, found);
