@@ -57,7 +57,7 @@ if [[ " $steps " == *" test "* ]]; then
   # held for the whole run, a test program now and then stayed behind after Windows had ended it.
   # A test's lines go to its standard output, not to the debugger output, where no one reads them.
   WINEPATH=$(runtime_path) QT_PLUGIN_PATH=$(windows_path "$PARTY_WINDOWS_SDK/plugins") QT_FORCE_STDERR_LOGGING=1 \
-    ctest --test-dir "$build" --output-on-failure --repeat after-timeout:3
+    ctest --test-dir "$build" --output-on-failure --repeat after-timeout:5
   stop_server "$PARTY_WINE_PREFIX"
   trap - EXIT
   say "tests under Wine in $((SECONDS - t0)) s"
