@@ -26,7 +26,7 @@ t0=$SECONDS
 [ -f "$folder/bin/platforms/qwindows.dll" ] || fail "no windows platform plugin"
 [ -f "$start_menu/Party Franchise.lnk" ] || fail "no start-menu entry in $start_menu"
 # A window program: Windows opens no console beside it.
-x86_64-w64-mingw32-objdump -p "$folder/bin/party-franchise.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+x86_64-w64-mingw32-objdump -p "$folder/bin/party-franchise.exe" | grep 'Subsystem.*(Windows GUI)' >/dev/null ||
   fail "the program is not a window program"
 "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstall entry"
 echo "installed in $((SECONDS - t0)) s: $(du -sh "$folder" | cut -f1) in $(find "$folder" -type f | wc -l) files"
