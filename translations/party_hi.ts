@@ -1645,6 +1645,13 @@
     </message>
 </context>
 <context>
+    <name>PrintService</name>
+    <message>
+        <source>No program on this computer opens PDF files: install a PDF viewer to print.</source>
+        <translation>इस कंप्यूटर पर कोई प्रोग्राम PDF फ़ाइलें नहीं खोलता: प्रिंट करने के लिए कोई PDF व्यूअर इंस्टॉल करें।</translation>
+    </message>
+</context>
+<context>
     <name>Pickers</name>
     <message>
         <source>Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)</source>
