@@ -14,8 +14,11 @@ namespace {
 // no other library can pass for the module.
 QStringList candidates() {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    return {programFolder.filePath(QStringLiteral(PARTY_PRINT_MODULE_FILE)),
-            programFolder.filePath(QStringLiteral(PARTY_PRINT_MODULE_INSTALLED))};
+    QStringList paths{programFolder.filePath(QStringLiteral(PARTY_PRINT_MODULE_FILE)),
+                      programFolder.filePath(QStringLiteral(PARTY_PRINT_MODULE_INSTALLED))};
+    // One and the same where the module is installed beside the program (Windows): tried once.
+    paths.removeDuplicates();
+    return paths;
 }
 
 } // namespace

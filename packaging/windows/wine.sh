@@ -7,7 +7,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine offers a program the Linux machine's own fonts (found through fontconfig) beside Windows'
 # and its own. A shop's PC has none of them, and Qt's GDI font engine crashed under Wine reading
 # one of them as a fallback: Wine is shown none.
-fonts_conf=$(mktemp "${TMPDIR:-/tmp}/party-wine-fonts.XXXXXX")
+fonts_conf=${TMPDIR:-/tmp}/party-wine-fonts.conf
 printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s.cache</cachedir></fontconfig>\n' "$fonts_conf" >"$fonts_conf"
 export FONTCONFIG_FILE=$fonts_conf
 
